@@ -1,0 +1,30 @@
+// assetgen OUTDIR [pictures|sounds|map]: writes the embedded assets of the
+// game into OUTDIR, all of them or one group.
+#include "assetgen.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
+    std::fprintf(stderr, "usage: assetgen OUTDIR [pictures|sounds|map]\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  const std::string only = argc == 3 ? argv[2] : "";
+  if (!only.empty() && only != "pictures" && only != "sounds" && only != "map") {
+    std::fprintf(stderr, "assetgen: unknown group '%s'\n", only.c_str());
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "assetgen: cannot create %s: %s\n", argv[1], ec.message().c_str());
+    return 1;
+  }
+  bool ok = true;
+  if (ok && (only.empty() || only == "pictures")) ok = assetgen::write_pictures(out);
+  if (ok && (only.empty() || only == "sounds")) ok = assetgen::write_sounds(out);
+  if (ok && (only.empty() || only == "map")) ok = assetgen::write_map(out);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+#include "assetgen.h"
+
+namespace assetgen {
+
+bool write_sounds(const std::filesystem::path&) { return true; }
+
+}  // namespace assetgen
