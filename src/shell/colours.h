@@ -1,0 +1,30 @@
+// The nine room and HUD colours, each with a bright (1) and a dark (2) shade.
+#pragma once
+
+#include <array>
+
+namespace vaultmire::shell {
+
+inline constexpr int kBright = 1;
+inline constexpr int kDark = 2;
+
+// [colour 1..9][shade 1..2][red, green, blue]; row 0 and shade 0 hold nothing.
+using ColourTable = std::array<std::array<std::array<int, 3>, 3>, 10>;
+
+constexpr ColourTable make_colour_table() {
+  ColourTable t{};
+  const int rows[9][6] = {
+      {255, 0, 0, 130, 0, 0},     {0, 0, 255, 0, 0, 130},     {0, 255, 0, 0, 130, 0},
+      {255, 255, 0, 130, 130, 0}, {0, 255, 255, 0, 130, 130}, {255, 0, 255, 130, 0, 130},
+      {255, 125, 0, 130, 60, 0},  {200, 100, 0, 100, 50, 0},  {100, 100, 100, 15, 15, 15},
+  };
+  for (int c = 1; c <= 9; ++c) {
+    for (int k = 0; k < 3; ++k) {
+      t[c][kBright][k] = rows[c - 1][k];
+      t[c][kDark][k] = rows[c - 1][3 + k];
+    }
+  }
+  return t;
+}
+
+}  // namespace vaultmire::shell

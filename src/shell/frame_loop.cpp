@@ -1,0 +1,66 @@
+#include "shell/frame_loop.h"
+
+#include <string>
+
+#include "shell/game.h"
+
+namespace vaultmire::shell {
+
+void count_frame(Game& game) {
+  FpsCounter& c = game.fps_counter;
+  c.frames += 1;
+  const int now = game.platform.millisecs();
+  if (c.last_update < now - 1000) {
+    c.fps = c.frames;
+    c.frames = 0;
+    c.last_update = now;
+  }
+}
+
+void debug_overlay(Game& game) {
+  if (key_hit(game, kF12) == 1) game.debug_overlay = 1 - game.debug_overlay;
+  if (game.debug_overlay != 1) return;
+  platform::Platform& p = game.platform;
+  const int r = p.rand(0, 255);
+  const int g = p.rand(0, 255);
+  const int b = p.rand(0, 255);
+  p.set_color(r, g, b);
+  p.draw_text(std::to_string(game.fps_counter.fps), 16, 16);
+  p.draw_text(std::to_string(game.graphics_mode), 16, 32);
+  p.set_color(255, 255, 255);
+}
+
+namespace {
+
+void dispatch(Game& game) {
+  const StateBlocks& b = game.blocks;
+  if (game.game_state == 0) b.title_menu(game);
+  if (game.game_in_progress == 1) b.action_refresh(game);
+  if (game.game_state == 5) b.options(game);
+  if (game.game_state == 100) b.new_game_setup(game);
+  if (game.game_state == 1) b.play(game);
+  if (game.game_state == 2) b.scare_interlude(game);
+  if (game.game_state == 3) b.end_of_play(game);
+  if (game.game_state == 4) b.end_screen(game);
+  if (game.game_state == 112) b.ending_text(game);
+  if (game.game_state == 33 || game.game_state == 34) b.statistics(game);
+}
+
+}  // namespace
+
+void run_frame(Game& game) {
+  platform::Platform& p = game.platform;
+  if (game.graphics_mode == 2) p.wait_timer(game.frame_ticker);
+  count_frame(game);
+  input_update(game);
+  dispatch(game);
+  debug_overlay(game);
+  // The end-of-play screen presents and clears inside its own block.
+  if (game.game_state != 4) {
+    p.present();
+    p.clear_screen();
+  }
+  if (p.close_requested()) p.end_program();
+}
+
+}  // namespace vaultmire::shell

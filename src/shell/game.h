@@ -1,0 +1,42 @@
+// The one game record: every table of the game, owned by the frame loop and
+// passed by reference to every routine. The platform is reached through it.
+#pragma once
+
+#include "shell/assets.h"
+#include "shell/colours.h"
+#include "shell/input.h"
+#include "shell/platform/platform.h"
+#include "shell/state_blocks.h"
+
+namespace vaultmire {
+
+namespace shell {
+// Frames per second, counted by the frame loop (and the launcher).
+struct FpsCounter {
+  int frames = 0;
+  int last_update = 0;  // millisecs of the last update
+  int fps = 0;
+};
+}  // namespace shell
+
+struct Game {
+  explicit Game(platform::Platform& p) : platform(p), blocks(shell::game_blocks()) {}
+
+  platform::Platform& platform;
+  shell::StateBlocks blocks;
+
+  // The shell's values.
+  int game_state = 0;
+  int graphics_mode = 0;  // 0 OpenGL, 1 Direct3D 7 at 60 Hz, 2 Direct3D 7 paced by frame_ticker
+  int frame_ticker = 0;
+  shell::FpsCounter fps_counter;
+  int debug_overlay = 0;
+  int game_in_progress = 0;
+  int players = 1;
+  shell::ColourTable colour_table = shell::make_colour_table();
+
+  shell::InputTables input;
+  shell::AssetSlots assets;
+};
+
+}  // namespace vaultmire

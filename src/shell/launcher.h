@@ -1,0 +1,28 @@
+// Graphics setup before the game window: the driver choice kept in api.dat,
+// and opening the game window with it.
+#pragma once
+
+namespace vaultmire {
+struct Game;
+}
+
+namespace vaultmire::shell {
+
+inline constexpr int kApiMark = 2232;
+
+enum LaunchChoice : int { kLaunchRunning = 0, kPlayOpenGL = 1, kPlayDirect3D7 = 2, kQuit = 3 };
+
+// 0 OpenGL, 1 Direct3D 7, as api.dat holds it; 0 when the file is missing,
+// a directory, foreign or cut short.
+int read_api_settings(Game& game);
+// Rewrites api.dat with the driver choice.
+void save_api_settings(Game& game, int driver_choice);
+// Returns the player's choice, kPlayOpenGL or kPlayDirect3D7, or ends the
+// program.
+int run_launcher(Game& game);
+// Opens the 1024 x 768 game window for the choice and sets graphics_mode.
+// Falls back to the other renderer when the chosen one cannot start; returns
+// false when neither can.
+bool open_game_window(Game& game, int launch_choice);
+
+}  // namespace vaultmire::shell

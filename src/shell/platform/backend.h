@@ -1,0 +1,72 @@
+// What a platform backend provides: a window and renderer, sound, input and a
+// clock. The shared Platform layer keeps all rules and draw state and talks to
+// a backend only through this interface.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shell/platform/draw_types.h"
+
+namespace vaultmire::platform {
+
+struct WindowRequest {
+  int width = 0, height = 0;
+  int depth = 0;   // 0: borderless window centred on the desktop; else full screen
+  int hertz = 0;   // 0: the display's own rate
+  Driver driver = Driver::OpenGL;
+  std::string title;
+};
+
+// An image as decoded by the shared layer: RGBA, row-major, alpha 0 or 255 for
+// keyed pictures.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Window. open_window returns false (and says why on standard error) when
+  // the window or renderer cannot be created.
+  virtual bool open_window(const WindowRequest& request) = 0;
+  virtual void close_window() = 0;
+  virtual void set_window_title(const std::string& title) = 0;
+  virtual bool mode_available(int width, int height, int depth, int hertz) = 0;
+  virtual bool close_requested() = 0;  // returns, then clears, the request
+
+  // Frame.
+  virtual void clear(Rgb color) = 0;
+  virtual void present(int hertz) = 0;
+  virtual int upload_image(const Pixels& pixels, bool filtered) = 0;  // backend texture id
+  virtual void release_image(int texture) = 0;
+  virtual void draw(const DrawCall& call, int texture) = 0;
+  // The font atlas used by text draws: 16 x 16 cells of `cell_w` x `cell_h`.
+  virtual void set_font(int texture, int cell_w, int cell_h) = 0;
+
+  // Sound. Handles are the backend's own, > 0.
+  virtual int load_sound(std::span<const unsigned char> wav, bool loop) = 0;
+  virtual int play_sound(int sound) = 0;  // starts it on a fresh channel
+  virtual int new_channel() = 0;          // an idle channel
+  virtual void stop_channel(int channel) = 0;
+  virtual void pause_channel(int channel) = 0;
+  virtual void resume_channel(int channel) = 0;
+  virtual bool channel_playing(int channel) = 0;
+
+  // Input, Windows virtual-key codes and mouse buttons 1 (left), 2 (right);
+  // mouse position in the 1024 x 768 (or window) frame's pixels.
+  virtual bool key_down(int vk) = 0;
+  virtual bool mouse_down(int button) = 0;
+  virtual int mouse_x() = 0;
+  virtual int mouse_y() = 0;
+
+  // Clock, in milliseconds since the backend started.
+  virtual double now_ms() = 0;
+  virtual void sleep_until(double ms) = 0;
+};
+
+}  // namespace vaultmire::platform

@@ -1,0 +1,100 @@
+// A backend with no window: it records every draw and sound call with its
+// resolved state, takes its keys and mouse from the test, and runs a virtual
+// clock that the frame pacing advances. Tests assert on what was drawn and
+// heard.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <set>
+#include <vector>
+
+#include "shell/platform/backend.h"
+
+namespace vaultmire::platform {
+
+class HeadlessBackend final : public Backend {
+ public:
+  struct Frame {
+    std::vector<DrawCall> draws;
+  };
+  struct Channel {
+    int sound = 0;           // 0: idle
+    double started_ms = 0;
+    double paused_ms = -1;   // >= 0 while paused
+    bool stopped = false;
+  };
+
+  // Scripted input; tests change these between frames.
+  std::set<int> keys_held;
+  std::array<bool, 3> buttons_held{};
+  int mouse_at_x = 0, mouse_at_y = 0;
+  bool close_request = false;
+  // Display modes that mode_available answers true for (w, h, depth, hertz).
+  std::vector<std::array<int, 4>> modes{{1024, 768, 32, 60}};
+  std::set<Driver> failing_drivers;  // open_window fails for these (no display: both)
+
+  // What happened.
+  std::vector<DrawCall> drawing;        // since the last present
+  std::deque<Frame> presented;          // the last frames presented, newest last
+  std::size_t frames_kept = 8;
+  int present_count = 0;
+  int clear_count = 0;
+  std::vector<SoundEvent> sounds;       // every sound call, in order
+  std::vector<WindowRequest> windows;   // every window opened
+  bool window_open = false;
+  std::string title;
+
+  const std::vector<DrawCall>& last_frame() const;
+
+  bool open_window(const WindowRequest& request) override;
+  void close_window() override { window_open = false; }
+  void set_window_title(const std::string& t) override { title = t; }
+  bool mode_available(int width, int height, int depth, int hertz) override;
+  bool close_requested() override;
+
+  void clear(Rgb) override;
+  void present(int hertz) override;
+  int upload_image(const Pixels&, bool) override { return ++textures_; }
+  void release_image(int) override {}
+  void draw(const DrawCall& call, int) override { drawing.push_back(call); }
+  void set_font(int, int, int) override {}
+
+  int load_sound(std::span<const unsigned char> wav, bool loop) override;
+  int play_sound(int sound) override;
+  int new_channel() override;
+  void stop_channel(int channel) override;
+  void pause_channel(int channel) override;
+  void resume_channel(int channel) override;
+  bool channel_playing(int channel) override;
+  const Channel* channel(int handle) const;
+  // Sound lengths in milliseconds, by sound handle - 1; a looping sound never ends.
+  struct Sound {
+    double length_ms = 0;
+    bool loop = false;
+  };
+  const std::vector<Sound>& loaded_sounds() const { return sounds_loaded_; }
+
+  bool key_down(int vk) override { return keys_held.contains(vk); }
+  bool mouse_down(int button) override {
+    return button >= 1 && button <= 2 && buttons_held[static_cast<std::size_t>(button)];
+  }
+  int mouse_x() override { return mouse_at_x; }
+  int mouse_y() override { return mouse_at_y; }
+
+  double now_ms() override { return clock_ms; }
+  void sleep_until(double ms) override {
+    if (ms > clock_ms) clock_ms = ms;
+  }
+  double clock_ms = 0;
+
+ private:
+  Channel* channel_slot(int handle);
+
+  Frame no_frame_;
+  int textures_ = 0;
+  std::vector<Sound> sounds_loaded_;
+  std::vector<Channel> channels_;
+};
+
+}  // namespace vaultmire::platform

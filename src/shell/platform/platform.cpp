@@ -1,0 +1,438 @@
+#include "shell/platform/platform.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "shell/embedded.h"
+#include "shell/platform/png_decode.h"
+
+namespace vaultmire::platform {
+
+namespace fs = std::filesystem;
+
+struct Platform::ImageEntry {
+  Pixels pixels;
+  bool filtered = false;
+  int texture = 0;
+  int cell_w = 0, cell_h = 0;
+  int first = 0, count = 1;
+  float handle_x = 0, handle_y = 0;
+};
+
+struct Platform::Stream {
+  std::span<const unsigned char> embedded;  // reading an embedded file
+  bool is_embedded = false;
+  std::size_t pos = 0;
+  std::ifstream in;
+  std::ofstream out;
+  fs::path temp, target;  // writing: bytes go to `temp`, renamed over `target` on close
+  bool writing = false;
+  bool failed = false;
+  bool eof = false;
+};
+
+namespace {
+
+constexpr std::string_view kFontFile = "font.png";
+
+fs::path executable_dir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path(ec) : exe.parent_path();
+}
+
+bool folder_writable(const fs::path& dir) { return ::access(dir.c_str(), W_OK) == 0; }
+
+}  // namespace
+
+fs::path default_settings_dir() {
+  const fs::path beside = executable_dir();
+  if (folder_writable(beside)) return beside;
+  fs::path config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+    config = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    config = fs::path(home) / ".config";
+  } else {
+    return beside;
+  }
+  std::error_code ec;
+  fs::create_directories(config / "vaultmire", ec);
+  return config / "vaultmire";
+}
+
+Platform::Platform(Backend& backend, fs::path settings_dir)
+    : backend_(backend), settings_dir_(std::move(settings_dir)) {}
+
+Platform::~Platform() = default;
+
+// --- Window and frame ----------------------------------------------------------
+
+void Platform::set_app_title(std::string_view title) {
+  app_title_ = title;
+  // The open window takes the new name too, so the game window is not left
+  // with the launcher's caption.
+  if (window_open_) backend_.set_window_title(app_title_);
+}
+
+bool Platform::open_window(int width, int height, int depth, int hertz) {
+  WindowRequest request{width, height, depth, hertz, driver_, app_title_};
+  if (!backend_.open_window(request)) return false;
+  window_ = request;
+  window_open_ = true;
+  state_.clip = {0, 0, width, height};
+  next_present_ms_ = backend_.now_ms();
+  // Textures belong to a window's renderer: give the new one every picture.
+  for (auto& entry : images_) {
+    if (entry) entry->texture = backend_.upload_image(entry->pixels, entry->filtered);
+  }
+  upload_font();
+  return true;
+}
+
+void Platform::upload_font() {
+  font_texture_ = 0;
+  const auto bytes = shell::embedded_file(kFontFile);
+  if (!bytes) return;
+  auto decoded = decode_png(*bytes);
+  if (!decoded) return;
+  font_texture_ = backend_.upload_image(decoded->pixels, false);
+  backend_.set_font(font_texture_, kGlyphWidth, kGlyphHeight);
+}
+
+bool Platform::mode_available(int width, int height, int depth, int hertz) {
+  return backend_.mode_available(width, height, depth, hertz);
+}
+
+void Platform::close_window() {
+  if (!window_open_) return;
+  for (auto& entry : images_) {
+    if (entry) entry->texture = 0;
+  }
+  font_texture_ = 0;
+  backend_.close_window();
+  window_open_ = false;
+}
+
+void Platform::present() {
+  backend_.present(window_.hertz);
+  if (window_.hertz <= 0) return;
+  // Our own pacer: vsync cannot be trusted, so frames are spaced by the clock.
+  const double period = 1000.0 / window_.hertz;
+  const double now = backend_.now_ms();
+  next_present_ms_ += period;
+  if (next_present_ms_ < now - 2 * period) next_present_ms_ = now;  // after a stall, start afresh
+  if (next_present_ms_ > now) backend_.sleep_until(next_present_ms_);
+}
+
+int Platform::create_timer(int hertz) {
+  const double period = 1000.0 / (hertz > 0 ? hertz : 60);
+  timers_.push_back({period, backend_.now_ms()});
+  return static_cast<int>(timers_.size());
+}
+
+void Platform::wait_timer(int timer) {
+  if (timer < 1 || timer > static_cast<int>(timers_.size())) return;
+  Timer& t = timers_[static_cast<std::size_t>(timer - 1)];
+  const double now = backend_.now_ms();
+  t.next_ms += t.period_ms;
+  if (t.next_ms < now - t.period_ms) t.next_ms = now;  // ticks missed long ago are dropped
+  if (t.next_ms > now) backend_.sleep_until(t.next_ms);
+}
+
+// --- Images --------------------------------------------------------------------
+
+int Platform::load_image(std::string_view name, int flags) {
+  return load_image_strip(name, 0, 0, 0, 1, flags);
+}
+
+int Platform::load_image_strip(std::string_view name, int cell_w, int cell_h, int first, int count, int flags) {
+  const auto embedded = shell::embedded_name_of(name);
+  const auto bytes = embedded ? shell::embedded_file(*embedded) : std::nullopt;
+  return bytes ? load_image_png(*bytes, cell_w, cell_h, first, count, flags) : 0;
+}
+
+int Platform::load_image_png(std::span<const unsigned char> png, int cell_w, int cell_h, int first, int count,
+                             int flags) {
+  auto decoded = decode_png(png);
+  if (!decoded) return 0;
+  auto entry = std::make_unique<ImageEntry>();
+  entry->pixels = std::move(decoded->pixels);
+  if (!decoded->has_alpha) apply_mask(entry->pixels, mask_color_);
+  entry->filtered = flags == kFlagDefaults;
+  const bool strip = cell_w > 0 && cell_h > 0;
+  entry->cell_w = strip ? cell_w : entry->pixels.width;
+  entry->cell_h = strip ? cell_h : entry->pixels.height;
+  entry->first = strip ? std::max(first, 0) : 0;
+  entry->count = strip ? std::max(count, 1) : 1;
+  entry->texture = window_open_ ? backend_.upload_image(entry->pixels, entry->filtered) : 0;
+  images_.push_back(std::move(entry));
+  return static_cast<int>(images_.size());
+}
+
+Platform::ImageEntry* Platform::image_entry(int image) {
+  if (image < 1 || image > static_cast<int>(images_.size())) return nullptr;
+  return images_[static_cast<std::size_t>(image - 1)].get();
+}
+
+const Platform::ImageEntry* Platform::image_entry(int image) const {
+  if (image < 1 || image > static_cast<int>(images_.size())) return nullptr;
+  return images_[static_cast<std::size_t>(image - 1)].get();
+}
+
+void Platform::center_handle(int image) {
+  if (ImageEntry* e = image_entry(image)) {
+    e->handle_x = static_cast<float>(e->cell_w) * 0.5F;
+    e->handle_y = static_cast<float>(e->cell_h) * 0.5F;
+  }
+}
+
+void Platform::set_handle(int image, float x, float y) {
+  if (ImageEntry* e = image_entry(image)) {
+    e->handle_x = x;
+    e->handle_y = y;
+  }
+}
+
+int Platform::image_width(int image) const {
+  const ImageEntry* e = image_entry(image);
+  return e ? e->cell_w : 0;
+}
+
+int Platform::image_height(int image) const {
+  const ImageEntry* e = image_entry(image);
+  return e ? e->cell_h : 0;
+}
+
+const Pixels* Platform::image_pixels(int image) const {
+  const ImageEntry* e = image_entry(image);
+  return e ? &e->pixels : nullptr;
+}
+
+void Platform::free_handle(int image) {
+  ImageEntry* e = image_entry(image);
+  if (e == nullptr) return;
+  if (e->texture != 0) backend_.release_image(e->texture);
+  images_[static_cast<std::size_t>(image - 1)].reset();
+}
+
+// --- Drawing -------------------------------------------------------------------
+
+void Platform::set_blend(int blend) {
+  if (blend >= 1 && blend <= 5) state_.blend = static_cast<Blend>(blend);
+}
+
+void Platform::fill_state(DrawCall& call) const {
+  call.scale_x = state_.scale_x;
+  call.scale_y = state_.scale_y;
+  call.rotation = state_.rotation;
+  call.color = state_.color;
+  call.alpha = state_.alpha;
+  call.blend = state_.blend;
+  call.origin_x = state_.origin_x;
+  call.origin_y = state_.origin_y;
+  call.clip = state_.clip;
+}
+
+namespace {
+
+// Positions are rounded once, here, so that every renderer puts a picture on
+// the same pixels (GL and software round fractional positions differently).
+int to_pixel(float v) { return static_cast<int>(std::floor(v + 0.5F)); }
+
+// Where the picture's left (or top) edge lands: the handle sits at `at`; a
+// negative scale mirrors the picture about the handle.
+float leading_edge(float at, float handle, int size, float scale) {
+  return scale >= 0 ? at - handle * scale : at - (static_cast<float>(size) - handle) * -scale;
+}
+
+}  // namespace
+
+void Platform::draw_image(int image, float x, float y, int frame) {
+  const ImageEntry* e = image_entry(image);
+  if (e == nullptr || frame < 0 || frame >= e->count) return;
+  DrawCall call;
+  call.image = image;
+  call.frame = frame;
+  call.x = x;
+  call.y = y;
+  fill_state(call);
+  const int index = e->first + frame;
+  const int columns = std::max(e->pixels.width / std::max(e->cell_w, 1), 1);
+  call.source = {index % columns * e->cell_w, index / columns * e->cell_h, e->cell_w, e->cell_h};
+  if (call.source.y + call.source.h > e->pixels.height) return;  // a frame beyond the picture
+  const float at_x = x + static_cast<float>(state_.origin_x);
+  const float at_y = y + static_cast<float>(state_.origin_y);
+  const int left = to_pixel(leading_edge(at_x, e->handle_x, e->cell_w, state_.scale_x));
+  const int top = to_pixel(leading_edge(at_y, e->handle_y, e->cell_h, state_.scale_y));
+  const int right = to_pixel(leading_edge(at_x, e->handle_x, e->cell_w, state_.scale_x) +
+                             static_cast<float>(e->cell_w) * std::fabs(state_.scale_x));
+  const int bottom = to_pixel(leading_edge(at_y, e->handle_y, e->cell_h, state_.scale_y) +
+                              static_cast<float>(e->cell_h) * std::fabs(state_.scale_y));
+  call.dest = {left, top, right - left, bottom - top};
+  call.pivot_x = at_x - static_cast<float>(left);
+  call.pivot_y = at_y - static_cast<float>(top);
+  call.flip_x = state_.scale_x < 0;
+  call.flip_y = state_.scale_y < 0;
+  backend_.draw(call, e->texture);
+}
+
+void Platform::draw_text(std::string_view text, float x, float y) {
+  DrawCall call;
+  call.kind = DrawCall::Kind::Text;
+  call.text = text;
+  call.x = x;
+  call.y = y;
+  fill_state(call);
+  const int left = to_pixel(x + static_cast<float>(state_.origin_x));
+  const int top = to_pixel(y + static_cast<float>(state_.origin_y));
+  call.dest = {left, top, text_width(text), kGlyphHeight};
+  backend_.draw(call, font_texture_);
+}
+
+int Platform::text_width(std::string_view text) const {
+  return static_cast<int>(text.size()) * kGlyphWidth;
+}
+
+// --- Sound ---------------------------------------------------------------------
+
+int Platform::load_sound(std::string_view name, bool loop) {
+  const auto embedded = shell::embedded_name_of(name);
+  const auto bytes = embedded ? shell::embedded_file(*embedded) : std::nullopt;
+  return bytes ? backend_.load_sound(*bytes, loop) : 0;
+}
+
+int Platform::play_sound(int sound) { return sound > 0 ? backend_.play_sound(sound) : 0; }
+
+int Platform::new_channel() { return backend_.new_channel(); }
+
+// --- Files ---------------------------------------------------------------------
+
+std::optional<fs::path> Platform::settings_path(std::string_view name) const {
+  if (name.empty() || shell::embedded_name_of(name)) return std::nullopt;
+  return settings_dir_ / fs::path(name);
+}
+
+int Platform::open_read(std::string_view name) {
+  auto stream = std::make_unique<Stream>();
+  if (const auto embedded = shell::embedded_name_of(name)) {
+    const auto bytes = shell::embedded_file(*embedded);
+    if (!bytes) return 0;
+    stream->is_embedded = true;
+    stream->embedded = *bytes;
+  } else {
+    const auto path = settings_path(name);
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(*path, ec)) return 0;
+    stream->in.open(*path, std::ios::binary);
+    if (!stream->in) return 0;
+  }
+  return add_stream(std::move(stream));
+}
+
+int Platform::open_write(std::string_view name) {
+  const auto path = settings_path(name);
+  if (!path) return 0;
+  auto stream = std::make_unique<Stream>();
+  stream->writing = true;
+  stream->target = *path;
+  stream->temp = fs::path(path->string() + ".tmp");
+  stream->out.open(stream->temp, std::ios::binary | std::ios::trunc);
+  if (!stream->out) return 0;
+  return add_stream(std::move(stream));
+}
+
+int Platform::add_stream(std::unique_ptr<Stream> stream) {
+  for (std::size_t i = 0; i < streams_.size(); ++i) {
+    if (!streams_[i]) {
+      streams_[i] = std::move(stream);
+      return static_cast<int>(i + 1);
+    }
+  }
+  streams_.push_back(std::move(stream));
+  return static_cast<int>(streams_.size());
+}
+
+std::int32_t Platform::read_int(int stream) {
+  if (stream < 1 || stream > static_cast<int>(streams_.size())) return 0;
+  Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
+  if (s == nullptr || s->writing) return 0;
+  unsigned char b[4] = {0, 0, 0, 0};
+  if (s->is_embedded) {
+    if (s->pos + 4 > s->embedded.size()) {
+      s->eof = true;
+      s->pos = s->embedded.size();
+      return 0;
+    }
+    for (unsigned char& byte : b) byte = s->embedded[s->pos++];
+  } else if (!s->in.read(reinterpret_cast<char*>(b), 4)) {
+    s->eof = true;
+    return 0;
+  }
+  const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8U) |
+                          (static_cast<std::uint32_t>(b[2]) << 16U) | (static_cast<std::uint32_t>(b[3]) << 24U);
+  return static_cast<std::int32_t>(u);
+}
+
+void Platform::write_int(int stream, std::int32_t value) {
+  if (stream < 1 || stream > static_cast<int>(streams_.size())) return;
+  Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
+  if (s == nullptr || !s->writing) return;
+  const auto u = static_cast<std::uint32_t>(value);
+  const char b[4] = {static_cast<char>(u & 0xFFU), static_cast<char>((u >> 8U) & 0xFFU),
+                     static_cast<char>((u >> 16U) & 0xFFU), static_cast<char>((u >> 24U) & 0xFFU)};
+  if (!s->out.write(b, 4)) s->failed = true;
+}
+
+bool Platform::end_of_stream(int stream) const {
+  if (stream < 1 || stream > static_cast<int>(streams_.size())) return true;
+  const Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
+  return s == nullptr || s->eof;
+}
+
+bool Platform::close_file(int stream) {
+  if (stream < 1 || stream > static_cast<int>(streams_.size())) return false;
+  auto& slot = streams_[static_cast<std::size_t>(stream - 1)];
+  if (!slot) return false;
+  bool ok = true;
+  if (slot->writing) {
+    slot->out.flush();
+    ok = !slot->failed && slot->out.good();
+    slot->out.close();
+    ok = ok && !slot->out.fail();
+    std::error_code ec;
+    // The old file is replaced in one step, so a crash never leaves half a file.
+    if (ok) fs::rename(slot->temp, slot->target, ec);
+    if (!ok || ec) {
+      fs::remove(slot->temp, ec);
+      ok = false;
+    }
+  }
+  slot.reset();
+  return ok;
+}
+
+int Platform::file_kind(std::string_view name) const {
+  if (const auto embedded = shell::embedded_name_of(name)) return shell::embedded_file(*embedded) ? 1 : 0;
+  const auto path = settings_path(name);
+  if (!path) return 0;
+  std::error_code ec;
+  const fs::file_status status = fs::status(*path, ec);
+  if (ec || !fs::exists(status)) return 0;
+  if (fs::is_directory(status)) return 2;
+  return fs::is_regular_file(status) ? 1 : 0;
+}
+
+bool Platform::delete_file(std::string_view name) {
+  const auto path = settings_path(name);
+  std::error_code ec;
+  if (!path || !fs::is_regular_file(*path, ec)) return false;
+  return fs::remove(*path, ec);
+}
+
+void Platform::end_program() { throw ProgramEnded{}; }
+
+}  // namespace vaultmire::platform

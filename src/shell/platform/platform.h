@@ -1,0 +1,171 @@
+// The window, drawing, sound, input, file and timer layer the game calls.
+// One implementation of the rules for every backend: draw state, image and
+// stream tables, settings files, embedded files and the random generator live
+// here; the backend only opens windows, draws resolved calls, plays sound and
+// reads the keyboard, mouse and clock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/platform/backend.h"
+#include "shell/platform/draw_types.h"
+#include "shell/platform/random.h"
+
+namespace vaultmire::platform {
+
+// Thrown by end_program; main() catches it and exits with code 0 after the
+// platform has shut down cleanly. Tests catch it too.
+struct ProgramEnded {};
+
+inline constexpr int kFlagMasked = 1;
+inline constexpr int kFlagDefaults = -1;  // masked and filtered
+
+// Font cells of the built-in text atlas (font.png: 16 x 16 cells, Latin-1).
+inline constexpr int kGlyphWidth = 8;
+inline constexpr int kGlyphHeight = 16;
+
+// Where api.dat and keys.dat live: beside the executable when that folder is
+// writable, else $XDG_CONFIG_HOME/vaultmire (or ~/.config/vaultmire).
+std::filesystem::path default_settings_dir();
+
+class Platform {
+ public:
+  Platform(Backend& backend, std::filesystem::path settings_dir);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Backend& backend() { return backend_; }
+  const std::filesystem::path& settings_dir() const { return settings_dir_; }
+
+  // Window.
+  void set_app_title(std::string_view title);
+  void select_driver(Driver driver) { driver_ = driver; }
+  bool open_window(int width, int height, int depth, int hertz);
+  bool mode_available(int width, int height, int depth, int hertz);
+  void close_window();
+  bool close_requested() { return backend_.close_requested(); }
+
+  // Frame.
+  void set_clear_color(int r, int g, int b) { clear_color_ = {r, g, b}; }
+  void clear_screen() { backend_.clear(clear_color_); }
+  void present();
+  int create_timer(int hertz);
+  void wait_timer(int timer);
+
+  // Images.
+  int load_image(std::string_view name, int flags);
+  int load_image_strip(std::string_view name, int cell_w, int cell_h, int first, int count, int flags);
+  // The same from PNG bytes in memory (the named loads end here).
+  int load_image_png(std::span<const unsigned char> png, int cell_w, int cell_h, int first, int count, int flags);
+  void set_mask_color(int r, int g, int b) { mask_color_ = {r, g, b}; }
+  void center_handle(int image);
+  void set_handle(int image, float x, float y);
+  int image_width(int image) const;
+  int image_height(int image) const;
+  void free_handle(int image);
+  // The decoded pixels of a picture as masked at load time (tests, tools).
+  const Pixels* image_pixels(int image) const;
+
+  // Drawing.
+  void draw_image(int image, float x, float y, int frame);
+  void draw_text(std::string_view text, float x, float y);
+  int text_width(std::string_view text) const;
+  void set_color(int r, int g, int b) { state_.color = {r, g, b}; }
+  void set_alpha(float alpha) { state_.alpha = alpha; }
+  void set_scale(float x, float y) { state_.scale_x = x; state_.scale_y = y; }
+  void set_rotation(float degrees) { state_.rotation = degrees; }
+  void set_origin(int x, int y) { state_.origin_x = x; state_.origin_y = y; }
+  void set_viewport(int x, int y, int w, int h) { state_.clip = {x, y, w, h}; }
+  void set_blend(Blend blend) { state_.blend = blend; }
+  void set_blend(int blend);
+
+  // Sound.
+  int load_sound(std::string_view name, bool loop);
+  int load_sound_wav(std::span<const unsigned char> wav, bool loop) { return backend_.load_sound(wav, loop); }
+  int play_sound(int sound);
+  int new_channel();
+  void stop_channel(int channel) { backend_.stop_channel(channel); }
+  void pause_channel(int channel) { backend_.pause_channel(channel); }
+  void resume_channel(int channel) { backend_.resume_channel(channel); }
+  bool channel_playing(int channel) { return backend_.channel_playing(channel); }
+
+  // Input.
+  bool key_down(int vk) { return backend_.key_down(vk); }
+  bool mouse_down(int button) { return backend_.mouse_down(button); }
+  int mouse_x() { return backend_.mouse_x(); }
+  int mouse_y() { return backend_.mouse_y(); }
+
+  // Files: names are settings files in the settings folder, or "incbin::NAME"
+  // for embedded files (read only). Streams are handles, 0 = none.
+  int open_read(std::string_view name);
+  int open_write(std::string_view name);
+  std::int32_t read_int(int stream);
+  void write_int(int stream, std::int32_t value);
+  // True once a read_int ran past the end of the stream.
+  bool end_of_stream(int stream) const;
+  // Closes the stream. A written file replaces the old one only here, and only
+  // when every write succeeded; returns false when it did not.
+  bool close_file(int stream);
+  int file_kind(std::string_view name) const;  // 0 none, 1 file, 2 directory
+  bool delete_file(std::string_view name);
+
+  int millisecs() { return static_cast<int>(backend_.now_ms()); }
+  int rand(int lo, int hi) { return random_.range(lo, hi); }
+  void seed_random(int seed) { random_.seed(static_cast<std::uint32_t>(seed)); }
+  [[noreturn]] void end_program();
+
+  // The size of the window opened last.
+  int window_width() const { return window_.width; }
+  int window_height() const { return window_.height; }
+
+ private:
+  struct ImageEntry;
+  struct Stream;
+  struct Timer {
+    double period_ms = 0;
+    double next_ms = 0;
+  };
+  struct DrawState {
+    Rgb color;
+    float alpha = 1;
+    Blend blend = Blend::Mask;
+    float scale_x = 1, scale_y = 1;
+    float rotation = 0;
+    int origin_x = 0, origin_y = 0;
+    Rect clip;
+  };
+
+  ImageEntry* image_entry(int image);
+  const ImageEntry* image_entry(int image) const;
+  void upload_font();
+  int add_stream(std::unique_ptr<Stream> stream);
+  std::optional<std::filesystem::path> settings_path(std::string_view name) const;
+  void fill_state(DrawCall& call) const;
+
+  Backend& backend_;
+  std::filesystem::path settings_dir_;
+  Driver driver_ = Driver::OpenGL;
+  std::string app_title_;
+  WindowRequest window_;
+  bool window_open_ = false;
+  Rgb clear_color_{0, 0, 0};
+  Rgb mask_color_{0, 0, 0};
+  DrawState state_;
+  std::vector<std::unique_ptr<ImageEntry>> images_;  // handle - 1
+  std::vector<std::unique_ptr<Stream>> streams_;     // handle - 1
+  std::vector<Timer> timers_;                        // handle - 1
+  double next_present_ms_ = 0;
+  int font_texture_ = 0;
+  Random random_;
+};
+
+}  // namespace vaultmire::platform

@@ -1,0 +1,446 @@
+#include "shell/platform/sdl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "shell/platform/sdl_keymap.h"
+
+namespace vaultmire::platform {
+
+namespace {
+
+constexpr int kFirstMixerChannels = 64;
+
+Uint8 clamp_byte(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
+Uint8 alpha_byte(float a) { return static_cast<Uint8>(std::clamp(std::lround(a * 255.0F), 0L, 255L)); }
+
+int render_driver_index(std::string_view name) {
+  const int count = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < count; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+  }
+  return -1;
+}
+
+SDL_Texture* make_texture(SDL_Renderer* renderer, const Pixels& pixels, const std::vector<std::uint8_t>& rgba,
+                          bool filtered) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                     pixels.width, pixels.height);
+  if (t == nullptr) return nullptr;
+  SDL_UpdateTexture(t, nullptr, rgba.data(), pixels.width * 4);
+  SDL_SetTextureScaleMode(t, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return t;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+  start_counter_ = SDL_GetPerformanceCounter();
+  counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  open_audio();
+}
+
+SdlBackend::~SdlBackend() {
+  close_window();
+  for (Sound& s : sounds_) {
+    if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
+  }
+  if (audio_open_) Mix_CloseAudio();
+  SDL_Quit();
+}
+
+// Without a sound device the game still runs, silent, on SDL's dummy driver.
+void SdlBackend::open_audio() {
+  auto try_open = [] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  };
+  audio_open_ = try_open();
+  if (!audio_open_) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio_open_ = try_open();
+  }
+  if (audio_open_) {
+    Mix_AllocateChannels(kFirstMixerChannels);
+    mixer_owner_.assign(kFirstMixerChannels, 0);
+  }
+}
+
+// --- Window ----------------------------------------------------------------------
+
+bool SdlBackend::open_window(const WindowRequest& request) {
+  close_window();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "vaultmire: no display: %s\n", SDL_GetError());
+    return false;
+  }
+  const char* driver = request.driver == Driver::OpenGL ? "opengl" : "software";
+  const int index = render_driver_index(driver);
+  if (index < 0) {
+    std::fprintf(stderr, "vaultmire: the %s renderer is not available\n", driver);
+    return false;
+  }
+  Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (request.driver == Driver::OpenGL) flags |= SDL_WINDOW_OPENGL;
+  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
+                             request.height, flags);
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "vaultmire: cannot open a %dx%d window: %s\n", request.width, request.height,
+                 SDL_GetError());
+    return false;
+  }
+  const Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE |
+                                (request.driver == Driver::OpenGL ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+  renderer_ = SDL_CreateRenderer(window_, index, renderer_flags);
+  if (renderer_ != nullptr) {
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.width,
+                                request.height);
+  }
+  if (renderer_ == nullptr || target_ == nullptr) {
+    std::fprintf(stderr, "vaultmire: the %s renderer does not start: %s\n", driver, SDL_GetError());
+    close_window();
+    return false;
+  }
+  width_ = request.width;
+  height_ = request.height;
+  SDL_SetRenderTarget(renderer_, target_);
+  clip_ = {-1, -1, -1, -1};
+  update_letterbox();
+  pump_events();
+  return true;
+}
+
+void SdlBackend::close_window() {
+  for (Texture& t : textures_) {
+    for (SDL_Texture* tex : {t.plain, t.mask, t.shade}) {
+      if (tex != nullptr) SDL_DestroyTexture(tex);
+    }
+    t = {};
+  }
+  textures_.clear();
+  font_texture_ = 0;
+  if (target_ != nullptr) SDL_DestroyTexture(target_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  target_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlBackend::set_window_title(const std::string& title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool SdlBackend::mode_available(int width, int height, int depth, int hertz) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    const int bits = static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8;
+    const bool depth_ok = bits == depth || static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == depth;
+    if (mode.w == width && mode.h == height && depth_ok && (hertz == 0 || mode.refresh_rate == hertz)) return true;
+  }
+  return false;
+}
+
+bool SdlBackend::close_requested() {
+  const bool requested = close_request_;
+  close_request_ = false;
+  return requested;
+}
+
+std::string SdlBackend::renderer_name() const {
+  SDL_RendererInfo info;
+  if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+  return info.name;
+}
+
+// The frame is drawn into a fixed-size target and scaled into the window with
+// black bars, so full screen on any desktop shows the whole 1024 x 768 frame.
+void SdlBackend::update_letterbox() {
+  int out_w = width_, out_h = height_;
+  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const double scale = std::min(static_cast<double>(out_w) / width_, static_cast<double>(out_h) / height_);
+  const int w = static_cast<int>(width_ * scale), h = static_cast<int>(height_ * scale);
+  letterbox_ = {(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
+void SdlBackend::pump_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        close_request_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_request_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_letterbox();
+        break;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+        const int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+        int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+        SDL_GetWindowSize(window_, &win_w, &win_h);
+        SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+        const double px = wx * static_cast<double>(out_w) / std::max(win_w, 1);
+        const double py = wy * static_cast<double>(out_h) / std::max(win_h, 1);
+        mouse_x_ = static_cast<int>(std::floor((px - letterbox_.x) * width_ / std::max(letterbox_.w, 1)));
+        mouse_y_ = static_cast<int>(std::floor((py - letterbox_.y) * height_ / std::max(letterbox_.h, 1)));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  buttons_ = SDL_GetMouseState(nullptr, nullptr);
+}
+
+// --- Frame -----------------------------------------------------------------------
+
+void SdlBackend::clear(Rgb color) {
+  if (renderer_ == nullptr) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_ = {-1, -1, -1, -1};
+  SDL_SetRenderDrawColor(renderer_, clamp_byte(color.r), clamp_byte(color.g), clamp_byte(color.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlBackend::present(int) {
+  if (renderer_ == nullptr) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+  clip_ = {-1, -1, -1, -1};
+  pump_events();
+}
+
+int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
+  if (renderer_ == nullptr || pixels.width <= 0 || pixels.height <= 0) return 0;
+  Texture t;
+  t.live = true;
+  t.plain = make_texture(renderer_, pixels, pixels.rgba, filtered);
+  std::vector<std::uint8_t> copy = pixels.rgba;
+  for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = copy[i] >= 128 ? 255 : 0;
+  t.mask = make_texture(renderer_, pixels, copy, filtered);
+  // Multiplying by a texel blended toward white by its alpha leaves the
+  // screen unchanged where the picture is transparent.
+  for (std::size_t i = 0; i + 3 < copy.size(); i += 4) {
+    const int a = pixels.rgba[i + 3];
+    for (std::size_t c = 0; c < 3; ++c) copy[i + c] = static_cast<std::uint8_t>(255 - (255 - pixels.rgba[i + c]) * a / 255);
+    copy[i + 3] = 255;
+  }
+  t.shade = make_texture(renderer_, pixels, copy, filtered);
+  textures_.push_back(t);
+  return static_cast<int>(textures_.size());
+}
+
+void SdlBackend::release_image(int texture) {
+  if (texture < 1 || texture > static_cast<int>(textures_.size())) return;
+  Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
+  for (SDL_Texture* tex : {t.plain, t.mask, t.shade}) {
+    if (tex != nullptr) SDL_DestroyTexture(tex);
+  }
+  t = {};
+}
+
+void SdlBackend::set_font(int texture, int cell_w, int cell_h) {
+  font_texture_ = texture;
+  glyph_w_ = cell_w;
+  glyph_h_ = cell_h;
+}
+
+SDL_Texture* SdlBackend::texture_for(const Texture& t, Blend blend) const {
+  switch (blend) {
+    case Blend::Mask:
+      return t.mask;
+    case Blend::Shade:
+      return t.shade;
+    default:
+      return t.plain;
+  }
+}
+
+void SdlBackend::apply_clip(const Rect& clip) {
+  if (clip == clip_) return;
+  clip_ = clip;
+  const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlBackend::draw(const DrawCall& call, int texture) {
+  if (renderer_ == nullptr || call.clip.w <= 0 || call.clip.h <= 0) return;
+  if (call.kind == DrawCall::Kind::Text) {
+    draw_text(call);
+    return;
+  }
+  if (texture < 1 || texture > static_cast<int>(textures_.size()) || call.dest.w <= 0 || call.dest.h <= 0) return;
+  SDL_Texture* tex = texture_for(textures_[static_cast<std::size_t>(texture - 1)], call.blend);
+  if (tex == nullptr) return;
+  SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
+  const bool global_alpha = call.blend == Blend::Alpha || call.blend == Blend::Light;
+  SDL_SetTextureAlphaMod(tex, global_alpha ? alpha_byte(call.alpha) : 255);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  if (call.blend == Blend::Solid) mode = SDL_BLENDMODE_NONE;
+  if (call.blend == Blend::Light) mode = SDL_BLENDMODE_ADD;
+  if (call.blend == Blend::Shade) mode = SDL_BLENDMODE_MOD;
+  SDL_SetTextureBlendMode(tex, mode);
+  apply_clip(call.clip);
+  const SDL_Rect src{call.source.x, call.source.y, call.source.w, call.source.h};
+  if (call.rotation == 0.0F && !call.flip_x && !call.flip_y) {
+    const SDL_Rect dst{call.dest.x, call.dest.y, call.dest.w, call.dest.h};
+    SDL_RenderCopy(renderer_, tex, &src, &dst);
+    return;
+  }
+  const SDL_FRect dst{static_cast<float>(call.dest.x), static_cast<float>(call.dest.y),
+                      static_cast<float>(call.dest.w), static_cast<float>(call.dest.h)};
+  const SDL_FPoint pivot{call.pivot_x, call.pivot_y};
+  const int flip = (call.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (call.flip_y ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, call.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlBackend::draw_text(const DrawCall& call) {
+  if (font_texture_ < 1 || font_texture_ > static_cast<int>(textures_.size())) return;
+  SDL_Texture* tex = textures_[static_cast<std::size_t>(font_texture_ - 1)].plain;
+  if (tex == nullptr) return;
+  SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
+  SDL_SetTextureAlphaMod(tex, call.blend == Blend::Alpha ? alpha_byte(call.alpha) : 255);
+  SDL_SetTextureBlendMode(tex, call.blend == Blend::Light ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  apply_clip(call.clip);
+  int x = call.dest.x;
+  for (const char ch : call.text) {
+    const auto code = static_cast<unsigned char>(ch);
+    const SDL_Rect src{code % 16 * glyph_w_, code / 16 * glyph_h_, glyph_w_, glyph_h_};
+    const SDL_Rect dst{x, call.dest.y, glyph_w_, glyph_h_};
+    SDL_RenderCopy(renderer_, tex, &src, &dst);
+    x += glyph_w_;
+  }
+}
+
+Pixels SdlBackend::read_frame() {
+  Pixels out;
+  if (renderer_ == nullptr) return out;
+  out.width = width_;
+  out.height = height_;
+  out.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_ = {-1, -1, -1, -1};
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), width_ * 4);
+  return out;
+}
+
+// --- Sound -----------------------------------------------------------------------
+
+int SdlBackend::load_sound(std::span<const unsigned char> wav, bool loop) {
+  Sound s;
+  s.loop = loop;
+  if (audio_open_) {
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    s.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  }
+  sounds_.push_back(s);
+  return static_cast<int>(sounds_.size());
+}
+
+int SdlBackend::play_sound(int sound) {
+  if (sound < 1 || sound > static_cast<int>(sounds_.size())) return 0;
+  const Sound& s = sounds_[static_cast<std::size_t>(sound - 1)];
+  channels_.push_back({});
+  const int handle = static_cast<int>(channels_.size());
+  if (!audio_open_ || s.chunk == nullptr) return handle;
+  int mixer = Mix_PlayChannel(-1, s.chunk, s.loop ? -1 : 0);
+  if (mixer < 0) {  // every channel busy: make more
+    const int more = static_cast<int>(mixer_owner_.size()) * 2;
+    Mix_AllocateChannels(more);
+    mixer_owner_.resize(static_cast<std::size_t>(more), 0);
+    mixer = Mix_PlayChannel(-1, s.chunk, s.loop ? -1 : 0);
+  }
+  if (mixer >= 0 && mixer < static_cast<int>(mixer_owner_.size())) {
+    channels_.back().mixer = mixer;
+    mixer_owner_[static_cast<std::size_t>(mixer)] = handle;
+  }
+  return handle;
+}
+
+int SdlBackend::new_channel() {
+  channels_.push_back({});
+  return static_cast<int>(channels_.size());
+}
+
+SdlBackend::Channel* SdlBackend::channel_slot(int handle) {
+  if (handle < 1 || handle > static_cast<int>(channels_.size())) return nullptr;
+  return &channels_[static_cast<std::size_t>(handle - 1)];
+}
+
+// A mixer channel is reused once its sound has ended; a handle only controls
+// it while the handle's own sound is the last one started there.
+bool SdlBackend::owns_mixer_channel(int handle) const {
+  if (handle < 1 || handle > static_cast<int>(channels_.size())) return false;
+  const int mixer = channels_[static_cast<std::size_t>(handle - 1)].mixer;
+  return mixer >= 0 && mixer_owner_[static_cast<std::size_t>(mixer)] == handle;
+}
+
+void SdlBackend::stop_channel(int channel) {
+  if (owns_mixer_channel(channel)) Mix_HaltChannel(channel_slot(channel)->mixer);
+}
+
+void SdlBackend::pause_channel(int channel) {
+  if (owns_mixer_channel(channel)) Mix_Pause(channel_slot(channel)->mixer);
+}
+
+void SdlBackend::resume_channel(int channel) {
+  if (owns_mixer_channel(channel)) Mix_Resume(channel_slot(channel)->mixer);
+}
+
+bool SdlBackend::channel_playing(int channel) {
+  return owns_mixer_channel(channel) && Mix_Playing(channel_slot(channel)->mixer) != 0;
+}
+
+// --- Input and clock -------------------------------------------------------------
+
+bool SdlBackend::key_down(int vk) {
+  return vk_down(SDL_GetKeyboardState(nullptr), SDL_GetModState(), vk);
+}
+
+bool SdlBackend::mouse_down(int button) {
+  if (button == 1) return (buttons_ & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+  if (button == 2) return (buttons_ & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+  return false;
+}
+
+int SdlBackend::mouse_x() { return mouse_x_; }
+int SdlBackend::mouse_y() { return mouse_y_; }
+
+double SdlBackend::now_ms() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start_counter_) * 1000.0 / counter_hz_;
+}
+
+// Sleep most of the way, then spin the last stretch: SDL_Delay alone wakes a
+// millisecond or two late.
+void SdlBackend::sleep_until(double ms) {
+  for (;;) {
+    const double left = ms - now_ms();
+    if (left <= 0) return;
+    if (left > 2.0) {
+      SDL_Delay(static_cast<Uint32>(left - 1.5));
+    } else {
+      SDL_Delay(0);
+    }
+  }
+}
+
+}  // namespace vaultmire::platform

@@ -1,0 +1,106 @@
+// The real backend: an SDL2 window and SDL_Renderer, SDL_mixer for sound.
+// Driver OpenGL is SDL's "opengl" renderer; driver Direct3D 7 has no Linux
+// counterpart, and SDL's "software" renderer stands in for it.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <vector>
+
+#include "shell/platform/backend.h"
+
+namespace vaultmire::platform {
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool open_window(const WindowRequest& request) override;
+  void close_window() override;
+  void set_window_title(const std::string& title) override;
+  bool mode_available(int width, int height, int depth, int hertz) override;
+  bool close_requested() override;
+
+  void clear(Rgb color) override;
+  void present(int hertz) override;
+  int upload_image(const Pixels& pixels, bool filtered) override;
+  void release_image(int texture) override;
+  void draw(const DrawCall& call, int texture) override;
+  void set_font(int texture, int cell_w, int cell_h) override;
+
+  int load_sound(std::span<const unsigned char> wav, bool loop) override;
+  int play_sound(int sound) override;
+  int new_channel() override;
+  void stop_channel(int channel) override;
+  void pause_channel(int channel) override;
+  void resume_channel(int channel) override;
+  bool channel_playing(int channel) override;
+
+  bool key_down(int vk) override;
+  bool mouse_down(int button) override;
+  int mouse_x() override;
+  int mouse_y() override;
+
+  double now_ms() override;
+  void sleep_until(double ms) override;
+
+  // The frame drawn so far (the 1024 x 768 target), RGBA: pixel tests.
+  Pixels read_frame();
+  SDL_Window* window() { return window_; }
+  // The render driver in use ("opengl", "software"), empty without a window.
+  std::string renderer_name() const;
+  bool audio_open() const { return audio_open_; }
+
+ private:
+  struct Texture {
+    SDL_Texture* plain = nullptr;  // the picture as loaded
+    SDL_Texture* mask = nullptr;   // alpha thresholded at one half: MASK blend
+    SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend
+    bool live = false;
+  };
+  struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    bool loop = false;
+  };
+  struct Channel {
+    int mixer = -1;  // mixer channel, -1 while idle
+  };
+
+  void open_audio();
+  void pump_events();
+  void update_letterbox();
+  SDL_Texture* texture_for(const Texture& t, Blend blend) const;
+  void apply_clip(const Rect& clip);
+  void draw_text(const DrawCall& call);
+  Channel* channel_slot(int handle);
+  bool owns_mixer_channel(int handle) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  int width_ = 0, height_ = 0;
+  SDL_Rect letterbox_{0, 0, 0, 0};
+  Rect clip_{-1, -1, -1, -1};
+  bool close_request_ = false;
+  int mouse_x_ = 0, mouse_y_ = 0;
+  Uint32 buttons_ = 0;
+
+  std::vector<Texture> textures_;  // id - 1
+  int font_texture_ = 0;
+  int glyph_w_ = 8, glyph_h_ = 16;
+
+  bool audio_open_ = false;
+  std::vector<Sound> sounds_;       // id - 1
+  std::vector<Channel> channels_;   // handle - 1
+  std::vector<int> mixer_owner_;    // mixer channel -> the handle that last played on it
+
+  Uint64 start_counter_ = 0;
+  double counter_hz_ = 1;
+};
+
+}  // namespace vaultmire::platform

@@ -1,0 +1,29 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "shell/game.h"
+#include "shell/launcher.h"
+
+namespace vaultmire::shell {
+
+bool start_up(Game& game) { return start_game_window(game, run_launcher(game)); }
+
+bool start_game_window(Game& game, int launch_choice) {
+  platform::Platform& p = game.platform;
+  if (!open_game_window(game, launch_choice)) {
+    std::fprintf(stderr, "vaultmire: cannot open the game window with either renderer\n");
+    return false;
+  }
+  p.set_app_title("Vaultmire");
+  save_api_settings(game, launch_choice == kPlayDirect3D7 ? 1 : 0);
+  p.set_mask_color(255, 255, 255);
+  game.frame_ticker = p.create_timer(60);
+  p.seed_random(p.millisecs());
+  show_loading_picture(game);
+  load_game_assets(game);
+  game.game_state = 0;
+  return true;
+}
+
+}  // namespace vaultmire::shell

@@ -1,0 +1,155 @@
+// The frame loop's dispatch order, same-frame state changes, the F12 overlay,
+// the frame-rate counter and the window-close request. Stand-in blocks mark
+// their turn by drawing their name, so the recorded frame shows the order.
+#include <gtest/gtest.h>
+
+#include "shell/frame_loop.h"
+#include "support/headless_game.h"
+
+using vaultmire::Game;
+using vaultmire::platform::ProgramEnded;
+using vaultmire::shell::run_frame;
+
+namespace {
+
+void mark(Game& g, const char* name) { g.platform.draw_text(name, 0, 0); }
+
+vaultmire::shell::StateBlocks marking_blocks() {
+  return {
+      .title_menu = [](Game& g) { mark(g, "title"); },
+      .action_refresh = [](Game& g) { mark(g, "refresh"); },
+      .options = [](Game& g) { mark(g, "options"); },
+      .new_game_setup = [](Game& g) { mark(g, "setup"); },
+      .play = [](Game& g) { mark(g, "play"); },
+      .scare_interlude = [](Game& g) { mark(g, "scare"); },
+      .end_of_play = [](Game& g) { mark(g, "end of play"); },
+      .end_screen = [](Game& g) { mark(g, "end screen"); },
+      .ending_text = [](Game& g) { mark(g, "ending text"); },
+      .statistics = [](Game& g) { mark(g, "statistics"); },
+  };
+}
+
+class FrameLoop : public ::testing::Test {
+ protected:
+  FrameLoop() {
+    game.blocks = marking_blocks();
+    hg.platform.open_window(1024, 768, 32, 60);
+  }
+  std::vector<std::string> frame() {
+    run_frame(game);
+    return hg.texts();
+  }
+
+  vmtest::HeadlessGame hg;
+  Game& game = *hg.game;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(FrameLoop, NewGameRunsTitleSetupAndPlayInOneFrame) {
+  game.blocks.title_menu = [](Game& g) {
+    mark(g, "title");
+    g.game_state = 100;
+    g.game_in_progress = 1;
+  };
+  game.blocks.new_game_setup = [](Game& g) {
+    mark(g, "setup");
+    g.game_state = 1;
+  };
+  EXPECT_EQ(frame(), (Texts{"title", "refresh", "setup", "play"}));
+  EXPECT_EQ(frame(), (Texts{"refresh", "play"}));
+}
+
+TEST_F(FrameLoop, TitleToOptionsIsAtOnceButOptionsToTitleWaitsAFrame) {
+  game.blocks.title_menu = [](Game& g) {
+    mark(g, "title");
+    g.game_state = 5;
+  };
+  game.blocks.options = [](Game& g) {
+    mark(g, "options");
+    g.game_state = 0;
+  };
+  EXPECT_EQ(frame(), (Texts{"title", "options"}));
+  EXPECT_EQ(frame(), (Texts{"title", "options"}));  // options left to the title: seen next frame
+}
+
+TEST_F(FrameLoop, EndOfPlayReachesTheEndScreenWhichPresentsItself) {
+  game.game_state = 1;
+  game.game_in_progress = 1;
+  game.blocks.play = [](Game& g) {
+    mark(g, "play");
+    g.game_state = 3;
+  };
+  game.blocks.end_of_play = [](Game& g) {
+    mark(g, "end of play");
+    g.game_state = 4;
+  };
+  const int presents = hg.backend.present_count;
+  run_frame(game);
+  EXPECT_EQ(hg.backend.present_count, presents);  // state 4 is left to present on its own
+  std::vector<std::string> drawn;
+  for (const auto& c : hg.backend.drawing) drawn.push_back(c.text);
+  EXPECT_EQ(drawn, (Texts{"refresh", "play", "end of play", "end screen"}));
+}
+
+TEST_F(FrameLoop, EndingTextToStatisticsIsAtOnce) {
+  game.game_state = 112;
+  game.blocks.ending_text = [](Game& g) {
+    mark(g, "ending text");
+    g.game_state = 34;
+  };
+  EXPECT_EQ(frame(), (Texts{"ending text", "statistics"}));
+  EXPECT_EQ(frame(), (Texts{"statistics"}));
+}
+
+TEST_F(FrameLoop, F12TogglesTheOverlayOncePerPress) {
+  game.blocks = marking_blocks();
+  game.graphics_mode = 1;
+  EXPECT_EQ(frame(), (Texts{"title"}));
+  hg.backend.keys_held = {123};
+  for (int i = 0; i < 3; ++i) {
+    const auto texts = frame();  // held: one toggle only
+    ASSERT_EQ(texts.size(), 3U);
+    EXPECT_EQ(texts[2], "1");  // the graphics mode under the frame rate
+  }
+  hg.backend.keys_held = {};
+  EXPECT_EQ(frame().size(), 3U);
+  hg.backend.keys_held = {123};
+  EXPECT_EQ(frame(), (Texts{"title"}));
+  const auto& overlay = hg.backend.presented[hg.backend.presented.size() - 2].draws;
+  EXPECT_EQ(overlay[1].dest.x, 16);
+  EXPECT_EQ(overlay[1].dest.y, 16);
+  EXPECT_EQ(overlay[2].dest.y, 32);
+}
+
+TEST_F(FrameLoop, FpsHoldsTheFramesOfTheLastSecond) {
+  for (int i = 0; i < 200; ++i) run_frame(game);
+  EXPECT_NEAR(game.fps_counter.fps, 60, 1);
+}
+
+TEST_F(FrameLoop, DisplayAtItsOwnRateIsPacedByTheTicker) {
+  hg.platform.open_window(1024, 768, 32, 0);
+  game.graphics_mode = 2;
+  game.frame_ticker = hg.platform.create_timer(60);
+  const int start = hg.platform.millisecs();
+  for (int i = 0; i < 60; ++i) run_frame(game);
+  EXPECT_NEAR(hg.platform.millisecs() - start, 1000, 20);
+}
+
+TEST_F(FrameLoop, ACloseRequestEndsTheProgramAfterTheFrameInAnyState) {
+  for (const int state : {0, 5, 100, 1, 2, 3, 4, 112, 33, 34}) {
+    game.game_state = state;
+    hg.backend.close_request = true;
+    const int presents = hg.backend.present_count;
+    EXPECT_THROW(run_frame(game), ProgramEnded) << state;
+    if (state == 4) {
+      EXPECT_FALSE(hg.backend.drawing.empty());  // the end screen's own frame
+    } else {
+      EXPECT_EQ(hg.backend.present_count, presents + 1) << state;  // the frame was shown first
+    }
+    hg.backend.close_request = false;
+    EXPECT_NO_THROW(run_frame(game));
+  }
+}
+
+}  // namespace
