@@ -1,0 +1,129 @@
+// The real renderer's pixels: SdlBackend offscreen (no X), software renderer
+// and, where it starts, OpenGL. Each blend, the key colour, own alpha, mirror,
+// rotation and clipping on a known source over a known screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "shell/platform/platform.h"
+#include "shell/platform/sdl_backend.h"
+#include "support/headless_game.h"
+#include "support/media.h"
+
+using vaultmire::platform::Blend;
+using vaultmire::platform::Driver;
+
+namespace {
+
+struct Px {
+  int r, g, b;
+};
+
+class SdlPixels : public ::testing::TestWithParam<Driver> {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void SetUp() override {
+    backend = std::make_unique<vaultmire::platform::SdlBackend>();
+    platform = std::make_unique<vaultmire::platform::Platform>(*backend, dir.path());
+    platform->select_driver(GetParam());
+    if (!platform->open_window(64, 64, 0, 0)) GTEST_SKIP() << "renderer not available offscreen";
+    platform->set_clear_color(100, 100, 100);
+    platform->clear_screen();
+  }
+  Px at(int x, int y) {
+    const auto frame = backend->read_frame();
+    const std::size_t i = (static_cast<std::size_t>(y) * frame.width + x) * 4;
+    return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
+  }
+  int picture(vmtest::Rgba colour, bool alpha, int w = 4, int h = 4) {
+    const int img = platform->load_image_png(vmtest::solid_png(w, h, colour, alpha), 0, 0, 0, 1, 1);
+    return img;
+  }
+  void expect_px(Px got, Px want, const char* what) {
+    EXPECT_NEAR(got.r, want.r, 2) << what;
+    EXPECT_NEAR(got.g, want.g, 2) << what;
+    EXPECT_NEAR(got.b, want.b, 2) << what;
+  }
+
+  vmtest::TempDir dir;
+  std::unique_ptr<vaultmire::platform::SdlBackend> backend;
+  std::unique_ptr<vaultmire::platform::Platform> platform;
+};
+
+TEST_P(SdlPixels, EachBlendOnAKnownScreen) {
+  struct Case {
+    const char* what;
+    Blend blend;
+    float alpha;
+    vmtest::Rgba source;
+    Px expected;
+  };
+  const Case cases[] = {
+      {"mask, alpha at one half is opaque", Blend::Mask, 0.3F, {200, 50, 0, 128}, {200, 50, 0}},
+      {"mask, alpha below one half is clear", Blend::Mask, 1, {200, 50, 0, 127}, {100, 100, 100}},
+      {"solid ignores alpha", Blend::Solid, 0.3F, {200, 50, 0, 0}, {200, 50, 0}},
+      {"alpha mixes by the global alpha", Blend::Alpha, 0.5F, {200, 50, 0, 255}, {150, 75, 50}},
+      {"alpha mixes by texel alpha too", Blend::Alpha, 1, {200, 50, 0, 64}, {125, 88, 75}},
+      {"light adds source x alpha", Blend::Light, 0.5F, {200, 50, 0, 255}, {200, 125, 100}},
+      {"shade multiplies the screen", Blend::Shade, 1, {200, 50, 0, 255}, {78, 20, 0}},
+      {"shade of a clear texel changes nothing", Blend::Shade, 1, {0, 0, 0, 0}, {100, 100, 100}},
+  };
+  int x = 0;
+  for (const Case& c : cases) {
+    platform->set_blend(c.blend);
+    platform->set_alpha(c.alpha);
+    platform->draw_image(picture(c.source, true), static_cast<float>(x), 0, 0);
+    expect_px(at(x + 1, 1), c.expected, c.what);
+    x += 6;
+  }
+}
+
+TEST_P(SdlPixels, TintMultipliesTheColour) {
+  platform->set_color(128, 255, 0);
+  platform->draw_image(picture({200, 50, 90, 255}, false), 0, 0, 0);
+  expect_px(at(1, 1), {100, 50, 0}, "tinted");
+}
+
+TEST_P(SdlPixels, KeyColourIsClearAndOneStepOffIsOpaque) {
+  platform->set_mask_color(255, 0, 255);
+  const std::vector<vmtest::Rgba> px = {{255, 0, 255, 255}, {254, 0, 255, 255}};
+  platform->draw_image(platform->load_image_png(vmtest::make_png(2, 1, px, false), 0, 0, 0, 1, 1), 10, 10, 0);
+  expect_px(at(10, 10), {100, 100, 100}, "key");
+  expect_px(at(11, 10), {254, 0, 255}, "one step off");
+}
+
+TEST_P(SdlPixels, NegativeScaleMirrors) {
+  const std::vector<vmtest::Rgba> px = {{255, 0, 0, 255}, {0, 255, 0, 255}};
+  const int img = platform->load_image_png(vmtest::make_png(2, 1, px, false), 0, 0, 0, 1, 1);
+  platform->set_scale(-1, 1);
+  platform->draw_image(img, 10, 5, 0);  // handle (0, 0): the picture now lies left of x 10
+  expect_px(at(8, 5), {0, 255, 0}, "mirrored left");
+  expect_px(at(9, 5), {255, 0, 0}, "mirrored right");
+  expect_px(at(10, 5), {100, 100, 100}, "beyond");
+}
+
+TEST_P(SdlPixels, RotationTurnsClockwiseAboutTheHandle) {
+  const int bar = picture({255, 255, 0, 255}, false, 8, 2);
+  platform->set_handle(bar, 0, 0);
+  platform->set_rotation(90);
+  platform->draw_image(bar, 30, 30, 0);
+  expect_px(at(28, 34), {255, 255, 0}, "on the turned bar");
+  expect_px(at(34, 30), {100, 100, 100}, "where the bar lay");
+  expect_px(at(28, 26), {100, 100, 100}, "not turned the other way");
+}
+
+TEST_P(SdlPixels, TheViewportClips) {
+  platform->set_viewport(0, 0, 5, 5);
+  platform->draw_image(picture({0, 0, 255, 255}, false, 10, 10), 0, 0, 0);
+  expect_px(at(4, 4), {0, 0, 255}, "inside");
+  expect_px(at(5, 4), {100, 100, 100}, "right of the clip");
+  expect_px(at(4, 5), {100, 100, 100}, "below the clip");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlPixels, ::testing::Values(Driver::Direct3D7, Driver::OpenGL),
+                         [](const auto& info) { return info.param == Driver::OpenGL ? "OpenGL" : "Software"; });
+
+}  // namespace
