@@ -35,6 +35,15 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const Pixels& pixels, const st
   return t;
 }
 
+// SDL falls back to its invisible offscreen driver when no display answers;
+// a player would be left with a game nobody can see. Tests ask for it by name.
+bool real_display() {
+  const std::string_view current = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (current != "offscreen" && current != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && current == asked;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() {
@@ -79,6 +88,10 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   close_window();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "vaultmire: no display: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!real_display()) {
+    std::fprintf(stderr, "vaultmire: no display to open a window on (is DISPLAY set?)\n");
     return false;
   }
   const char* driver = request.driver == Driver::OpenGL ? "opengl" : "software";
@@ -182,7 +195,6 @@ void SdlBackend::pump_events() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_request_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_letterbox();
         break;
       case SDL_MOUSEMOTION:
       case SDL_MOUSEBUTTONDOWN:
@@ -218,6 +230,7 @@ void SdlBackend::clear(Rgb color) {
 void SdlBackend::present(int) {
   if (renderer_ == nullptr) return;
   SDL_SetRenderTarget(renderer_, nullptr);
+  update_letterbox();  // the window manager may resize the window at any time
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
