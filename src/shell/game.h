@@ -2,6 +2,8 @@
 // passed by reference to every routine. The platform is reached through it.
 #pragma once
 
+#include "crew/crew.h"
+#include "hostiles/enemies.h"
 #include "shell/assets.h"
 #include "shell/colours.h"
 #include "shell/input.h"
@@ -37,6 +39,8 @@ struct Game {
 
   shell::InputTables input;
   shell::AssetSlots assets;
+  crew::CrewState crew;
+  hostiles::EnemyTable enemies{};
 };
 
 }  // namespace vaultmire

@@ -1,0 +1,43 @@
+// The crew: four members (1 Ben, 2 Edward, 3 Joe, 4 Harry), which player
+// controls whom, and the counters a play frame keeps.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace vaultmire::crew {
+
+inline constexpr int kCrewSize = 4;
+
+struct CrewMember {
+  int aim_x = 0;          // crosshair's top-left within the view, 0..993
+  int aim_y = 0;          // 38..291
+  int view_position = 0;  // ring position at the view's left edge, -512..3448
+  int room_x = 0, room_y = 0;
+  int ammo = 0, max_ammo = 0;
+  int stamina = 0, max_stamina = 0;
+  int carried_painting = 0;  // 1..5, 0 none
+  int dead = 0;
+  int fired = 0;
+  int face = 0;  // face_img index
+  int alarm_blink = 0, alarm_level = 0, enemy_near = 0;
+  int death_room = 0;       // room id where the member was killed
+  int ladder_approach = 0;  // 0 none, 1 turning towards the ladder, 2 arrived
+  int climb = 0;            // 0 no, 1 down, 2 up
+  int climb_count = 0;
+  int climb_target_x = 0, climb_target_y = 0;
+  int view_wall = 0;  // wall 1..4 at the centre of the view
+  int scare_roll = 0, scare_timer = 0, scare_position = 0, scare_rise = 0;
+};
+
+inline constexpr std::array<std::string_view, kCrewSize + 1> kCrewNames{"", "Ben", "Edward", "Joe", "Harry"};
+
+struct CrewState {
+  std::array<CrewMember, kCrewSize + 1> crew_table{};  // [1..4]
+  std::array<int, 3> player_crew{};                    // [1], [2]: member per player, 0 none
+  int current_crew = 0;
+  int play_frames = 0;
+  int suspense_number = 0;
+};
+
+}  // namespace vaultmire::crew

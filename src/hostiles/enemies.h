@@ -1,0 +1,27 @@
+// The enemy table: rows 1..33 aliens, 34 the boss, 35 the bull.
+#pragma once
+
+#include <array>
+
+namespace vaultmire::hostiles {
+
+inline constexpr int kEnemyCount = 35;
+inline constexpr int kBoss = 34;
+inline constexpr int kBull = 35;
+
+struct Enemy {
+  int room_x = 0, room_y = 0;  // (0, 0): not in the building
+  int ring_x = 0;              // left edge of the walking picture
+  int anim_frame = 0, anim_tick = 0;
+  int attack_timer = 0;
+  int target = 0;  // crew member stalked, 0 none
+  int committed = 0;
+  int attack_delay = 0;
+  int direction = 0;  // 1 towards higher ring positions, 2 lower (mirrored)
+  int hit_points = 0;
+  int respawn_now = 0;
+};
+
+using EnemyTable = std::array<Enemy, kEnemyCount + 1>;  // [1..35]
+
+}  // namespace vaultmire::hostiles
