@@ -4,6 +4,7 @@
 
 #include "crew/crew.h"
 #include "hostiles/enemies.h"
+#include "hud/ambient.h"
 #include "shell/assets.h"
 #include "shell/colours.h"
 #include "shell/input.h"
@@ -35,12 +36,14 @@ struct Game {
   int debug_overlay = 0;
   int game_in_progress = 0;
   int players = 1;
+  int warm_up_armed = 0;  // the first play frame of a game draws every picture once
   shell::ColourTable colour_table = shell::make_colour_table();
 
   shell::InputTables input;
   shell::AssetSlots assets;
   crew::CrewState crew;
   hostiles::EnemyTable enemies{};
+  hud::AmbientState ambient;
 };
 
 }  // namespace vaultmire
