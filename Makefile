@@ -2,23 +2,28 @@
 # Both install what is missing, configure and build first.
 
 BUILD ?= build
+TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test deps build assets contact-sheet bench clean
+.PHONY: run test deps build build-test assets contact-sheet bench clean
 
 run: build
 	$(BUILD)/vaultmire
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+# Tests run on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+test: build-test
+	cd $(TEST_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAULTMIRE_TESTS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
+
+build-test: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAULTMIRE_SANITIZE=ON
+	cmake --build $(TEST_BUILD) -j$(JOBS)
 
 # Regenerates every file of assets/ with our own generator (needs cairo).
 assets: deps
@@ -38,4 +43,4 @@ bench: deps
 	build-bench/bench
 
 clean:
-	rm -rf $(BUILD) build-assetgen build-bench
+	rm -rf $(BUILD) $(TEST_BUILD) build-assetgen build-bench

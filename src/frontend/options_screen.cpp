@@ -1,9 +1,143 @@
 #include "frontend/options_screen.h"
 
+#include <string>
+
+#include "frontend/backdrop.h"
+#include "frontend/key_bindings.h"
 #include "shell/game.h"
 
 namespace vaultmire::frontend {
 
-void options_screen(Game&) {}
+namespace {
+
+using platform::Blend;
+
+constexpr int kEscape = 27;
+
+void end_capture(OptionsState& o) {
+  o.capture_action = 0;
+  o.capture_player = 0;
+}
+
+bool capturing(const OptionsState& o) {
+  return o.capture_action >= 1 && o.capture_action <= kBoundActions && o.capture_player >= 1 &&
+         o.capture_player <= 2;
+}
+
+// The mouse is a 2 x 2 square here, so on the 3 pixels two rows share both
+// match; the later one wins.
+void pick_row(Game& game) {
+  platform::Platform& p = game.platform;
+  OptionsState& o = game.front.options;
+  for (int player = 1; player <= 2; ++player) {
+    for (int action = 1; action <= kBoundActions; ++action) {
+      const int x = key_column_x(player);
+      const int y = key_row_top(action);
+      if (shell::rects_overlap(x, y, kKeyRowW, kKeyRowH, p.mouse_x(), p.mouse_y(), 2, 2) == 0) continue;
+      o.highlight_x = x;
+      o.highlight_y = y;
+      if (shell::mouse_hit(game, 1) == 1) {
+        o.capture_player = player;
+        o.capture_action = action;
+      }
+    }
+  }
+}
+
+// Scans the keys in code order: the first key hit other than Escape binds the
+// action; Escape cancels and flushes, so no key after it counts this frame.
+void capture_key(Game& game) {
+  OptionsState& o = game.front.options;
+  o.highlight_x = key_column_x(o.capture_player);
+  o.highlight_y = key_row_top(o.capture_action);
+  for (int k = 1; k < shell::kKeyRows; ++k) {
+    if (shell::key_hit(game, k) == 0) continue;
+    if (k == kEscape) {
+      end_capture(o);
+      o.highlight_x = kHidden;
+      o.highlight_y = kHidden;
+      shell::input_flush(game);
+    } else if (capturing(o)) {
+      game.front.key_bindings[o.capture_player][o.capture_action] = k;
+      end_capture(o);
+    }
+  }
+}
+
+void leave(Game& game) {
+  game.game_state = 0;
+  end_capture(game.front.options);
+  game.front.options.save = 1;
+}
+
+void draw_rows(Game& game, int player) {
+  const OptionsState& o = game.front.options;
+  const int x = key_column_x(player);
+  for (int action = 1; action <= kBoundActions; ++action) {
+    std::string text(kActionLabels[action]);
+    if (capturing(o) && o.capture_player == player && o.capture_action == action) {
+      text += kPressAKey;
+    } else {
+      text += key_name(game.front.key_names, game.front.key_bindings[player][action]);
+    }
+    game.platform.draw_text(text, static_cast<float>(x), static_cast<float>(key_row_top(action) + 4));
+  }
+}
+
+void draw_screen(Game& game, bool exit_hovered) {
+  platform::Platform& p = game.platform;
+  const shell::AssetSlots& a = game.assets;
+  const OptionsState& o = game.front.options;
+  draw_specks(game);
+  p.set_rotation(0);
+  p.set_blend(Blend::Mask);
+  p.set_alpha(1.0F);
+  p.draw_image(a.minimeny_png, 256, 192, 0);
+  p.draw_image(a.options_png, 512, 240, 0);
+  p.draw_image(a.exit_png, 512, 530, 0);
+  draw_logo(game);
+  if (exit_hovered) {
+    p.set_blend(Blend::Alpha);
+    p.draw_image(a.splish_png, 512, 530, 0);
+    p.set_blend(Blend::Mask);
+  }
+  if (capturing(o)) {
+    p.set_color(0, 255, 255);
+  } else {
+    p.set_color(0, 0, 200);
+  }
+  p.draw_image(a.keyback_png, static_cast<float>(o.highlight_x), static_cast<float>(o.highlight_y), 0);
+  p.set_color(255, 255, 255);
+  p.draw_text("-PLAYER 1 KEYS-", 324, 280);
+  draw_rows(game, 1);
+  p.draw_text("-PLAYER 2 KEYS-", 556, 280);
+  draw_rows(game, 2);
+  draw_version(game);
+}
+
+}  // namespace
+
+void options_screen(Game& game) {
+  platform::Platform& p = game.platform;
+  OptionsState& o = game.front.options;
+  if (game.ambient.hum_playing != 0) game.ambient.hum_playing = 0;
+  o.highlight_x = kHidden;
+  o.highlight_y = kHidden;
+  if (!capturing(o)) {
+    end_capture(o);
+    pick_row(game);
+  }
+  if (capturing(o)) capture_key(game);
+
+  const bool exit_hovered =
+      shell::rects_overlap(kExitX, kExitY, kExitW, kExitH, p.mouse_x(), p.mouse_y(), 1, 1) == 1;
+  if (exit_hovered && shell::mouse_hit(game, 1) == 1) leave(game);
+  if (shell::key_hit(game, kEscape) == 1) leave(game);
+  if (o.save == 1) {
+    save_key_bindings(game);  // a failed write keeps the game going with the bindings it has
+    o.save = 0;
+  }
+  draw_screen(game, exit_hovered);
+}
 
 }  // namespace vaultmire::frontend

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "crew/crew.h"
+#include "frontend/frontend_state.h"
 #include "hostiles/enemies.h"
 #include "hud/ambient.h"
 #include "shell/assets.h"
@@ -41,6 +42,7 @@ struct Game {
 
   shell::InputTables input;
   shell::AssetSlots assets;
+  frontend::FrontendState front;
   crew::CrewState crew;
   hostiles::EnemyTable enemies{};
   hud::AmbientState ambient;

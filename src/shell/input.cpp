@@ -52,7 +52,19 @@ void refresh_action_table(Game& game) {
   table[0][kF1Held] = game.platform.key_down(112) ? 1 : 0;
   table[0][kYesHit] = key_hit(game, 89);
   table[0][kNoHit] = key_hit(game, 78);
-  // The players' rows come from their key bindings once the crew exists.
+  for (int p = 1; p <= 2; ++p) {
+    const int c = game.crew.player_crew[p];
+    game.crew.current_crew = c;
+    // A member on or at a ladder takes no input; before the crew is set up
+    // there is no member, and the row follows the keys.
+    if (c >= 1 && c <= crew::kCrewSize) {
+      const crew::CrewMember& member = game.crew.crew_table[c];
+      if (member.ladder_approach != 0 || member.climb != 0) continue;
+    }
+    const auto& bindings = game.front.key_bindings[p];
+    for (int a = kLeft; a <= kDown; ++a) table[p][a] = game.platform.key_down(bindings[a]) ? 1 : 0;
+    for (int a = kShoot; a <= kChangeChar; ++a) table[p][a] = key_hit(game, bindings[a]);
+  }
 }
 
 }  // namespace vaultmire::shell

@@ -24,7 +24,7 @@ class GameWindow : public ::testing::Test {
   std::unique_ptr<vme2e::Process> start_game() {
     return std::make_unique<vme2e::Process>(
         std::vector<std::string>{(dir.path() / "vaultmire").string()},
-        x.env({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir.path() / "audio.raw").string()}),
+        x.env({"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir.path() / "audio.raw").string()}),
         dir.path() / "game.log");
   }
   std::vector<unsigned char> file(const std::string& name) {
@@ -72,7 +72,7 @@ TEST_F(GameWindow, OpensFullScreenAnswersF12AndClosesCleanly) {
 }
 
 TEST_F(GameWindow, WithoutADisplayItSaysSoAndFails) {
-  vme2e::Process game({(dir.path() / "vaultmire").string()}, {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy"},
+  vme2e::Process game({(dir.path() / "vaultmire").string()}, {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                       dir.path() / "game.log");
   const auto rc = game.wait_exit(15);
   ASSERT_TRUE(rc.has_value());

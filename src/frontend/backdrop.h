@@ -1,0 +1,28 @@
+// What the menu screens share: the flickering specks, the logo and the
+// version text.
+#pragma once
+
+#include <string_view>
+
+namespace vaultmire {
+struct Game;
+}
+
+namespace vaultmire::frontend {
+
+inline constexpr std::string_view kVersionText = "Version 1.02";
+
+// 1000 specks of piste.png at random alpha, angle and place (y from 0 to
+// `y_max`), then one step of the flicker counter: every fifth call the clear
+// colour becomes a random grey 1..35, seen from the next frame on. Leaves
+// alpha blending and the last speck's alpha and rotation in force.
+void draw_specks(Game& game, int y_max = 768);
+
+// The logo over its faint, ten times enlarged band; ends with masked
+// blending, alpha 1 and scale 1.
+void draw_logo(Game& game);
+
+// "Version 1.02" in the bottom-left corner, with masked blending.
+void draw_version(Game& game);
+
+}  // namespace vaultmire::frontend

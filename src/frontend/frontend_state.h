@@ -1,0 +1,28 @@
+// What the front end keeps for the whole run: the key bindings and their
+// names, the title menu's and the options screen's state, and the flicker
+// counter of the specks background.
+#pragma once
+
+#include "frontend/key_bindings.h"
+#include "frontend/key_names.h"
+
+namespace vaultmire::frontend {
+
+inline constexpr int kHidden = -2000;  // a highlight point off the screen
+
+struct OptionsState {
+  int capture_action = 0;  // the action waiting for a key, 1..8; 0 none
+  int capture_player = 0;  // whose action, 1 or 2; 0 none
+  int highlight_x = kHidden, highlight_y = kHidden;
+  int save = 0;  // the screen was left this frame: write keys.dat
+};
+
+struct FrontendState {
+  KeyBindings key_bindings = kDefaultKeyBindings;
+  KeyNames key_names = make_key_names();
+  int keys_loaded = 0;  // keys.dat is read on the first title frame only
+  int flicker = 0;      // 0..4; the background grey changes when it wraps
+  OptionsState options;
+};
+
+}  // namespace vaultmire::frontend

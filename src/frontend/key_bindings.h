@@ -1,0 +1,47 @@
+// Both players' key bindings and the keys.dat file that keeps them between
+// runs.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "shell/input.h"
+
+namespace vaultmire {
+struct Game;
+}
+
+namespace vaultmire::frontend {
+
+inline constexpr int kBoundActions = 8;  // 1 Left .. 8 Change char, as in the action table
+
+// [player 1..2][action 1..8]: a Windows virtual-key code each. Row and column 0 hold nothing.
+using KeyBindings = std::array<std::array<int, kBoundActions + 1>, 3>;
+
+inline constexpr KeyBindings kDefaultKeyBindings{{
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},
+    // Arrows, Right Control, Right Shift, Enter, "-".
+    {0, 37, 38, 39, 40, 163, 161, 13, 189},
+    // A W D S, Q, the key left of 1, Tab, Caps Lock.
+    {0, 65, 87, 68, 83, 81, 220, 9, 20},
+}};
+
+inline constexpr std::string_view kKeysFile = "keys.dat";
+inline constexpr int kKeysMark = 41;
+inline constexpr int kKeysFileInts = 1 + 2 * kBoundActions;  // 68 bytes
+
+// A code the key table has a row for.
+constexpr bool valid_key_code(int code) { return code >= 1 && code < shell::kKeyRows; }
+
+// Reads keys.dat into game.front.key_bindings. The whole file is read before
+// anything is taken, so a missing file, a foreign mark, a short file or any
+// code outside 1..250 leaves the bindings exactly as they were. Returns
+// whether the file was taken.
+bool load_key_bindings(Game& game);
+
+// Writes the mark and the 16 codes (68 bytes). The old file is replaced only
+// when the whole write succeeded; returns false when it did not, and the game
+// goes on with the bindings it has.
+bool save_key_bindings(Game& game);
+
+}  // namespace vaultmire::frontend
