@@ -32,12 +32,19 @@ struct CrewMember {
 
 inline constexpr std::array<std::string_view, kCrewSize + 1> kCrewNames{"", "Ben", "Edward", "Joe", "Harry"};
 
+// The rectangle a player's crosshair stays within.
+struct ViewBounds {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct CrewState {
   std::array<CrewMember, kCrewSize + 1> crew_table{};  // [1..4]
   std::array<int, 3> player_crew{};                    // [1], [2]: member per player, 0 none
   int current_crew = 0;
   int play_frames = 0;
   int suspense_number = 0;
+  std::array<ViewBounds, 3> view_bounds{};  // [1], [2]: per player
+  int ring_min = 0, ring_max = 0;            // view_position stays within these
 };
 
 }  // namespace vaultmire::crew

@@ -11,6 +11,7 @@
 #include "shell/input.h"
 #include "shell/platform/platform.h"
 #include "shell/state_blocks.h"
+#include "world/world_map.h"
 
 namespace vaultmire {
 
@@ -46,6 +47,7 @@ struct Game {
   crew::CrewState crew;
   hostiles::EnemyTable enemies{};
   hud::AmbientState ambient;
+  world::WorldState world;
 };
 
 }  // namespace vaultmire

@@ -22,6 +22,7 @@ bool start_game_window(Game& game, int launch_choice) {
   p.seed_random(p.millisecs());
   show_loading_picture(game);
   load_game_assets(game);
+  world::load_world_map(game);
   game.game_state = 0;
   return true;
 }

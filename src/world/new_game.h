@@ -1,5 +1,10 @@
-// State 100: the random setup of a new game.
+// State 100: the random setup of a new game, and the picture warm-up on the
+// first play frame after it.
 #pragma once
+
+#include <array>
+
+#include "world/world_map.h"
 
 namespace vaultmire {
 struct Game;
@@ -7,6 +12,39 @@ struct Game;
 
 namespace vaultmire::world {
 
+struct RoomXY {
+  int x = 0, y = 0;
+};
+
+// The rooms a placement step may still pick from, in scan order (x outer,
+// y inner), entries [1..count].
+struct RoomList {
+  std::array<RoomXY, kMapWidth * kMapHeight + 1> entry{};
+  int count = 0;
+
+  void add(int x, int y);
+  // Drops entry k, shifting the later ones down, so no room is picked twice.
+  void remove(int k);
+};
+
+// Rooms that may get slime, a painting or an enemy: every room off floor 1
+// except the purple room.
+RoomList eligible_rooms(const WorldMap& map);
+
+// Slimes every panel of `walls` adjacent walls from `first_wall` on, wrapping
+// from wall 4 to wall 1, with a random amount per panel.
+void slime_walls(Game& game, int x, int y, int first_wall, int walls);
+
+// A painting centred on an exit panel of room (x, y) moves one panel left or
+// right at random; returns where it ends up.
+int clear_of_exits(Game& game, int x, int y, int ring_position);
+
+// The whole of state 100; ends by switching to play (state 1).
 void setup_new_game(Game& game);
+
+// On the first play frame after a setup (game.warm_up_armed = 1) draws every
+// picture that play uses once, off the screen, so that all textures exist
+// before the first real frame; then disarms.
+void warm_up_images(Game& game);
 
 }  // namespace vaultmire::world

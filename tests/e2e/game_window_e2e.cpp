@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kF12Keycode = 96;  // evdev 88 + 8
+// Keys by X keysym name (no modifiers are involved).
+constexpr const char* kEscape = "Escape";
+constexpr const char* kK = "k";
 
 class GameWindow : public ::testing::Test {
  protected:
@@ -39,36 +41,89 @@ class GameWindow : public ::testing::Test {
     return n;
   }
 
+  // Pixels with a red-brown cast inside a box.
+  int warm_in(const vme2e::XSession::Shot& s, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x1 = x0; x1 < x0 + w; ++x1) {
+        const unsigned char* p = &s.rgba[(static_cast<std::size_t>(y) * s.width + x1) * 4];
+        n += p[0] > p[2] + 4 ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+  // Screenshots until the title menu shows (loading takes a moment, longer
+  // under the sanitizers).
+  vme2e::XSession::Shot wait_for_title() {
+    vme2e::XSession::Shot shot;
+    for (int i = 0; i < 60; ++i) {
+      shot = x.screenshot(dir.path() / "title.png");
+      if (shot.width == 1280 && warm_in(shot, 330, 280, 620, 460) > 620 * 460 / 2) break;
+      x.sh("sleep 0.5");
+    }
+    return shot;
+  }
+
   vme2e::XSession x;
   vmtest::TempDir dir;
 };
 
-TEST_F(GameWindow, OpensFullScreenAnswersF12AndClosesCleanly) {
+// Where a point of the 1024 x 768 frame lies in the 1280 x 1024 window: the
+// frame is scaled by 1.25 into 1280 x 960 with bars of 32 above and below.
+std::string at(int x, int y) {
+  return std::to_string(x * 5 / 4) + " " + std::to_string(32 + y * 5 / 4);
+}
+
+TEST_F(GameWindow, OpensFullScreenOnTheTitleMenuAndClosesCleanly) {
   auto game = start_game();
   const std::string window = x.wait_window("Vaultmire", 15);
   ASSERT_FALSE(window.empty()) << "no game window";
-  // Full screen on the 1280 x 1024 desktop.
-  x.sh("sleep 1");
+  const auto shot = wait_for_title();
+  ASSERT_EQ(shot.width, 1280);
   EXPECT_EQ(x.sh_out("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 1280x1024");
-
-  // The 1024 x 768 frame is scaled by 1.25 into 1280 x 960 with bars of 32
-  // above and below; F12 prints the frame rate at (16, 16) of the frame.
-  const auto before = x.screenshot(dir.path() / "before.png");
-  ASSERT_EQ(before.width, 1280);
-  EXPECT_EQ(lit_in(before, 0, 32, 200, 100), 0);
-  x.tap_key(kF12Keycode);
-  x.sh("sleep 0.5");
-  const auto overlay = x.screenshot(dir.path() / "overlay.png");
-  EXPECT_GT(lit_in(overlay, 18, 52, 40, 45), 10) << "no frame-rate overlay";
-  EXPECT_EQ(lit_in(overlay, 0, 0, 1280, 32), 0) << "the bar above the frame is black";
-  x.tap_key(kF12Keycode);
-  x.sh("sleep 0.5");
-  EXPECT_EQ(lit_in(x.screenshot(dir.path() / "after.png"), 18, 52, 40, 45), 0) << "F12 again hides it";
+  EXPECT_EQ(lit_in(shot, 0, 0, 1280, 32), 0) << "the bar above the frame is black";
+  EXPECT_EQ(lit_in(shot, 0, 993, 1280, 31), 0) << "the bar below the frame is black";
+  // The menu panel, brown and red, fills the middle of the frame; around it
+  // lie grey specks.
+  EXPECT_GT(warm_in(shot, 330, 280, 620, 460), 620 * 460 / 2) << "no menu panel";
+  EXPECT_LT(warm_in(shot, 0, 600, 300, 300), 300 * 300 / 20) << "the background is grey";
 
   ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
   EXPECT_EQ(game->wait_exit(10), std::optional<int>(0));
   EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(file("keys.dat").size(), 0U) << "a close request writes no key bindings";
   EXPECT_TRUE(fs::exists(dir.path() / "audio.raw")) << "the sound device was not opened";
+}
+
+TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
+  auto game = start_game();
+  const std::string window = x.wait_window("Vaultmire", 15);
+  ASSERT_FALSE(window.empty()) << "no game window";
+  wait_for_title();
+  x.click(window, at(512, 422));  // Options
+  x.click(window, at(397, 306));  // player 1's first row: Left
+  x.tap_key(kK);
+  x.tap_key(kEscape);      // leaves the options and saves
+  x.sh("sleep 0.3");
+  const auto keys = file("keys.dat");
+  ASSERT_EQ(keys.size(), 68U);
+  EXPECT_EQ(keys[4], 'K') << "Left is now K";
+  EXPECT_EQ(keys[8], 38) << "Up stays the arrow";
+  x.tap_key(kEscape);  // Escape on the title menu ends the game
+  EXPECT_EQ(game->wait_exit(10), std::optional<int>(0));
+
+  // The next run reads the file on its first title frame and keeps it.
+  auto again = start_game();
+  const std::string second = x.wait_window("Vaultmire", 15);
+  ASSERT_FALSE(second.empty());
+  wait_for_title();
+  x.click(second, at(512, 422));
+  x.tap_key(kEscape);
+  x.sh("sleep 0.3");
+  EXPECT_EQ(file("keys.dat")[4], 'K');
+  x.tap_key(kEscape);
+  EXPECT_EQ(again->wait_exit(10), std::optional<int>(0));
 }
 
 TEST_F(GameWindow, WithoutADisplayItSaysSoAndFails) {

@@ -124,9 +124,13 @@ std::string XSession::wait_window(const std::string& name, double seconds) const
   return {};
 }
 
-void XSession::tap_key(int x_keycode) const {
+void XSession::tap_key(const std::string& keysym) const {
   // The game polls once a frame: a press shorter than a frame may be missed.
-  sh("xdotool keydown " + std::to_string(x_keycode) + " sleep 0.08 keyup " + std::to_string(x_keycode));
+  sh("xdotool keydown " + keysym + " sleep 0.08 keyup " + keysym + " sleep 0.1");
+}
+
+void XSession::click(const std::string& window, const std::string& xy) const {
+  sh("xdotool mousemove --window " + window + " " + xy + " sleep 0.1 mousedown 1 sleep 0.08 mouseup 1 sleep 0.1");
 }
 
 bool XSession::Shot::lit(int x, int y) const {

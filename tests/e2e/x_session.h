@@ -44,8 +44,10 @@ class XSession {
   std::string sh_out(const std::string& command) const;
   // Waits until a window with exactly this name exists; returns its id.
   std::string wait_window(const std::string& name, double seconds) const;
-  // Holds a key by its raw X keycode (evdev + 8) for 80 ms.
-  void tap_key(int x_keycode) const;
+  // Holds a key, named by its X keysym, for 80 ms.
+  void tap_key(const std::string& keysym) const;
+  // Moves the mouse to "X Y" in the window and clicks the left button.
+  void click(const std::string& window, const std::string& xy) const;
   // A screenshot of the whole screen, RGBA.
   struct Shot {
     int width = 0, height = 0;

@@ -179,8 +179,10 @@ std::string SdlBackend::renderer_name() const {
 // The frame is drawn into a fixed-size target and scaled into the window with
 // black bars, so full screen on any desktop shows the whole 1024 x 768 frame.
 void SdlBackend::update_letterbox() {
+  // The window's own pixels: the renderer's output size would be the
+  // target's while the frame target is bound.
   int out_w = width_, out_h = height_;
-  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
   const double scale = std::min(static_cast<double>(out_w) / width_, static_cast<double>(out_h) / height_);
   const int w = static_cast<int>(width_ * scale), h = static_cast<int>(height_ * scale);
   letterbox_ = {(out_w - w) / 2, (out_h - h) / 2, w, h};
@@ -203,7 +205,7 @@ void SdlBackend::pump_events() {
         const int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
         int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
         SDL_GetWindowSize(window_, &win_w, &win_h);
-        SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+        SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
         const double px = wx * static_cast<double>(out_w) / std::max(win_w, 1);
         const double py = wy * static_cast<double>(out_h) / std::max(win_h, 1);
         mouse_x_ = static_cast<int>(std::floor((px - letterbox_.x) * width_ / std::max(letterbox_.w, 1)));

@@ -1,0 +1,106 @@
+#include "world/world_map.h"
+
+#include "shell/game.h"
+
+namespace vaultmire::world {
+
+namespace {
+
+struct LadderSpot {
+  int x, y, position;
+};
+
+// The ladder rooms of the shipped map and where on the ring their ladders
+// stand; the file has no field for it.
+constexpr LadderSpot kLadderSpots[] = {
+    {3, 18, 1400},  {2, 19, 800},   {4, 19, 2648},  {7, 17, 1400},  {6, 18, 800},   {8, 18, 2648},
+    {7, 20, 3400},  {7, 21, 1400},  {12, 20, 3400}, {12, 21, 1400}, {12, 17, 1400}, {17, 17, 1400},
+    {15, 21, 3400}, {19, 21, 3400}, {21, 21, 3400}, {25, 21, 3400},
+};
+
+// Stores file field k (1..36) of a cell. Fields 1..32 are the map's first
+// fields; 33..36 are the ladder and shade fields.
+void set_file_field(Cell& c, int k, int value) {
+  if (k >= 5 && k <= 8) {
+    c.exit_panel[static_cast<std::size_t>(k - 4)] = value;
+    return;
+  }
+  if (k >= 9 && k <= 32) {
+    c.panel_picture[static_cast<std::size_t>(k - 9)] = value;
+    return;
+  }
+  switch (k) {
+    case 1: c.room_id = value; break;
+    case 2: c.colour_scheme = value; break;
+    case 3: c.door_east = value; break;
+    case 4: c.door_south = value; break;
+    case 33: c.ladder_target_x = value; break;
+    case 34: c.ladder_target_y = value; break;
+    case 35: c.ladder_kind = value; break;
+    case 36: c.dim = value; break;
+    default: break;
+  }
+}
+
+int wrap_ring(int r) {
+  const int m = r % kRingLength;
+  return m < 0 ? m + kRingLength : m;
+}
+
+}  // namespace
+
+void load_world_map(Game& game) {
+  platform::Platform& p = game.platform;
+  WorldMap& map = game.world.map;
+  for (const LadderSpot& s : kLadderSpots) map.at(s.x, s.y).ladder_position = s.position;
+  const int stream = p.open_read("incbin::game.map");
+  if (stream == 0) return;
+  for (int x = 1; x <= kMapWidth; ++x)
+    for (int y = 1; y <= kMapHeight; ++y)
+      for (int k = 1; k <= kFileFields; ++k) set_file_field(map.at(x, y), k, p.read_int(stream));
+  p.close_file(stream);
+}
+
+int panel_of(int ring_position) { return wrap_ring(ring_position) / kPanelWidth; }
+
+int wall_of(int ring_position) { return wrap_ring(ring_position) / kWallWidth + 1; }
+
+bool has_exit(const WorldMap& map, int x, int y, int wall) {
+  switch (wall) {
+    case kWest: return map.at(x - 1, y).door_east == 1;
+    case kNorth: return map.at(x, y - 1).door_south == 1;
+    case kEast: return map.at(x, y).door_east == 1;
+    case kSouth: return map.at(x, y).door_south == 1;
+    default: return false;
+  }
+}
+
+int exit_ring_position(const WorldMap& map, int x, int y, int wall) {
+  if (wall < kWest || wall > kSouth) return 0;
+  return (wall - 1) * kWallWidth + kPanelWidth * map.at(x, y).exit_panel[static_cast<std::size_t>(wall)];
+}
+
+int panel_image(const Game& game, int code) {
+  // Codes 12..20 repeat tiles 2..10, so those tiles turn up twice as often.
+  if (code >= 1 && code <= 11) return game.assets.tile_img[static_cast<std::size_t>(code)];
+  if (code >= 12 && code <= 20) return game.assets.tile_img[static_cast<std::size_t>(code - 10)];
+  return 0;
+}
+
+void lights_event(Game& game, int x, int y) {
+  Cell& room = game.world.map.at(x, y);
+  if (floor_of(room.room_id) == 1 || room.room_id == kAmmoRoom) return;
+  if (game.platform.rand(1, 15000) != game.world.lights_number) return;
+  // A dark flickering room stops flickering; a lit room goes dark. Lights
+  // never come back on during a game.
+  if (room.lights_out == 1 && room.flickering == 1) {
+    game.platform.play_sound(game.assets.shock_wav);
+    room.flickering = 0;
+  }
+  if (room.lights_out == 0) {
+    game.platform.play_sound(game.assets.shock_wav);
+    room.lights_out = 1;
+  }
+}
+
+}  // namespace vaultmire::world

@@ -1,0 +1,156 @@
+// The outpost: a grid of room cells read from game.map plus the state each
+// room keeps during a game, the slime and painting tables, and the geometry of
+// a room's ring of wall panels.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace vaultmire {
+struct Game;
+}
+
+namespace vaultmire::world {
+
+// Grid: x 0..28 (map column), y 0..21 (map row, growing southwards). Only
+// x 1..28, y 1..21 hold room cells; index 0 is never a room.
+inline constexpr int kMapWidth = 28;
+inline constexpr int kMapHeight = 21;
+// File fields per cell in game.map.
+inline constexpr int kFileFields = 36;
+
+// Ring geometry: four walls of six panels each around the room.
+inline constexpr int kPanelWidth = 165;
+inline constexpr int kPanelHeight = 220;
+inline constexpr int kPanelsPerWall = 6;
+inline constexpr int kRingPanels = 24;
+inline constexpr int kWallWidth = kPanelWidth * kPanelsPerWall;  // 990
+inline constexpr int kRingLength = kWallWidth * 4;               // 3960
+inline constexpr int kPanelCentre = 82;                         // panel start + 82
+inline constexpr int kPanelTop = 38;                            // screen y of the panels' top edge
+
+// Walls of the ring, in ring order.
+inline constexpr int kWest = 1, kNorth = 2, kEast = 3, kSouth = 4;
+
+inline constexpr int kPurpleRoom = 101;
+inline constexpr int kAmmoRoom = 555;
+
+// One cell of the map. The first block comes from the file, the second is
+// rewritten by every new game, the last is built in.
+struct Cell {
+  int room_id = 0;        // 0 = no room; hundreds digit = floor
+  int colour_scheme = 0;  // row of the colour table, 1..9
+  int door_east = 0;      // 1 = exit east to x+1
+  int door_south = 0;     // 1 = exit south to y+1
+  std::array<int, 5> exit_panel{};      // [wall 1..4]: panel 0..5 of that wall's exit
+  std::array<int, kRingPanels> panel_picture{};  // [ring panel 0..23]: picture code 1..20
+
+  int lights_out = 0;
+  int kill_lock = 0;  // frames left during which no enemy may be moved in
+  int flickering = 0;
+  int flicker_count = 0;
+  int flicker_length = 0;
+  int flicker_phase = 0;  // 0 dark, 1 lit
+
+  int ladder_target_x = 0, ladder_target_y = 0;
+  int ladder_kind = 0;  // 0 none, 1 down, 2 up
+  int dim = 0;          // 1 = dark shade of the colour scheme
+
+  int ladder_position = 0;  // ring position of the ladder, 0 without one
+
+  bool operator==(const Cell&) const = default;
+};
+
+// A fixed grid over x 0..28, y 0..21. A position outside it reads as an empty
+// cell and a write there goes nowhere, so no coordinate (a ladder target read
+// from the file, say) can reach past the table.
+template <typename T>
+class Grid {
+ public:
+  static bool inside(int x, int y) { return x >= 0 && x <= kMapWidth && y >= 0 && y <= kMapHeight; }
+
+  T& at(int x, int y) {
+    if (!inside(x, y)) {
+      outside_ = T{};
+      return outside_;
+    }
+    return cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+  }
+  const T& at(int x, int y) const {
+    return inside(x, y) ? cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] : empty_;
+  }
+
+  bool operator==(const Grid& other) const { return cells_ == other.cells_; }
+
+ private:
+  std::array<std::array<T, kMapHeight + 1>, kMapWidth + 1> cells_{};
+  T outside_{};
+  T empty_{};
+};
+
+using WorldMap = Grid<Cell>;
+
+// Slime of one room, per ring panel 0..23. The amount (60..100, an opacity in
+// percent) means something only while the panel's flag is set.
+struct SlimeCell {
+  std::array<int, kRingPanels> slimed{};
+  std::array<int, kRingPanels> amount{};
+  bool operator==(const SlimeCell&) const = default;
+};
+
+using SlimeTable = Grid<SlimeCell>;
+
+// A painting lies at (room_x, room_y) centred on ring_position; all three are
+// 0 while a crew member carries it.
+struct Painting {
+  int room_x = 0, room_y = 0;
+  int ring_position = 0;
+  int scare_done = 0;
+  int seen_frames = 0;
+  bool operator==(const Painting&) const = default;
+};
+
+inline constexpr int kPaintings = 5;
+using PaintingTable = std::array<Painting, kPaintings + 1>;  // [1..5]
+
+// Everything the world keeps for the whole run.
+struct WorldState {
+  WorldMap map;
+  SlimeTable slime_table;
+  PaintingTable painting_table{};
+  std::array<int, kPaintings + 1> painting_order{};  // [1..5], a permutation of 1..5
+  int lights_number = 0;  // the lights event happens when rand(1, 15000) draws it
+  // Statistics of the game: [1] aliens killed, [2] bosses killed, [3] frames played.
+  std::array<int, 21> game_stats{};
+
+  bool operator==(const WorldState&) const = default;
+};
+
+// Fills the map: the built-in ladder positions, then every file field of
+// every cell from "incbin::game.map".
+void load_world_map(Game& game);
+
+inline int floor_of(int room_id) { return room_id / 100; }
+
+// The place on the ring of any ring position r (r and r +- 3960 are the same
+// place): its panel 0..23 and its wall 1..4.
+int panel_of(int ring_position);
+int wall_of(int ring_position);
+inline int panel_start(int panel) { return panel * kPanelWidth; }
+// The three copies at which something at ring position r is drawn and hit.
+inline std::array<int, 3> ring_copies(int r) { return {r - kRingLength, r, r + kRingLength}; }
+
+// Whether the room at (x, y) has an exit in `wall`: west and north exits are
+// the neighbour's east and south doors.
+bool has_exit(const WorldMap& map, int x, int y, int wall);
+// Ring position at which the exit panel of `wall` starts (its centre is 82
+// further on). Meaningful only where has_exit holds.
+int exit_ring_position(const WorldMap& map, int x, int y, int wall);
+
+// The tile picture of a panel picture code; 0 (no picture) for a code outside 1..20.
+int panel_image(const Game& game, int code);
+
+// The rare event that puts out the lights of the room at (x, y).
+void lights_event(Game& game, int x, int y);
+
+}  // namespace vaultmire::world

@@ -1,0 +1,247 @@
+// The world map as the game holds it: the loader's field mapping, exits,
+// ring geometry, panel pictures and the lights event.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "shell/embedded.h"
+#include "support/headless_game.h"
+#include "world/new_game.h"
+#include "world/world_map.h"
+
+using namespace vaultmire::world;
+
+namespace {
+
+// The raw file: x outermost, field innermost, 1-based.
+std::int32_t raw(int x, int y, int field) {
+  const auto bytes = vaultmire::shell::embedded_file("game.map");
+  const auto i = static_cast<std::size_t>(((x - 1) * kMapHeight + (y - 1)) * kFileFields + field - 1) * 4;
+  const auto& b = *bytes;
+  return static_cast<std::int32_t>(b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) |
+                                   (static_cast<std::uint32_t>(b[i + 3]) << 24));
+}
+
+class WorldMapTest : public ::testing::Test {
+ protected:
+  WorldMapTest() { load_world_map(game); }
+
+  template <typename F>
+  void for_each_room(F f) const {
+    for (int x = 1; x <= kMapWidth; ++x)
+      for (int y = 1; y <= kMapHeight; ++y)
+        if (map().at(x, y).room_id > 0) f(x, y);
+  }
+  const WorldMap& map() const { return game.world.map; }
+
+  vmtest::HeadlessGame hg;
+  vaultmire::Game& game = *hg.game;
+};
+
+TEST(WorldMapLoad, FileFieldsLandInTheirNamedFieldsAndRunTimeFieldsAreLeftAlone) {
+  vmtest::HeadlessGame hg;
+  vaultmire::Game& game = *hg.game;
+  ASSERT_TRUE(vaultmire::shell::embedded_file("game.map"));
+  // Run-time fields hold a mark the loader must not touch.
+  for (int x = 0; x <= kMapWidth; ++x) {
+    for (int y = 0; y <= kMapHeight; ++y) {
+      Cell& c = game.world.map.at(x, y);
+      c.lights_out = c.kill_lock = c.flickering = c.flicker_count = c.flicker_length = c.flicker_phase = 7;
+    }
+  }
+  load_world_map(game);
+  for (int x = 1; x <= kMapWidth; ++x) {
+    for (int y = 1; y <= kMapHeight; ++y) {
+      SCOPED_TRACE(testing::Message() << "cell (" << x << ", " << y << ")");
+      const Cell& c = game.world.map.at(x, y);
+      EXPECT_EQ(c.room_id, raw(x, y, 1));
+      EXPECT_EQ(c.colour_scheme, raw(x, y, 2));
+      EXPECT_EQ(c.door_east, raw(x, y, 3));
+      EXPECT_EQ(c.door_south, raw(x, y, 4));
+      for (int w = 1; w <= 4; ++w) EXPECT_EQ(c.exit_panel[static_cast<std::size_t>(w)], raw(x, y, 4 + w));
+      for (int p = 0; p < kRingPanels; ++p) EXPECT_EQ(c.panel_picture[static_cast<std::size_t>(p)], raw(x, y, 9 + p));
+      EXPECT_EQ(c.ladder_target_x, raw(x, y, 33));
+      EXPECT_EQ(c.ladder_target_y, raw(x, y, 34));
+      EXPECT_EQ(c.ladder_kind, raw(x, y, 35));
+      EXPECT_EQ(c.dim, raw(x, y, 36));
+      for (int v : {c.lights_out, c.kill_lock, c.flickering, c.flicker_count, c.flicker_length, c.flicker_phase})
+        EXPECT_EQ(v, 7);
+    }
+  }
+  // Spot values of the purple room and of room 204 as the file holds them.
+  EXPECT_EQ(game.world.map.at(3, 21).panel_picture[23], 12);
+  EXPECT_EQ(game.world.map.at(7, 20).ladder_target_x, 12);
+  EXPECT_EQ(game.world.map.at(7, 20).ladder_kind, 1);
+}
+
+TEST_F(WorldMapTest, EveryLadderRoomAndOnlyThoseHaveALadderPositionSharedWithTheOtherEnd) {
+  int ladders = 0;
+  for_each_room([&](int x, int y) {
+    const Cell& c = map().at(x, y);
+    SCOPED_TRACE(testing::Message() << "room " << c.room_id);
+    if (c.ladder_kind == 0) {
+      EXPECT_EQ(c.ladder_position, 0);
+      return;
+    }
+    ++ladders;
+    EXPECT_GT(c.ladder_position, 0);
+    EXPECT_EQ(map().at(c.ladder_target_x, c.ladder_target_y).ladder_position, c.ladder_position);
+  });
+  EXPECT_EQ(ladders, 16);
+  EXPECT_EQ(map().at(7, 20).ladder_position, 3400);  // room 204
+}
+
+TEST_F(WorldMapTest, ThePurpleRoomsOnlyExitIsNorthThroughRoom102sSouthDoor) {
+  const Cell& purple = map().at(3, 21);
+  ASSERT_EQ(purple.room_id, 101);
+  EXPECT_EQ(purple.door_east + purple.door_south, 0);
+  EXPECT_TRUE(has_exit(map(), 3, 21, kNorth));
+  EXPECT_EQ(exit_ring_position(map(), 3, 21, kNorth), 990 + 165 * 2);
+  for (int wall : {kWest, kEast, kSouth}) EXPECT_FALSE(has_exit(map(), 3, 21, wall)) << "wall " << wall;
+  EXPECT_TRUE(has_exit(map(), 3, 20, kSouth));  // room 102's side of the door
+}
+
+TEST_F(WorldMapTest, BothSidesOfEveryDoorAgreeAndLeadToARoom) {
+  int doors = 0;
+  for_each_room([&](int x, int y) {
+    SCOPED_TRACE(testing::Message() << "room " << map().at(x, y).room_id);
+    EXPECT_EQ(has_exit(map(), x, y, kEast), has_exit(map(), x + 1, y, kWest));
+    EXPECT_EQ(has_exit(map(), x, y, kSouth), has_exit(map(), x, y + 1, kNorth));
+    for (int wall = kWest; wall <= kSouth; ++wall) {
+      if (!has_exit(map(), x, y, wall)) continue;
+      ++doors;
+      const int nx = x + (wall == kEast) - (wall == kWest);
+      const int ny = y + (wall == kSouth) - (wall == kNorth);
+      EXPECT_GT(map().at(nx, ny).room_id, 0) << "wall " << wall;
+      const int start = exit_ring_position(map(), x, y, wall);
+      EXPECT_EQ(wall_of(start), wall);
+      EXPECT_EQ(wall_of(start + kPanelCentre), wall);
+    }
+  });
+  EXPECT_GT(doors, 0);
+  EXPECT_EQ(doors % 2, 0);
+}
+
+TEST(WorldGrid, CellsOutsideTheGridAreNoRoomsAndKeepNothing) {
+  vmtest::HeadlessGame hg;
+  WorldMap& map = hg.game->world.map;
+  map.at(0, 5).door_east = 1;  // inside the grid, column 0
+  EXPECT_TRUE(has_exit(map, 1, 5, kWest));
+  map.at(-1, 5).door_east = 1;
+  map.at(29, 22).room_id = 99;
+  EXPECT_FALSE(has_exit(map, 0, 5, kWest));
+  EXPECT_FALSE(has_exit(map, 4, 0, kNorth));
+  EXPECT_EQ(map.at(29, 22).room_id, 0);
+  EXPECT_EQ(std::as_const(map).at(100000, -7).room_id, 0);
+  EXPECT_FALSE(has_exit(map, 3, 21, 0));
+  EXPECT_FALSE(has_exit(map, 3, 21, 5));
+}
+
+TEST(RingGeometry, PanelsAndWallsOfRingPositionsInAndOutsideTheRing) {
+  struct Case {
+    int r, panel, wall;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0, 1},      {164, 0, 1},     {165, 1, 1},    {989, 5, 1},
+                                         {990, 6, 2},    {1979, 11, 2},   {1980, 12, 3},  {2969, 17, 3},
+                                         {2970, 18, 4},  {3959, 23, 4},   {3960, 0, 1},   {4042, 0, 1},
+                                         {-1, 23, 4},    {-83, 23, 4},    {-166, 22, 4},  {-3960, 0, 1}}) {
+    EXPECT_EQ(panel_of(c.r), c.panel) << "r " << c.r;
+    EXPECT_EQ(wall_of(c.r), c.wall) << "r " << c.r;
+  }
+  EXPECT_EQ(ring_copies(577), (std::array<int, 3>{-3383, 577, 4537}));
+}
+
+TEST(PanelImage, CodesElevenAndUpReuseTheTilesAndForeignCodesHaveNoPicture) {
+  vmtest::HeadlessGame hg;
+  for (int i = 1; i <= 11; ++i) hg.game->assets.tile_img[static_cast<std::size_t>(i)] = 100 + i;
+  struct Case {
+    int code, image;
+  };
+  for (const Case& c : std::vector<Case>{{1, 101}, {10, 110}, {11, 111}, {12, 102}, {20, 110},
+                                         {0, 0},   {21, 0},   {-3, 0},   {1000000, 0}})
+    EXPECT_EQ(panel_image(*hg.game, c.code), c.image) << "code " << c.code;
+}
+
+TEST(FloorOf, IsTheHundredsDigit) {
+  EXPECT_EQ(floor_of(555), 5);
+  EXPECT_EQ(floor_of(101), 1);
+  EXPECT_EQ(floor_of(520), 5);
+  EXPECT_EQ(floor_of(0), 0);
+}
+
+// The lights event with a lights number that the next draw hits for sure.
+class LightsEvent : public WorldMapTest {
+ protected:
+  LightsEvent() {
+    hg.platform.open_window(1024, 768, 32, 60);
+    game.assets.shock_wav = hg.platform.load_sound("incbin::shock.wav", false);
+  }
+  // Makes the next rand(1, 15000) equal the lights number.
+  void arm() {
+    hg.platform.seed_random(99);
+    game.world.lights_number = hg.platform.rand(1, 15000);
+    hg.platform.seed_random(99);
+  }
+  int shocks() const {
+    int n = 0;
+    for (const auto& s : hg.backend.sounds)
+      if (s.op == vaultmire::platform::SoundEvent::Op::Play && s.sound == game.assets.shock_wav) ++n;
+    return n;
+  }
+};
+
+TEST_F(LightsEvent, NeverOnFloorOneOrInTheAmmoRoomAndDrawsNothingThere) {
+  std::vector<RoomXY> quiet;
+  for_each_room([&](int x, int y) {
+    const int id = map().at(x, y).room_id;
+    if (floor_of(id) == 1 || id == kAmmoRoom) quiet.push_back({x, y});
+  });
+  ASSERT_EQ(quiet.size(), 7U);  // 101..106 and 555
+  for (const RoomXY& r : quiet) {
+    arm();
+    lights_event(game, r.x, r.y);
+    EXPECT_EQ(map().at(r.x, r.y).lights_out, 0) << "room " << map().at(r.x, r.y).room_id;
+    // The armed number is still the next one: nothing was drawn.
+    EXPECT_EQ(hg.platform.rand(1, 15000), game.world.lights_number);
+  }
+  EXPECT_EQ(shocks(), 0);
+}
+
+TEST_F(LightsEvent, PutsALitRoomOutStopsAFlickerAndLeavesASteadyDarkRoom) {
+  struct Case {
+    int lights_out, flickering;  // before
+    int after_out, after_flicker, shocks;
+  };
+  int expected_shocks = 0;
+  for (const Case& c : std::vector<Case>{{0, 0, 1, 0, 1}, {1, 1, 1, 0, 1}, {1, 0, 1, 0, 0}}) {
+    Cell& room = game.world.map.at(12, 20);  // room 302
+    room.lights_out = c.lights_out;
+    room.flickering = c.flickering;
+    arm();
+    lights_event(game, 12, 20);
+    expected_shocks += c.shocks;
+    EXPECT_EQ(room.lights_out, c.after_out);
+    EXPECT_EQ(room.flickering, c.after_flicker);
+    EXPECT_EQ(shocks(), expected_shocks) << "lights_out " << c.lights_out << " flickering " << c.flickering;
+  }
+  // Without the lights number nothing happens.
+  Cell& lit = game.world.map.at(11, 20);
+  arm();
+  game.world.lights_number += 1;
+  lights_event(game, 11, 20);
+  EXPECT_EQ(lit.lights_out, 0);
+}
+
+TEST_F(LightsEvent, ADeadMembersEmptyCellCanStillGoDarkOnce) {
+  arm();
+  lights_event(game, 1, 1);
+  EXPECT_EQ(map().at(1, 1).lights_out, 1);
+  EXPECT_EQ(shocks(), 1);
+  arm();
+  lights_event(game, 1, 1);
+  EXPECT_EQ(shocks(), 1);
+}
+
+}  // namespace

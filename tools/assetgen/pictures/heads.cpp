@@ -1,0 +1,383 @@
+#include "pictures/heads.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/noise.h"
+#include "common/rng.h"
+#include "common/sculpt.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr int kSS = 3;
+
+Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mul(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+
+void set(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+
+}  // namespace
+
+Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit) {
+  const int W = w * kSS;
+  const int H = h * kSS;
+  const float u = unit * kSS / 30.0F;  // model units: the head is about 60 wide
+  const float X = cx * kSS;
+  const float Y = cy * kSS;
+  auto P = [&](float x, float y, float z) { return Vec3{X + x * u, Y + y * u, z * u}; };
+  auto R = [&](float x, float y, float z) { return Vec3{x * u, y * u, z * u}; };
+  Rgb skin = f.skin;
+  if (f.rot > 0) skin = mix(skin, {0.62F, 0.64F, 0.55F}, 0.5F * f.rot);
+  const float jd = f.jaw_drop;
+
+  std::vector<Solid> s;
+  // Shoulders and chest under the clothes.
+  s.push_back(ellipsoid(P(0, 78, -20), R(70, 34, 30), 0, f.cloth, 0.2F));
+  s.push_back(capsule(P(-55, 66, -18), 22 * u, P(55, 66, -18), 22 * u, f.cloth, 0.2F));
+  // Neck.
+  s.push_back(capsule(P(0, 22 + jd * 6, -8), 14 * u * f.jaw_w, P(0, 50, -10), 16 * u, mul(skin, 0.9F), 0.25F));
+  // Skull, cheeks and jaw.
+  s.push_back(ellipsoid(P(0, -10, -4), R(29 * f.head_w, 34, 28), 0, skin, 0.3F, 1));
+  const float sunk = f.age * 2.5F;
+  s.push_back(ellipsoid(P(-15 * f.head_w, 6, 10 - sunk), R(12, 11, 13), 0.2F, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(15 * f.head_w, 6, 10 - sunk), R(12, 11, 13), -0.2F, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(0, 18 + jd * 22, 2), R(22 * f.jaw_w, 15 + jd * 6, 20), 0, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(0, 27 + jd * 26, 10), R(10 * f.jaw_w, 7, 12), 0, skin, 0.3F, 1));  // chin
+  // Brow ridge, nose, ears.
+  s.push_back(ellipsoid(P(0, -12, 16), R(22, 6 + (f.brows_heavy ? 2 : 0), 10), 0, skin, 0.3F, 1));
+  s.push_back(capsule(P(0, -9, 22), 3.2F * u, P(0, 7, 29), 5.0F * u, skin, 0.35F, 1));
+  s.push_back(ellipsoid(P(0, 8, 26), R(7, 4.5F, 5), 0, skin, 0.35F, 1));
+  s.push_back(ellipsoid(P(-29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
+  s.push_back(ellipsoid(P(29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
+  // Hair as a shell over the crown.
+  switch (f.hair_style) {
+    case Hair::Bald: break;
+    case Hair::Short:
+      s.push_back(ellipsoid(P(0, -19, -9), R(31 * f.head_w, 30, 28), 0, f.hair, 0.25F, 2));
+      break;
+    case Hair::Swept:
+      s.push_back(ellipsoid(P(2, -21, -8), R(32 * f.head_w, 30, 29), 0.08F, f.hair, 0.3F, 2));
+      s.push_back(ellipsoid(P(10, -32, 6), R(18, 8, 14), -0.3F, f.hair, 0.3F, 2));
+      break;
+    case Hair::Long:
+      s.push_back(ellipsoid(P(0, -17, -10), R(33 * f.head_w, 32, 29), 0, f.hair, 0.35F, 2));
+      s.push_back(capsule(P(-28, -6, -12), 9 * u, P(-33, 42, -20), 12 * u, f.hair, 0.35F, 2));
+      s.push_back(capsule(P(28, -6, -12), 9 * u, P(33, 42, -20), 12 * u, f.hair, 0.35F, 2));
+      break;
+    case Hair::Bun:
+      s.push_back(ellipsoid(P(0, -18, -9), R(31 * f.head_w, 31, 28), 0, f.hair, 0.35F, 2));
+      s.push_back(ellipsoid(P(0, -48, -14), R(14, 11, 12), 0, f.hair, 0.35F, 2));
+      break;
+    case Hair::Cap:
+      s.push_back(ellipsoid(P(0, -22, -6), R(32 * f.head_w, 26, 30), 0, f.hair, 0.2F, 2));
+      s.push_back(ellipsoid(P(0, -22, 16), R(30, 5, 18), 0, mul(f.hair, 0.8F), 0.2F, 2));
+      break;
+  }
+  Sculpt sc = rasterise(s, W, H, 2.5F * u);
+  BodyLight light;
+  light.key = {-0.45F, -0.5F, 0.75F};
+  light.key_colour = {1.0F, 0.93F, 0.85F};
+  light.rim_colour = {0.35F, 0.55F, 0.65F};
+  light.rim = 0.35F;
+  light.under = f.rot > 0 ? 0.35F : 0.1F;
+  light.under_colour = {0.3F, 0.45F, 0.3F};
+  light.ambient = 0.35F;
+  light.specular = 0.18F;
+  light.shininess = 18;
+  light.ao = 0.6F;
+  light.mottle = 0.12F;
+  light.seed = f.seed;
+  Image img = light_sculpt(sc, light);
+
+  // Painted features.
+  cairo_surface_t* surf = surface_from_image(img);
+  cairo_t* cr = cairo_create(surf);
+  cairo_translate(cr, X, Y);
+  cairo_scale(cr, u, u);
+  Rng rng(f.seed + 7);
+  const Rgb dark = mul(skin, 0.35F);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Only paint over the head itself.
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  // Eye sockets in shadow.
+  for (int side : {-1, 1}) {
+    const double ex = side * 11.0;
+    cairo_save(cr);
+    cairo_translate(cr, ex, -3);
+    cairo_scale(cr, 10, 7);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(ex, -3, 1, ex, -3, 10);
+    cairo_pattern_add_color_stop_rgba(g, 0, dark.r * 0.6, dark.g * 0.5, dark.b * 0.5, f.glowing ? 0.95 : 0.45);
+    cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, 0.0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  for (int side : {-1, 1}) {
+    const double ex = side * 11.0;
+    const double ey = -3;
+    if (f.glowing) {
+      // Burning eyes in black holes.
+      cairo_save(cr);
+      cairo_translate(cr, ex, ey);
+      cairo_scale(cr, 6.5, 5);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+      cairo_set_source_rgb(cr, 0.02, 0.0, 0.0);
+      cairo_fill(cr);
+      cairo_pattern_t* g = cairo_pattern_create_radial(ex, ey, 0, ex, ey, 4.5);
+      cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 0.8);
+      cairo_pattern_add_color_stop_rgb(g, 0.35, f.glow.r, f.glow.g, f.glow.b);
+      cairo_pattern_add_color_stop_rgba(g, 1, f.glow.r, f.glow.g * 0.3, f.glow.b * 0.2, 0.0);
+      cairo_arc(cr, ex, ey, 4.5, 0, 2 * M_PI);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+      continue;
+    }
+    // Whites, iris, pupil, catch light, lids.
+    cairo_move_to(cr, ex - 6.5, ey);
+    cairo_curve_to(cr, ex - 3, ey - 3.8, ex + 3, ey - 3.8, ex + 6.5, ey);
+    cairo_curve_to(cr, ex + 3, ey + 3.2, ex - 3, ey + 3.2, ex - 6.5, ey);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    set(cr, mix({0.85F, 0.82F, 0.76F}, {0.75F, 0.7F, 0.55F}, f.age));
+    cairo_fill(cr);
+    cairo_arc(cr, ex + side * -0.3, ey, 3.1, 0, 2 * M_PI);
+    set(cr, f.eye);
+    cairo_fill(cr);
+    cairo_arc(cr, ex + side * -0.3, ey, 1.4, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 0.03, 0.02, 0.02);
+    cairo_fill(cr);
+    cairo_arc(cr, ex - 1.1, ey - 1.2, 0.7, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_fill(cr);
+    // Upper lid shadow.
+    cairo_rectangle(cr, ex - 7, ey - 4, 14, 2.2);
+    set(cr, dark, 0.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_move_to(cr, ex - 6.8, ey + 0.2);
+    cairo_curve_to(cr, ex - 3, ey - 4.1, ex + 3, ey - 4.1, ex + 6.8, ey + 0.2);
+    cairo_set_line_width(cr, 1.1);
+    set(cr, mul(dark, 0.6F), 0.9);
+    cairo_stroke(cr);
+    cairo_move_to(cr, ex - 5.5, ey + 4.2 + f.age * 1.0);
+    cairo_curve_to(cr, ex - 2, ey + 5.6 + f.age, ex + 2, ey + 5.6 + f.age, ex + 5.5, ey + 4.2 + f.age);
+    cairo_set_line_width(cr, 0.5 + f.age * 0.6);
+    set(cr, dark, 0.35 + f.age * 0.3);
+    cairo_stroke(cr);
+  }
+  // Brows.
+  for (int side : {-1, 1}) {
+    const double w0 = f.brows_heavy ? 2.4 : 1.6;
+    cairo_move_to(cr, side * 4.0, -10 + (f.glowing ? 2 : 0));
+    cairo_curve_to(cr, side * 8.0, -13.5, side * 13.0, -13.5, side * 18.0, -10.5);
+    cairo_set_line_width(cr, w0);
+    set(cr, mix(f.hair, {0.1F, 0.08F, 0.07F}, 0.3F), 0.85);
+    cairo_stroke(cr);
+  }
+  // Nostrils and nose shadow.
+  for (int side : {-1, 1}) {
+    cairo_arc(cr, side * 3.0, 10, 1.3, 0, 2 * M_PI);
+    set(cr, mul(dark, 0.6F), 0.7);
+    cairo_fill(cr);
+  }
+  // Mouth: lips, or the dropped jaw's black hole with teeth.
+  const double my = 19 + jd * 8;
+  if (jd > 0.05) {
+    const double mh = 4 + jd * 26;
+    cairo_save(cr);
+    cairo_translate(cr, 0, my + mh * 0.45);
+    cairo_scale(cr, 9 + jd * 3, mh * 0.55);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0.06, 0.0, 0.0);
+    cairo_fill(cr);
+    // Jagged teeth top and bottom.
+    for (int row = 0; row < 2; ++row) {
+      for (int t = 0; t < 9; ++t) {
+        const double x = -8 + t * 2.0;
+        const double base = row == 0 ? my + 1 : my + mh * 0.9;
+        const double len = rng.uniform(2.5, 5.5) * (row == 0 ? 1 : -1);
+        cairo_move_to(cr, x - 1.0, base);
+        cairo_line_to(cr, x, base + len);
+        cairo_line_to(cr, x + 1.0, base);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.82, 0.76, 0.6);
+        cairo_fill(cr);
+      }
+    }
+  } else {
+    const double sm = f.smile * 1.5;
+    cairo_move_to(cr, -7, my - sm);
+    cairo_curve_to(cr, -3, my + 1.2, 3, my + 1.2, 7, my - sm);
+    cairo_set_line_width(cr, 1.2);
+    set(cr, {0.3F, 0.12F, 0.1F}, 0.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, -6, my + 0.5);
+    cairo_curve_to(cr, -3, my + 4.5, 3, my + 4.5, 6, my + 0.5);
+    cairo_close_path(cr);
+    set(cr, mix(skin, {0.6F, 0.25F, 0.22F}, 0.45F), 0.55);
+    cairo_fill(cr);
+  }
+  // Age lines.
+  if (f.age > 0.3F) {
+    const double a = (f.age - 0.3) * 1.2;
+    cairo_set_line_width(cr, 0.6);
+    set(cr, dark, 0.5 * a);
+    for (int side : {-1, 1}) {
+      cairo_move_to(cr, side * 5.5, 12);
+      cairo_curve_to(cr, side * 9, 16, side * 9.5, 19, side * 8.5, 23);
+      cairo_stroke(cr);
+      cairo_move_to(cr, side * 18, -5);
+      cairo_line_to(cr, side * 21, -7);
+      cairo_move_to(cr, side * 18, -2);
+      cairo_line_to(cr, side * 21.5, -2.5);
+      cairo_stroke(cr);
+    }
+    for (int k = 0; k < 3; ++k) {
+      cairo_move_to(cr, -10, -19 - k * 3.0);
+      cairo_curve_to(cr, -4, -20.5 - k * 3.0, 4, -20.5 - k * 3.0, 10, -19 - k * 3.0);
+      cairo_stroke(cr);
+    }
+  }
+  // Beard, stubble, moustache.
+  if (f.beard > 0 || f.stubble > 0) {
+    const double a = std::max(f.beard, f.stubble * 0.35F);
+    cairo_save(cr);
+    cairo_move_to(cr, -23 * f.jaw_w, 2);
+    cairo_curve_to(cr, -22 * f.jaw_w, 30 + f.beard * 10, 22 * f.jaw_w, 30 + f.beard * 10, 23 * f.jaw_w, 2);
+    cairo_line_to(cr, 15, 10);
+    cairo_curve_to(cr, 8, 15, -8, 15, -15, 10);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, 0);
+    set(cr, f.hair, a * 0.7);
+    cairo_paint(cr);
+    // Strands.
+    cairo_set_line_width(cr, 0.45);
+    for (int i = 0; i < 260; ++i) {
+      const double x = rng.uniform(-24, 24);
+      const double y = rng.uniform(2, 42);
+      const double l = rng.uniform(1.5, 3.5);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + l * 0.2, y + l);
+      set(cr, mul(f.hair, 0.6F), a * 0.6);
+      cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+  }
+  if (f.moustache) {
+    cairo_move_to(cr, -9, my - 1);
+    cairo_curve_to(cr, -6, my - 5, -1, my - 5, 0, my - 3.5);
+    cairo_curve_to(cr, 1, my - 5, 6, my - 5, 9, my - 1);
+    cairo_curve_to(cr, 6, my - 2.5, 2, my - 2.5, 0, my - 2);
+    cairo_curve_to(cr, -2, my - 2.5, -6, my - 2.5, -9, my - 1);
+    set(cr, f.hair, 0.95);
+    cairo_fill(cr);
+  }
+  if (f.freckles > 0) {
+    for (int i = 0; i < 50; ++i) {
+      const double x = rng.uniform(-18, 18);
+      const double y = rng.uniform(0, 12);
+      const double r = rng.uniform(0.3, 0.7);
+      cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+      set(cr, {0.55F, 0.3F, 0.18F}, 0.5 * f.freckles);
+      cairo_fill(cr);
+    }
+  }
+  // Hair strands over the hair shell.
+  if (f.hair_style != Hair::Bald && f.hair_style != Hair::Cap) {
+    cairo_set_line_width(cr, 0.6);
+    for (int i = 0; i < 420; ++i) {
+      const double a = rng.uniform(-M_PI, 0);
+      const double r = rng.uniform(18, 34);
+      const double x = r * std::cos(a);
+      const double y = -14 + r * std::sin(a) * 1.05;
+      const double l = rng.uniform(3, 7);
+      const double tone = rng.uniform(0.6, 1.4);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + std::cos(a) * l * 0.3 + l * 0.3, y + l * 0.5);
+      set(cr, mul(f.hair, static_cast<float>(tone)), 0.5);
+      cairo_stroke(cr);
+    }
+  }
+  if (f.glasses) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (int side : {-1, 1}) {
+      cairo_new_path(cr);
+      cairo_arc(cr, side * 11.0, -3, 7.5, 0, 2 * M_PI);
+      cairo_set_line_width(cr, 1.2);
+      cairo_set_source_rgb(cr, 0.15, 0.13, 0.1);
+      cairo_stroke(cr);
+      cairo_move_to(cr, side * 14.0, -7);
+      cairo_line_to(cr, side * 9.0, -2);
+      cairo_set_line_width(cr, 0.8);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+      cairo_stroke(cr);
+    }
+    cairo_move_to(cr, -3.5, -4);
+    cairo_curve_to(cr, -1, -6, 1, -6, 3.5, -4);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgb(cr, 0.15, 0.13, 0.1);
+    cairo_stroke(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  }
+  // Collar and clothes seam.
+  cairo_move_to(cr, -22, 48);
+  cairo_line_to(cr, 0, 68);
+  cairo_line_to(cr, 22, 48);
+  cairo_line_to(cr, 14, 46);
+  cairo_line_to(cr, 0, 58);
+  cairo_line_to(cr, -14, 46);
+  cairo_close_path(cr);
+  set(cr, f.collar, 0.9);
+  cairo_fill(cr);
+  // Horror: veins, cracks, tears of blood.
+  if (f.rot > 0) {
+    cairo_set_line_width(cr, 0.5);
+    for (int i = 0; i < 24; ++i) {
+      double x = rng.uniform(-24, 24);
+      double y = rng.uniform(-30, 30);
+      cairo_move_to(cr, x, y);
+      for (int k = 0; k < 5; ++k) {
+        const double dx = rng.uniform(-3, 3);
+        const double dy = rng.uniform(-3, 3);
+        x += dx;
+        y += dy;
+        cairo_line_to(cr, x, y);
+      }
+      set(cr, {0.25F, 0.2F, 0.3F}, 0.45 * f.rot);
+      cairo_stroke(cr);
+    }
+  }
+  if (f.blood > 0) {
+    for (int side : {-1, 1}) {
+      for (int k = 0; k < 2; ++k) {
+        const double x = side * (9.0 + k * 4.0);
+        const double len = 22 + k * 14 + rng.uniform(0, 10);
+        cairo_move_to(cr, x - 1.2, -1);
+        cairo_curve_to(cr, x - 1.5, 8, x + 0.5, 14, x - 0.8, len);
+        cairo_arc_negative(cr, x, len, 1.2, M_PI, 0);
+        cairo_curve_to(cr, x + 1.4, 14, x + 1.0, 8, x + 1.2, -1);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.45, 0.0, 0.0, 0.9 * f.blood);
+        cairo_fill(cr);
+      }
+    }
+  }
+  cairo_destroy(cr);
+  img = image_from_surface(surf);
+  cairo_surface_destroy(surf);
+  return downsample(img, kSS);
+}
+
+}  // namespace assetgen

@@ -1,0 +1,528 @@
+// The haunted paintings (small framed portraits and their monstrous
+// full-screen versions), the crew's faces, the dead crew picture and the
+// apparition eyes.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/noise.h"
+#include "common/rng.h"
+#include "common/sculpt.h"
+#include "pictures/groups.h"
+#include "pictures/heads.h"
+#include "pictures/surface.h"
+
+namespace assetgen {
+
+namespace {
+
+void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
+
+// Oil-paint smoothing: each pixel takes the mean of the calmest of its four
+// neighbouring windows, which flattens areas into strokes but keeps edges.
+Image kuwahara(const Image& img, int r) {
+  Image out = img;
+  const int w = img.w;
+  const int h = img.h;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float best_var = 1e9F;
+      float best[4] = {0, 0, 0, 0};
+      for (int q = 0; q < 4; ++q) {
+        const int x0 = (q & 1) ? x : x - r;
+        const int y0 = (q & 2) ? y : y - r;
+        float sum[4] = {0, 0, 0, 0};
+        float lum = 0;
+        float lum2 = 0;
+        int n = 0;
+        for (int j = y0; j <= y0 + r; ++j) {
+          for (int i = x0; i <= x0 + r; ++i) {
+            const float* p = img.at(std::clamp(i, 0, w - 1), std::clamp(j, 0, h - 1));
+            for (int c = 0; c < 4; ++c) sum[c] += p[c];
+            const float l = p[0] * 0.3F + p[1] * 0.59F + p[2] * 0.11F;
+            lum += l;
+            lum2 += l * l;
+            ++n;
+          }
+        }
+        const float mean = lum / static_cast<float>(n);
+        const float var = lum2 / static_cast<float>(n) - mean * mean;
+        if (var < best_var) {
+          best_var = var;
+          for (int c = 0; c < 4; ++c) best[c] = sum[c] / static_cast<float>(n);
+        }
+      }
+      float* o = out.at(x, y);
+      for (int c = 0; c < 4; ++c) o[c] = best[c];
+    }
+  }
+  return out;
+}
+
+// Age on an opaque painting: canvas weave, fine cracks, yellowed varnish and
+// a darkened edge.
+void age_painting(Image& img, std::uint64_t seed, float cracks, float varnish, float vignette) {
+  const int w = img.w;
+  const int h = img.h;
+  const std::vector<float> crack_a = noise_field(seed, w, h, std::max(4, w / 14), std::max(4, h / 14), 3);
+  const std::vector<float> crack_b = noise_field(seed + 1, w, h, std::max(4, w / 9), std::max(4, h / 9), 2);
+  const std::vector<float> stain = noise_field(seed + 2, w, h, 4, 4, 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      float* p = img.at(x, y);
+      const float weave = 1.0F + 0.05F * static_cast<float>(std::sin(x * 2.1) * std::sin(y * 2.1));
+      // Cracks where either noise field crosses its middle.
+      const float c1 = std::clamp(1.0F - std::fabs(crack_a[i] - 0.5F) * 45.0F, 0.0F, 1.0F);
+      const float c2 = std::clamp(1.0F - std::fabs(crack_b[i] - 0.5F) * 60.0F, 0.0F, 1.0F);
+      const float crack = std::max(c1, c2 * 0.7F) * cracks;
+      const float u = (static_cast<float>(x) + 0.5F) / static_cast<float>(w) - 0.5F;
+      const float v = (static_cast<float>(y) + 0.5F) / static_cast<float>(h) - 0.5F;
+      const float vig = 1.0F - vignette * std::clamp((u * u + v * v) * 2.6F, 0.0F, 1.0F);
+      const float dirt = 1.0F - 0.25F * varnish * std::clamp((stain[i] - 0.45F) * 3.0F, 0.0F, 1.0F);
+      const float k = weave * vig * dirt * (1.0F - 0.6F * crack);
+      p[0] = p[0] * k * (1.0F + 0.05F * varnish);
+      p[1] = p[1] * k * (1.0F - 0.05F * varnish);
+      p[2] = p[2] * k * (1.0F - 0.3F * varnish);
+    }
+  }
+}
+
+// A painted background: dark ground, a lighter haze behind the sitter.
+Image canvas(int w, int h, Rgb ground, Rgb halo, float hx, float hy, float hr, std::uint64_t seed) {
+  Image img = paint(w, h, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, ground.r, ground.g, ground.b);
+    cairo_paint(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(hx, hy, 0, hx, hy, hr);
+    cairo_pattern_add_color_stop_rgba(g, 0, halo.r, halo.g, halo.b, 0.9);
+    cairo_pattern_add_color_stop_rgba(g, 1, halo.r, halo.g, halo.b, 0.0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+  });
+  const std::vector<float> n = noise_field(seed, w, h, std::max(3, w / 20), std::max(3, h / 20), 4);
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    const float k = 0.8F + 0.4F * n[i];
+    for (int c = 0; c < 3; ++c) img.p[i * 4 + c] *= k;
+  }
+  return img;
+}
+
+struct Sitter {
+  FaceSpec face;
+  Rgb ground, halo;
+};
+
+Sitter sitter(int n) {
+  Sitter s;
+  FaceSpec& f = s.face;
+  f.seed = 600 + static_cast<std::uint64_t>(n);
+  switch (n) {
+    case 1:  // the old master of the house
+      f.skin = {0.74F, 0.6F, 0.5F};
+      f.hair = {0.78F, 0.76F, 0.72F};
+      f.hair_style = Hair::Short;
+      f.age = 1.0F;
+      f.beard = 0.9F;
+      f.brows_heavy = true;
+      f.smile = -0.6F;
+      f.cloth = {0.08F, 0.07F, 0.07F};
+      f.collar = {0.8F, 0.78F, 0.7F};
+      f.eye = {0.25F, 0.2F, 0.15F};
+      s.ground = {0.16F, 0.11F, 0.07F};
+      s.halo = {0.38F, 0.28F, 0.16F};
+      break;
+    case 2:  // the lady with the bun
+      f.skin = {0.86F, 0.76F, 0.68F};
+      f.hair = {0.12F, 0.08F, 0.06F};
+      f.hair_style = Hair::Bun;
+      f.age = 0.35F;
+      f.head_w = 0.92F;
+      f.jaw_w = 0.85F;
+      f.smile = -0.2F;
+      f.cloth = {0.2F, 0.08F, 0.1F};
+      f.collar = {0.85F, 0.82F, 0.75F};
+      f.eye = {0.2F, 0.25F, 0.2F};
+      s.ground = {0.09F, 0.11F, 0.1F};
+      s.halo = {0.26F, 0.3F, 0.26F};
+      break;
+    case 3:  // the child
+      f.skin = {0.88F, 0.75F, 0.66F};
+      f.hair = {0.72F, 0.6F, 0.36F};
+      f.hair_style = Hair::Long;
+      f.age = 0.0F;
+      f.head_w = 1.0F;
+      f.jaw_w = 0.8F;
+      f.smile = 0.2F;
+      f.cloth = {0.22F, 0.26F, 0.36F};
+      f.collar = {0.88F, 0.86F, 0.8F};
+      f.eye = {0.3F, 0.4F, 0.55F};
+      s.ground = {0.12F, 0.1F, 0.12F};
+      s.halo = {0.32F, 0.26F, 0.3F};
+      break;
+    case 4:  // the officer
+      f.skin = {0.76F, 0.6F, 0.5F};
+      f.hair = {0.16F, 0.15F, 0.13F};
+      f.hair_style = Hair::Cap;
+      f.age = 0.55F;
+      f.moustache = true;
+      f.jaw_w = 1.1F;
+      f.smile = -0.4F;
+      f.cloth = {0.32F, 0.1F, 0.08F};
+      f.collar = {0.7F, 0.58F, 0.25F};
+      f.eye = {0.3F, 0.3F, 0.3F};
+      s.ground = {0.1F, 0.09F, 0.08F};
+      s.halo = {0.3F, 0.24F, 0.18F};
+      break;
+    default:  // the grandmother
+      f.skin = {0.8F, 0.68F, 0.6F};
+      f.hair = {0.66F, 0.64F, 0.62F};
+      f.hair_style = Hair::Long;
+      f.age = 0.9F;
+      f.glasses = true;
+      f.head_w = 0.95F;
+      f.jaw_w = 0.88F;
+      f.smile = 0.1F;
+      f.cloth = {0.12F, 0.12F, 0.16F};
+      f.collar = {0.78F, 0.76F, 0.72F};
+      f.eye = {0.3F, 0.32F, 0.35F};
+      s.ground = {0.08F, 0.07F, 0.09F};
+      s.halo = {0.24F, 0.2F, 0.26F};
+      break;
+  }
+  return s;
+}
+
+// Gilded frame with a wire to its nail; the opening is returned.
+constexpr int kFx = 19, kFy = 38, kFw = 127, kFh = 168, kBorder = 10;
+
+Image frame_over(const Image& painting, std::uint64_t seed) {
+  Surface s(165, 220);
+  s.colour([](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.62F, 0.44F, 0.16F);
+    cairo_paint(cr);
+  });
+  s.mottle(seed, 0.25F, 6, 8);
+  const Draw outer = [](cairo_t* cr) { rect(cr, kFx, kFy, kFw, kFh); };
+  s.relief(outer, 1.0F, 2.5F);
+  // Profile: a bead outside, a cove, a ridge at the opening.
+  s.relief([](cairo_t* cr) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    rect(cr, kFx + 3, kFy + 3, kFw - 6, kFh - 6);
+    rect(cr, kFx + 6, kFy + 6, kFw - 12, kFh - 12);
+  }, 0.5F, 1.0F, Raise::Sub);
+  s.relief([](cairo_t* cr) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    rect(cr, kFx + 7, kFy + 7, kFw - 14, kFh - 14);
+    rect(cr, kFx + kBorder, kFy + kBorder, kFw - 2 * kBorder, kFh - 2 * kBorder);
+  }, 0.5F, 0.8F, Raise::Add);
+  // Beads along the outer edge and rosettes on the corners.
+  for (float x = kFx + 8; x < kFx + kFw - 6; x += 5) {
+    s.dome(x, kFy + 1.8F, 1.4F, 0.35F);
+    s.dome(x, kFy + kFh - 1.8F, 1.4F, 0.35F);
+  }
+  for (float y = kFy + 8; y < kFy + kFh - 6; y += 5) {
+    s.dome(kFx + 1.8F, y, 1.4F, 0.35F);
+    s.dome(kFx + kFw - 1.8F, y, 1.4F, 0.35F);
+  }
+  for (float cx : {static_cast<float>(kFx) + 4.5F, static_cast<float>(kFx + kFw) - 4.5F}) {
+    for (float cy : {static_cast<float>(kFy) + 4.5F, static_cast<float>(kFy + kFh) - 4.5F}) s.dome(cx, cy, 5.0F, 1.0F);
+  }
+  // Nail and wire.
+  s.dome(82.5F, 9, 2.8F, 1.2F);
+  s.stains(seed + 2, 6, 0.7F);
+  s.edge_wear(0.2F);
+  LightSetup l;
+  l.specular = 0.9F;
+  l.shininess = 14;
+  l.ambient = 0.3F;
+  Image lit = s.render(l);
+  const Field cover = shape_mask(165, 220, [](cairo_t* cr) {
+    rect(cr, kFx, kFy, kFw, kFh);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 82.5, 9, 3.0, 0, 2 * M_PI);
+  });
+  Image framed = with_coverage(lit, cover);
+  // The painting inside the opening.
+  composite_over(framed, painting, kFx + kBorder, kFy + kBorder);
+  // The wire, drawn last so it passes behind nothing.
+  Image wire = paint(165 * 3, 220 * 3, [](cairo_t* cr) {
+    cairo_scale(cr, 3, 3);
+    cairo_move_to(cr, kFx + 14, kFy + 1);
+    cairo_line_to(cr, 82.5, 9);
+    cairo_line_to(cr, kFx + kFw - 14, kFy + 1);
+    cairo_set_line_width(cr, 1.4);
+    cairo_set_source_rgb(cr, 0.32, 0.3, 0.27);
+    cairo_stroke(cr);
+  });
+  composite_over(framed, downsample(wire, 3), 0, 0);
+  // Frame drawn again over the wire's ends.
+  return framed;
+}
+
+Pixels small_painting(int n) {
+  Sitter st = sitter(n);
+  const int pw = kFw - 2 * kBorder;
+  const int ph = kFh - 2 * kBorder;
+  Image canv = canvas(pw, ph, st.ground, st.halo, pw * 0.5F, ph * 0.42F, pw * 0.7F, 700 + static_cast<std::uint64_t>(n));
+  composite_over(canv, draw_head(st.face, pw, ph, pw * 0.5F, ph * 0.44F, 24), 0, 0);
+  canv = kuwahara(canv, 1);
+  age_painting(canv, 710 + static_cast<std::uint64_t>(n), 0.55F, 1.0F, 0.55F);
+  return finish_keyed(frame_over(canv, 720 + static_cast<std::uint64_t>(n)), Key::Magenta, {0.12F, 0.08F, 0.03F});
+}
+
+Pixels big_painting(int n, int w) {
+  Sitter st = sitter(n);
+  FaceSpec f = st.face;
+  f.jaw_drop = 1.0F;
+  f.glowing = true;
+  f.blood = 1.0F;
+  f.rot = 1.0F;
+  f.smile = 0;
+  const int h = 384;
+  Image canv = canvas(w, h, {0.1F, 0.02F, 0.02F}, {0.42F, 0.08F, 0.05F}, w * 0.5F, h * 0.4F, w * 0.6F,
+                      800 + static_cast<std::uint64_t>(n));
+  composite_over(canv, draw_head(f, w, h, w * 0.5F, h * 0.4F, 92), 0, 0);
+  canv = kuwahara(canv, 2);
+  age_painting(canv, 810 + static_cast<std::uint64_t>(n), 0.8F, 0.6F, 0.85F);
+  return finish_opaque(canv, Key::Magenta);
+}
+
+
+FaceSpec crew_face(int n) {
+  FaceSpec f;
+  f.seed = 900 + static_cast<std::uint64_t>(n);
+  f.cloth = {0.3F, 0.31F, 0.33F};
+  f.collar = {0.85F, 0.5F, 0.15F};
+  switch (n) {
+    case 1:  // Ben: young, short brown hair, stubble
+      f.skin = {0.84F, 0.68F, 0.58F};
+      f.hair = {0.3F, 0.2F, 0.12F};
+      f.hair_style = Hair::Short;
+      f.stubble = 1.0F;
+      f.age = 0.15F;
+      f.eye = {0.3F, 0.42F, 0.55F};
+      break;
+    case 2:  // Edward: older, grey swept hair, moustache, glasses
+      f.skin = {0.82F, 0.68F, 0.6F};
+      f.hair = {0.7F, 0.69F, 0.66F};
+      f.hair_style = Hair::Swept;
+      f.moustache = true;
+      f.glasses = true;
+      f.age = 0.75F;
+      f.head_w = 0.95F;
+      f.jaw_w = 0.9F;
+      f.eye = {0.35F, 0.32F, 0.25F};
+      break;
+    case 3:  // Joe: shaved head, dark skin, full black beard
+      f.skin = {0.52F, 0.36F, 0.27F};
+      f.hair = {0.08F, 0.07F, 0.06F};
+      f.hair_style = Hair::Bald;
+      f.beard = 0.85F;
+      f.brows_heavy = true;
+      f.head_w = 1.05F;
+      f.jaw_w = 1.12F;
+      f.age = 0.35F;
+      f.eye = {0.25F, 0.17F, 0.1F};
+      break;
+    default:  // Harry: ginger, freckles, a half smile
+      f.skin = {0.9F, 0.74F, 0.64F};
+      f.hair = {0.72F, 0.36F, 0.14F};
+      f.hair_style = Hair::Swept;
+      f.freckles = 1.0F;
+      f.smile = 0.6F;
+      f.age = 0.1F;
+      f.jaw_w = 0.95F;
+      f.eye = {0.3F, 0.5F, 0.35F};
+      break;
+  }
+  return f;
+}
+
+Pixels crew_picture(int n) {
+  const FaceSpec f = crew_face(n);
+  Image img = paint(128, 128, [](cairo_t* cr) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(64, 50, 10, 64, 64, 100);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.42, 0.46, 0.47);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.16, 0.18, 0.19);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    // Faint scan lines of the crew monitor.
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
+    for (int y = 0; y < 128; y += 2) {
+      cairo_rectangle(cr, 0, y, 128, 1);
+      cairo_fill(cr);
+    }
+  });
+  composite_over(img, draw_head(f, 128, 128, 64, 58, 27), 0, 0);
+  // Shoulder patch.
+  Image patch = paint(128 * 3, 128 * 3, [](cairo_t* cr) {
+    cairo_scale(cr, 3, 3);
+    cairo_arc(cr, 100, 116, 6, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 0.75, 0.74, 0.7);
+    cairo_fill(cr);
+    cairo_arc(cr, 100, 116, 3.5, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 0.35, 0.34, 0.32);
+    cairo_fill(cr);
+  });
+  composite_over(img, downsample(patch, 3), 0, 0);
+  return finish_opaque(img, Key::White);
+}
+
+// A dead crew member's panel: a skull over red static.
+Pixels dead_picture() {
+  const int ss = 3;
+  Image img = paint(128, 128, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.2, 0.04, 0.04);
+    cairo_paint(cr);
+  });
+  const std::vector<float> n = noise_field(950, 128, 128, 128, 128, 1);
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    const float k = 0.5F + n[i];
+    img.p[i * 4] *= k;
+    img.p[i * 4 + 1] *= k;
+    img.p[i * 4 + 2] *= k;
+  }
+  const float u = ss * 1.0F;
+  auto P = [&](float x, float y, float z) { return Vec3{x * u, y * u, z * u}; };
+  const Rgb bone{0.78F, 0.74F, 0.64F};
+  std::vector<Solid> s;
+  s.push_back(ellipsoid(P(64, 52, 0), {30 * u, 32 * u, 28 * u}, 0, bone, 0.4F));
+  s.push_back(ellipsoid(P(50, 66, 14), {11 * u, 9 * u, 10 * u}, 0.3F, bone, 0.4F));
+  s.push_back(ellipsoid(P(78, 66, 14), {11 * u, 9 * u, 10 * u}, -0.3F, bone, 0.4F));
+  s.push_back(ellipsoid(P(64, 86, 6), {16 * u, 11 * u, 14 * u}, 0, bone, 0.4F));
+  s.push_back(ellipsoid(P(64, 100, 4), {13 * u, 7 * u, 12 * u}, 0, Rgb{0.72F, 0.68F, 0.58F}, 0.4F));
+  Sculpt sc = rasterise(s, 128 * ss, 128 * ss, 2.0F * u);
+  BodyLight l;
+  l.rim = 0.2F;
+  l.under = 0.1F;
+  l.specular = 0.3F;
+  Image skull = light_sculpt(sc, l);
+  cairo_surface_t* surf = surface_from_image(skull);
+  cairo_t* cr = cairo_create(surf);
+  cairo_scale(cr, ss, ss);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  for (int side : {-1, 1}) {
+    cairo_save(cr);
+    cairo_translate(cr, 64 + side * 12, 58);
+    cairo_scale(cr, 8.5, 9.5);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0.05, 0.02, 0.02);
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, 64, 68);
+  cairo_line_to(cr, 59, 80);
+  cairo_line_to(cr, 69, 80);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.06, 0.03, 0.03);
+  cairo_fill(cr);
+  for (int t = 0; t < 8; ++t) {
+    rect(cr, 52 + t * 3.1, 88, 2.4, 8);
+    cairo_set_source_rgb(cr, 0.86, 0.82, 0.72);
+    cairo_fill(cr);
+    rect(cr, 52 + t * 3.1 + 2.4, 88, 0.7, 8);
+    cairo_set_source_rgb(cr, 0.2, 0.15, 0.12);
+    cairo_fill(cr);
+  }
+  // A crack across the crown.
+  cairo_move_to(cr, 60, 21);
+  cairo_line_to(cr, 66, 30);
+  cairo_line_to(cr, 62, 38);
+  cairo_line_to(cr, 70, 46);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgb(cr, 0.2, 0.12, 0.1);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+  skull = image_from_surface(surf);
+  cairo_surface_destroy(surf);
+  composite_over(img, downsample(skull, ss), 0, 0);
+  // Broken-signal bars.
+  Rng rng(951);
+  for (int i = 0; i < 6; ++i) {
+    const int y = rng.range(0, 125);
+    const int hgt = rng.range(1, 3);
+    for (int yy = y; yy < std::min(128, y + hgt); ++yy) {
+      for (int x = 0; x < 128; ++x) {
+        float* p = img.at(x, yy);
+        p[0] = p[0] * 0.5F + 0.2F;
+        p[1] = p[1] * 0.5F + 0.05F;
+        p[2] = p[2] * 0.5F + 0.05F;
+      }
+    }
+  }
+  return finish_opaque(img, Key::White);
+}
+
+// Apparition eyes: glowing pairs in ragged patches of darkness.
+Pixels apparition_eyes() {
+  const int w = 225;
+  const int h = 50;
+  const int ss = 3;
+  const std::vector<float> n = noise_field(960, w * ss, h * ss, 24, 6, 3);
+  struct Pair {
+    float x, y, r, gap, bright;
+  };
+  const Pair pairs[3] = {{112, 24, 5.5F, 17, 1.0F}, {40, 27, 3.2F, 10, 0.7F}, {188, 21, 3.6F, 11, 0.8F}};
+  Image img(w * ss, h * ss);
+  for (int y = 0; y < h * ss; ++y) {
+    for (int x = 0; x < w * ss; ++x) {
+      const float px = (static_cast<float>(x) + 0.5F) / ss;
+      const float py = (static_cast<float>(y) + 0.5F) / ss;
+      float dark = 0;
+      float glow = 0;
+      Rgb gc{0, 0, 0};
+      for (const Pair& p : pairs) {
+        const float dx = (px - p.x) / (p.gap * 2.2F);
+        const float dy = (py - p.y) / (p.r * 3.2F);
+        dark = std::max(dark, 1.0F - (dx * dx + dy * dy));
+        for (int s : {-1, 1}) {
+          const float ex = (px - (p.x + s * p.gap * 0.5F)) / (p.r * 1.3F);
+          const float ey = (py - p.y + s * 0.6F) / p.r;
+          const float d = std::sqrt(ex * ex + ey * ey);
+          if (d < 1) {
+            const float g = (1 - d) * p.bright;
+            if (g > glow) {
+              glow = g;
+              gc = {1.0F * p.bright, (0.55F + 0.45F * (1 - d)) * p.bright, 0.15F * (1 - d)};
+            }
+          }
+        }
+      }
+      const float edge = dark + (n[static_cast<std::size_t>(y) * w * ss + x] - 0.5F) * 0.8F;
+      float* o = img.at(x, y);
+      if (glow > 0) {
+        o[0] = gc.r;
+        o[1] = gc.g;
+        o[2] = gc.b;
+        o[3] = 1;
+      } else if (edge > 0.15F) {
+        const float k = std::clamp(edge, 0.0F, 1.0F);
+        o[0] = 0.05F + 0.03F * k;
+        o[1] = 0.03F;
+        o[2] = 0.04F;
+        o[3] = 1;
+      }
+    }
+  }
+  return finish_keyed(downsample(img, ss), Key::White, {0.04F, 0.03F, 0.04F});
+}
+
+}  // namespace
+
+bool draw_portraits(PictureWriter& out) {
+  bool ok = true;
+  for (int n = 1; n <= 5; ++n) {
+    ok = out.save("scary" + std::to_string(n) + ".png", small_painting(n)) && ok;
+    ok = out.save("bigscary_" + std::to_string(n) + ".png", big_painting(n, n == 5 ? 537 : 512)) && ok;
+  }
+  for (int n = 1; n <= 4; ++n) ok = out.save("face_" + std::to_string(n) + ".png", crew_picture(n)) && ok;
+  ok = out.save("dead.png", dead_picture()) && ok;
+  ok = out.save("eyes.png", apparition_eyes()) && ok;
+  return ok;
+}
+
+}  // namespace assetgen
