@@ -22,7 +22,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 build-test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAULTMIRE_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVAULTMIRE_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 
 # Regenerates every file of assets/ with our own generator (needs cairo).

@@ -1,13 +1,18 @@
 // assetgen OUTDIR [pictures|sounds|map]: writes the embedded assets of the
 // game into OUTDIR, all of them or one group.
+// assetgen --contact-sheet ASSETDIR OUT.png: every picture on one sheet.
 #include "assetgen.h"
+#include "pictures/contact_sheet.h"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--contact-sheet") {
+    return assetgen::write_contact_sheet(argv[2], argv[3]) ? 0 : 1;
+  }
   if (argc < 2 || argc > 3 || std::string(argv[1]) == "--help") {
-    std::fprintf(stderr, "usage: assetgen OUTDIR [pictures|sounds|map]\n");
+    std::fprintf(stderr, "usage: assetgen OUTDIR [pictures|sounds|map]\n       assetgen --contact-sheet ASSETDIR OUT.png\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];
