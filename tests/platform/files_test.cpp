@@ -109,4 +109,13 @@ TEST_F(Files, EmbeddedFilesOpenByTheirPrefixedName) {
   EXPECT_FALSE(vaultmire::shell::embedded_file(name + "x").has_value());
 }
 
+TEST(SettingsFolder, BesideTheProgramElseTheUsersConfigFolder) {
+  using vaultmire::platform::settings_dir_for;
+  EXPECT_EQ(settings_dir_for("/opt/vm", true, "/x", "/home/a"), fs::path("/opt/vm"));
+  EXPECT_EQ(settings_dir_for("/opt/vm", false, "/x", "/home/a"), fs::path("/x/vaultmire"));
+  EXPECT_EQ(settings_dir_for("/opt/vm", false, "relative", "/home/a"), fs::path("/home/a/.config/vaultmire"));
+  EXPECT_EQ(settings_dir_for("/opt/vm", false, nullptr, "/home/a"), fs::path("/home/a/.config/vaultmire"));
+  EXPECT_EQ(settings_dir_for("/opt/vm", false, nullptr, nullptr), fs::path("/opt/vm"));
+}
+
 }  // namespace

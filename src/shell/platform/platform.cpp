@@ -48,20 +48,21 @@ bool folder_writable(const fs::path& dir) { return ::access(dir.c_str(), W_OK) =
 
 }  // namespace
 
+fs::path settings_dir_for(const fs::path& beside, bool beside_writable, const char* xdg_config_home,
+                          const char* home) {
+  if (beside_writable) return beside;
+  // XDG asks that a relative XDG_CONFIG_HOME be ignored.
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') return fs::path(xdg_config_home) / "vaultmire";
+  if (home != nullptr && home[0] != '\0') return fs::path(home) / ".config" / "vaultmire";
+  return beside;
+}
+
 fs::path default_settings_dir() {
   const fs::path beside = executable_dir();
-  if (folder_writable(beside)) return beside;
-  fs::path config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-    config = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    config = fs::path(home) / ".config";
-  } else {
-    return beside;
-  }
+  fs::path dir = settings_dir_for(beside, folder_writable(beside), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   std::error_code ec;
-  fs::create_directories(config / "vaultmire", ec);
-  return config / "vaultmire";
+  fs::create_directories(dir, ec);
+  return dir;
 }
 
 Platform::Platform(Backend& backend, fs::path settings_dir)

@@ -35,6 +35,9 @@ inline constexpr int kGlyphHeight = 16;
 // Where api.dat and keys.dat live: beside the executable when that folder is
 // writable, else $XDG_CONFIG_HOME/vaultmire (or ~/.config/vaultmire).
 std::filesystem::path default_settings_dir();
+// The rule behind it, given what the machine says.
+std::filesystem::path settings_dir_for(const std::filesystem::path& beside, bool beside_writable,
+                                       const char* xdg_config_home, const char* home);
 
 class Platform {
  public:
