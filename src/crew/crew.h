@@ -32,6 +32,9 @@ struct CrewMember {
 
 inline constexpr std::array<std::string_view, kCrewSize + 1> kCrewNames{"", "Ben", "Edward", "Joe", "Harry"};
 
+// Screen x of the centre of a player's 1024-pixel view, one player or two.
+inline constexpr int kViewCentre = 512;
+
 // The rectangle a player's crosshair stays within.
 struct ViewBounds {
   int left = 0, top = 0, right = 0, bottom = 0;

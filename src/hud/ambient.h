@@ -1,10 +1,18 @@
-// What the ambient sound keeps between frames.
+// What the ambient sound keeps between frames, and the floor hum.
 #pragma once
+
+namespace vaultmire {
+struct Game;
+}
 
 namespace vaultmire::hud {
 
 struct AmbientState {
   int hum_playing = 0;  // the floor hum that plays now, 0 none
 };
+
+// Keeps the hum of player 1's crew member's floor playing; runs in each
+// player's update.
+void update_hum(Game& game);
 
 }  // namespace vaultmire::hud

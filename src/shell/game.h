@@ -3,8 +3,10 @@
 #pragma once
 
 #include "crew/crew.h"
+#include "ending/end_state.h"
 #include "frontend/frontend_state.h"
 #include "hostiles/enemies.h"
+#include "hostiles/records.h"
 #include "hud/ambient.h"
 #include "shell/assets.h"
 #include "shell/colours.h"
@@ -46,8 +48,10 @@ struct Game {
   frontend::FrontendState front;
   crew::CrewState crew;
   hostiles::EnemyTable enemies{};
+  hostiles::Records records;  // effect and death lists
   hud::AmbientState ambient;
   world::WorldState world;
+  ending::EndState end;
 };
 
 }  // namespace vaultmire

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "shell/frame_loop.h"
 #include "shell/game.h"
+#include "shell/platform/win32_shim.h"
 
 namespace vaultmire::shell {
 
@@ -31,9 +33,168 @@ void save_api_settings(Game& game, int driver_choice) {
   p.close_file(stream);
 }
 
-// The launcher window comes later; until then the game starts with the driver
-// api.dat names.
-int run_launcher(Game& game) { return read_api_settings(game) + 1; }
+int eye_frame_for(int counter) {
+  if (counter >= 150 && counter <= 152) return 1;
+  if (counter >= 153 && counter <= 155) return 2;
+  if (counter >= 156 && counter <= 169) return 3;
+  if (counter >= 170 && counter <= 172) return 2;
+  if (counter >= 173 && counter <= 175) return 1;
+  return 0;
+}
+
+namespace {
+
+constexpr const char* kLauncherTitle = "Vaultmire - Startup Menu";
+constexpr int kWidth = 480, kHeight = 360;
+constexpr int kHidden = -1000;
+
+struct Control {
+  int x, y, w, h;
+  int highlight_y;
+};
+constexpr Control kPlay{100, 105, 280, 40, 125};
+constexpr Control kGraphics{100, 165, 280, 40, 185};
+constexpr Control kQuitButton{100, 285, 280, 40, 305};
+constexpr Control kCloseBox{457, 6, 17, 17, kHidden};
+
+// What the launcher keeps while it runs.
+struct Launcher {
+  int driver_choice = 0;
+  int launch_choice = kLaunchRunning;
+  platform::HWND window = platform::kNoWindow;
+  int x = 0, y = 0;
+  int dragging = 0, anchor_x = 0, anchor_y = 0;
+  int eye_counter = 0, eye_frame = 0;
+  int hover = 0, highlight_y = kHidden, ticker_frame = 0;
+};
+
+bool under_mouse(Game& game, const Control& c) {
+  return rects_overlap(c.x, c.y, c.w, c.h, game.platform.mouse_x(), game.platform.mouse_y(), 1, 1) == 1;
+}
+
+// Opens the borderless launcher window in the middle of the desktop.
+bool open_launcher_window(Game& game, Launcher& l) {
+  platform::Platform& p = game.platform;
+  p.set_app_title(kLauncherTitle);
+  p.select_driver(platform::Driver::OpenGL);
+  if (!p.open_window(kWidth, kHeight, 0, 60)) {
+    p.select_driver(platform::Driver::Direct3D7);
+    if (!p.open_window(kWidth, kHeight, 0, 60)) return false;
+  }
+  l.window = platform::FindWindowA(p, nullptr, kLauncherTitle);
+  platform::lpRECT desktop;
+  platform::GetWindowRect(p, platform::GetDesktopWindow(p), &desktop);
+  l.x = desktop.right / 2 - kWidth / 2;
+  l.y = desktop.bottom / 2 - kHeight / 2;
+  platform::SetWindowPos(p, l.window, platform::HWND_NOTOPMOST, l.x, l.y, 0, 0, platform::SWP_NOSIZE);
+  return true;
+}
+
+void test_controls(Game& game, Launcher& l) {
+  l.hover = 0;
+  l.highlight_y = kHidden;
+  l.ticker_frame = 0;
+  const bool click = mouse_hit(game, 1) == 1;
+  for (const Control* c : {&kPlay, &kGraphics, &kQuitButton}) {
+    if (!under_mouse(game, *c)) continue;
+    l.hover = 1;
+    l.highlight_y = c->highlight_y;
+    if (!click) continue;
+    if (c == &kPlay) l.launch_choice = l.driver_choice + 1;
+    if (c == &kGraphics) l.driver_choice = 1 - l.driver_choice;
+    if (c == &kQuitButton) l.launch_choice = kQuit;
+  }
+  if (under_mouse(game, kCloseBox)) {
+    l.hover = 1;
+    l.ticker_frame = 1;
+    if (click) l.launch_choice = kQuit;
+  }
+}
+
+// The game's mouse position keeps its last value inside the window when the
+// cursor leaves it, so the cursor itself says whether it is still there.
+void hide_highlight_outside(Game& game, Launcher& l) {
+  platform::POINT cursor;
+  if (!platform::GetCursorPos(game.platform, &cursor)) return;
+  if (cursor.x < l.x || cursor.x > l.x + kWidth - 1 || cursor.y < l.y || cursor.y > l.y + kHeight - 1) {
+    l.highlight_y = kHidden;
+    l.ticker_frame = 0;
+  }
+}
+
+// A click on the background drags the window; the anchor stays under the
+// cursor because the mouse position is relative to the moving window.
+void drag_window(Game& game, Launcher& l) {
+  platform::Platform& p = game.platform;
+  if (l.hover == 0 && mouse_hit(game, 1) == 1) {
+    l.dragging = 1;
+    l.anchor_x = p.mouse_x();
+    l.anchor_y = p.mouse_y();
+  }
+  if (l.dragging == 0) return;
+  if (!p.mouse_down(1)) {
+    l.dragging = 0;
+    return;
+  }
+  l.highlight_y = kHidden;
+  l.ticker_frame = 0;
+  l.x += p.mouse_x() - l.anchor_x;
+  l.y += p.mouse_y() - l.anchor_y;
+  platform::SetWindowPos(p, l.window, platform::HWND_NOTOPMOST, l.x, l.y, 0, 0, platform::SWP_NOSIZE);
+}
+
+void draw_launcher(Game& game, const Launcher& l) {
+  platform::Platform& p = game.platform;
+  const LauncherSlots& a = game.assets.launcher;
+  p.draw_image(a.sm_back_png, 0, 0, 0);
+  if (l.eye_frame != 0) p.draw_image(a.launcher_eyes_img[static_cast<std::size_t>(l.eye_frame)], 240, 130, 0);
+  p.draw_image(a.sm_tab_png, 240, 125, 0);
+  p.draw_image(a.sm_play_png, 240, 125, 0);
+  p.draw_image(a.sm_tab_png, 240, 185, 0);
+  p.draw_image(a.sm_graphics_png, 240, 185, 0);
+  p.set_color(150, 150, 150);
+  p.draw_image(a.sm_tab_png, 240, 245, 0);
+  p.set_color(255, 255, 255);
+  p.draw_image(a.sm_driver_png, 240, 245, l.driver_choice);
+  p.draw_image(a.sm_tab_png, 240, 305, 0);
+  p.draw_image(a.sm_quit_png, 240, 305, 0);
+  p.draw_image(a.sm_ticker_png, 457, 6, l.ticker_frame);
+  p.set_blend(platform::Blend::Alpha);
+  p.draw_image(a.sm_splish_png, 240, static_cast<float>(l.highlight_y), 0);
+  p.set_blend(platform::Blend::Mask);
+}
+
+void launcher_frame(Game& game, Launcher& l) {
+  platform::Platform& p = game.platform;
+  count_frame(game);
+  input_update(game);
+  if (key_hit(game, 27) == 1) l.launch_choice = kQuit;
+  l.eye_counter += 1;
+  l.eye_frame = eye_frame_for(l.eye_counter);
+  if (l.eye_counter >= 300) l.eye_counter = 0;
+  test_controls(game, l);
+  hide_highlight_outside(game, l);
+  drag_window(game, l);
+  draw_launcher(game, l);
+  p.present();
+  p.clear_screen();
+  if (p.close_requested()) p.end_program();
+}
+
+}  // namespace
+
+int run_launcher(Game& game) {
+  Launcher l;
+  if (!open_launcher_window(game, l)) return kLaunchRunning;
+  l.driver_choice = read_api_settings(game);
+  load_launcher_assets(game);
+  game.platform.play_sound(game.assets.launcher.laugh_wav);
+  while (l.launch_choice == kLaunchRunning) launcher_frame(game, l);
+  free_launcher_assets(game);
+  game.platform.close_window();
+  if (l.launch_choice == kQuit) game.platform.end_program();
+  return l.launch_choice;
+}
 
 namespace {
 

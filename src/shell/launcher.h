@@ -17,9 +17,12 @@ enum LaunchChoice : int { kLaunchRunning = 0, kPlayOpenGL = 1, kPlayDirect3D7 = 
 int read_api_settings(Game& game);
 // Rewrites api.dat with the driver choice.
 void save_api_settings(Game& game, int driver_choice);
-// Returns the player's choice, kPlayOpenGL or kPlayDirect3D7, or ends the
-// program.
+// The small launcher window: pick the driver, play or quit. Returns
+// kPlayOpenGL or kPlayDirect3D7, ends the program on quit, or returns
+// kLaunchRunning when no window can be opened at all.
 int run_launcher(Game& game);
+// Which of the launcher's eye pictures shows (0 none) at this eye counter.
+int eye_frame_for(int counter);
 // Opens the 1024 x 768 game window for the choice and sets graphics_mode.
 // Falls back to the other renderer when the chosen one cannot start; returns
 // false when neither can.

@@ -7,7 +7,14 @@
 
 namespace vaultmire::shell {
 
-bool start_up(Game& game) { return start_game_window(game, run_launcher(game)); }
+bool start_up(Game& game) {
+  const int choice = run_launcher(game);
+  if (choice == kLaunchRunning) {
+    std::fprintf(stderr, "vaultmire: cannot open a window with either renderer\n");
+    return false;
+  }
+  return start_game_window(game, choice);
+}
 
 bool start_game_window(Game& game, int launch_choice) {
   platform::Platform& p = game.platform;

@@ -243,7 +243,7 @@ void setup_new_game(Game& game) {
     }
   }
   scatter_slime(game);
-  // The effect and death lists are emptied at this point once they exist.
+  hostiles::clear_records(game);
 
   game.crew.player_crew[1] = 1;
   game.crew.player_crew[2] = game.players == 2 ? 3 : 0;

@@ -29,6 +29,16 @@ class GameWindow : public ::testing::Test {
         x.env({"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir.path() / "audio.raw").string()}),
         dir.path() / "game.log");
   }
+  // The launcher opens first, in the middle of the desktop; `clicks` are
+  // points of its window clicked before Play. Returns the game window.
+  std::string launch(const std::vector<std::string>& clicks = {}) {
+    const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
+    if (launcher.empty()) return {};
+    x.sh("sleep 0.5");
+    for (const std::string& xy : clicks) x.click(launcher, xy);
+    x.click(launcher, "240 125");  // Play
+    return x.wait_window("Vaultmire", 20);
+  }
   std::vector<unsigned char> file(const std::string& name) {
     std::ifstream in(dir.path() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -77,7 +87,7 @@ std::string at(int x, int y) {
 
 TEST_F(GameWindow, OpensFullScreenOnTheTitleMenuAndClosesCleanly) {
   auto game = start_game();
-  const std::string window = x.wait_window("Vaultmire", 15);
+  const std::string window = launch();
   ASSERT_FALSE(window.empty()) << "no game window";
   const auto shot = wait_for_title();
   ASSERT_EQ(shot.width, 1280);
@@ -98,7 +108,7 @@ TEST_F(GameWindow, OpensFullScreenOnTheTitleMenuAndClosesCleanly) {
 
 TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
   auto game = start_game();
-  const std::string window = x.wait_window("Vaultmire", 15);
+  const std::string window = launch();
   ASSERT_FALSE(window.empty()) << "no game window";
   wait_for_title();
   x.click(window, at(512, 422));  // Options
@@ -115,7 +125,7 @@ TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
 
   // The next run reads the file on its first title frame and keeps it.
   auto again = start_game();
-  const std::string second = x.wait_window("Vaultmire", 15);
+  const std::string second = launch();
   ASSERT_FALSE(second.empty());
   wait_for_title();
   x.click(second, at(512, 422));
@@ -126,6 +136,32 @@ TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
   EXPECT_EQ(again->wait_exit(10), std::optional<int>(0));
 }
 
+TEST_F(GameWindow, TheLauncherCentresItselfAndRemembersTheDriver) {
+  auto game = start_game();
+  const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
+  ASSERT_FALSE(launcher.empty()) << "no launcher";
+  x.sh("sleep 0.5");
+  EXPECT_EQ(x.sh_out("xdotool getwindowgeometry " + launcher + " | grep -E 'Position|Geometry' | tr -s ' '"),
+            " Position: 400,332 (screen: 0)\n Geometry: 480x360");
+  x.click(launcher, "240 185");  // Graphics: the software renderer
+  x.click(launcher, "240 125");  // Play
+  ASSERT_FALSE(x.wait_window("Vaultmire", 20).empty());
+  wait_for_title();
+  EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 1, 0, 0, 0}));
+  ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
+  EXPECT_EQ(game->wait_exit(10), std::optional<int>(0));
+
+  // Quitting from the launcher leaves the choice as it was.
+  auto quitter = start_game();
+  const std::string second = x.wait_window("Vaultmire - Startup Menu", 15);
+  ASSERT_FALSE(second.empty());
+  x.sh("sleep 0.5");
+  x.click(second, "240 185");
+  x.click(second, "240 305");  // Quit
+  EXPECT_EQ(quitter->wait_exit(10), std::optional<int>(0));
+  EXPECT_EQ(file("api.dat")[4], 1);
+}
+
 TEST_F(GameWindow, WithoutADisplayItSaysSoAndFails) {
   vme2e::Process game({(dir.path() / "vaultmire").string()}, {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                       dir.path() / "game.log");
@@ -134,7 +170,7 @@ TEST_F(GameWindow, WithoutADisplayItSaysSoAndFails) {
   EXPECT_NE(*rc, 0);
   std::ifstream log(dir.path() / "game.log");
   const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-  EXPECT_NE(text.find("cannot open the game window"), std::string::npos) << text;
+  EXPECT_NE(text.find("no display"), std::string::npos) << text;
   EXPECT_FALSE(fs::exists(dir.path() / "api.dat"));
 }
 

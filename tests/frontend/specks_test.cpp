@@ -1,6 +1,5 @@
-// The specks background's flicker: every fifth frame a new background grey.
-// The clear colour is seen through a backend that notes each clear and hands
-// everything else to a headless one.
+// The specks background's flicker: every fifth frame a new background grey,
+// seen in the colour of each clear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,51 +15,16 @@ namespace vp = vaultmire::platform;
 
 namespace {
 
-class ClearNoting final : public vp::Backend {
- public:
-  std::vector<vp::Rgb> clears;
-  vp::HeadlessBackend inner;
-
-  bool open_window(const vp::WindowRequest& r) override { return inner.open_window(r); }
-  void close_window() override { inner.close_window(); }
-  void set_window_title(const std::string& t) override { inner.set_window_title(t); }
-  bool mode_available(int w, int h, int d, int hz) override { return inner.mode_available(w, h, d, hz); }
-  bool close_requested() override { return inner.close_requested(); }
-  void clear(vp::Rgb c) override {
-    clears.push_back(c);
-    inner.clear(c);
-  }
-  void present(int hz) override { inner.present(hz); }
-  int upload_image(const vp::Pixels& px, bool f) override { return inner.upload_image(px, f); }
-  void release_image(int t) override { inner.release_image(t); }
-  void draw(const vp::DrawCall& c, int t) override { inner.draw(c, t); }
-  void set_font(int t, int w, int h) override { inner.set_font(t, w, h); }
-  int load_sound(std::span<const unsigned char> w, bool l) override { return inner.load_sound(w, l); }
-  int play_sound(int s) override { return inner.play_sound(s); }
-  int new_channel() override { return inner.new_channel(); }
-  void stop_channel(int c) override { inner.stop_channel(c); }
-  void pause_channel(int c) override { inner.pause_channel(c); }
-  void resume_channel(int c) override { inner.resume_channel(c); }
-  bool channel_playing(int c) override { return inner.channel_playing(c); }
-  bool key_down(int vk) override { return inner.key_down(vk); }
-  bool mouse_down(int b) override { return inner.mouse_down(b); }
-  int mouse_x() override { return inner.mouse_x(); }
-  int mouse_y() override { return inner.mouse_y(); }
-  double now_ms() override { return inner.now_ms(); }
-  void sleep_until(double ms) override { inner.sleep_until(ms); }
-};
-
 TEST(Specks, TheBackgroundGreyChangesEveryFifthFrameWithin1To35) {
-  vmtest::TempDir dir;
-  ClearNoting backend;
-  vp::Platform platform(backend, dir.path());
-  vaultmire::Game game(platform);
+  vmtest::HeadlessGame hg;
+  vaultmire::Game& game = *hg.game;
+  vp::Platform& platform = hg.platform;
   platform.set_clear_color(0, 0, 0);
   std::vector<int> greys;
   for (int f = 1; f <= 60; ++f) {
     vaultmire::frontend::draw_specks(game);
     platform.clear_screen();
-    const vp::Rgb c = backend.clears.back();
+    const vp::Rgb c = hg.backend.clears.back();
     ASSERT_TRUE(c.r == c.g && c.g == c.b) << f;
     greys.push_back(c.r);
   }

@@ -95,7 +95,6 @@ TEST_F(StartUp, ApiDatOfEveryShapeGivesAValidDriver) {
   for (const Case& c : cases) {
     write_api(c.bytes);
     EXPECT_EQ(read_api_settings(game), c.driver) << c.what;
-    EXPECT_EQ(run_launcher(game), c.driver + 1) << c.what;
   }
   std::filesystem::remove(hg.settings.path() / "api.dat");
   EXPECT_EQ(read_api_settings(game), 0);

@@ -38,6 +38,12 @@ class Backend {
   virtual void set_window_title(const std::string& title) = 0;
   virtual bool mode_available(int width, int height, int depth, int hertz) = 0;
   virtual bool close_requested() = 0;  // returns, then clears, the request
+  // Screen coordinates: the desktop, the open window's top-left corner, and
+  // the cursor (false when it cannot be told).
+  virtual Rect desktop_bounds() = 0;
+  virtual bool window_position(int& x, int& y) = 0;
+  virtual void move_window(int x, int y) = 0;
+  virtual bool cursor_position(int& x, int& y) = 0;
 
   // Frame.
   virtual void clear(Rgb color) = 0;

@@ -29,8 +29,9 @@ bool HeadlessBackend::close_requested() {
   return requested;
 }
 
-void HeadlessBackend::clear(Rgb) {
+void HeadlessBackend::clear(Rgb color) {
   ++clear_count;
+  clears.push_back(color);
   drawing.clear();
 }
 
@@ -40,6 +41,7 @@ void HeadlessBackend::present(int) {
   while (presented.size() > frames_kept) presented.pop_front();
   // Without pacing (hertz 0) the display would still take a moment.
   clock_ms += 0.001;
+  if (script) script(*this, present_count);
 }
 
 int HeadlessBackend::load_sound(std::span<const unsigned char> wav, bool loop) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -30,8 +31,14 @@ class HeadlessBackend final : public Backend {
   std::array<bool, 3> buttons_held{};
   int mouse_at_x = 0, mouse_at_y = 0;
   bool close_request = false;
+  // Called after every present with the number of frames presented so far:
+  // a script that changes the input from frame to frame.
+  std::function<void(HeadlessBackend&, int)> script;
   // Display modes that mode_available answers true for (w, h, depth, hertz).
   std::vector<std::array<int, 4>> modes{{1024, 768, 32, 60}};
+  Rect desktop{0, 0, 1280, 1024};
+  int window_x = 0, window_y = 0;  // the open window's top-left corner on the desktop
+  int cursor_x = 0, cursor_y = 0;  // the cursor on the desktop
   std::set<Driver> failing_drivers;  // open_window fails for these (no display: both)
 
   // What happened.
@@ -40,6 +47,7 @@ class HeadlessBackend final : public Backend {
   std::size_t frames_kept = 8;
   int present_count = 0;
   int clear_count = 0;
+  std::vector<Rgb> clears;              // the colour of every clear, in order
   std::vector<SoundEvent> sounds;       // every sound call, in order
   std::vector<WindowRequest> windows;   // every window opened
   bool window_open = false;
@@ -52,6 +60,21 @@ class HeadlessBackend final : public Backend {
   void set_window_title(const std::string& t) override { title = t; }
   bool mode_available(int width, int height, int depth, int hertz) override;
   bool close_requested() override;
+  Rect desktop_bounds() override { return desktop; }
+  bool window_position(int& x, int& y) override {
+    x = window_x;
+    y = window_y;
+    return window_open;
+  }
+  void move_window(int x, int y) override {
+    window_x = x;
+    window_y = y;
+  }
+  bool cursor_position(int& x, int& y) override {
+    x = cursor_x;
+    y = cursor_y;
+    return true;
+  }
 
   void clear(Rgb) override;
   void present(int hertz) override;

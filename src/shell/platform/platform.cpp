@@ -76,7 +76,10 @@ void Platform::set_app_title(std::string_view title) {
   app_title_ = title;
   // The open window takes the new name too, so the game window is not left
   // with the launcher's caption.
-  if (window_open_) backend_.set_window_title(app_title_);
+  if (window_open_) {
+    backend_.set_window_title(app_title_);
+    window_title_ = app_title_;
+  }
 }
 
 bool Platform::open_window(int width, int height, int depth, int hertz) {
@@ -84,6 +87,7 @@ bool Platform::open_window(int width, int height, int depth, int hertz) {
   if (!backend_.open_window(request)) return false;
   window_ = request;
   window_open_ = true;
+  window_title_ = app_title_;
   state_.clip = {0, 0, width, height};
   next_present_ms_ = backend_.now_ms();
   // Textures belong to a window's renderer: give the new one every picture.

@@ -126,6 +126,8 @@ class Platform {
   void seed_random(int seed) { random_.seed(static_cast<std::uint32_t>(seed)); }
   [[noreturn]] void end_program();
 
+  bool window_open() const { return window_open_; }
+  const std::string& window_title() const { return window_title_; }
   // The size of the window opened last.
   int window_width() const { return window_.width; }
   int window_height() const { return window_.height; }
@@ -158,6 +160,7 @@ class Platform {
   std::filesystem::path settings_dir_;
   Driver driver_ = Driver::OpenGL;
   std::string app_title_;
+  std::string window_title_;
   WindowRequest window_;
   bool window_open_ = false;
   Rgb clear_color_{0, 0, 0};

@@ -123,6 +123,11 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   }
   width_ = request.width;
   height_ = request.height;
+  // The game window follows the launcher's: take the keyboard at once. The
+  // buttons start up: a release that reached the closed window is lost, and
+  // SDL's own button state would keep the button held.
+  SDL_RaiseWindow(window_);
+  buttons_ = 0;
   SDL_SetRenderTarget(renderer_, target_);
   clip_ = {-1, -1, -1, -1};
   update_letterbox();
@@ -131,6 +136,14 @@ bool SdlBackend::open_window(const WindowRequest& request) {
 }
 
 void SdlBackend::close_window() {
+  // A button pressed in this window must be released here: SDL would never
+  // see the release once the window is gone and would hold the button down
+  // for the next window, swallowing its first click.
+  for (int waited = 0; window_ != nullptr && waited < 1000; waited += 5) {
+    SDL_PumpEvents();
+    if (SDL_GetMouseState(nullptr, nullptr) == 0) break;
+    SDL_Delay(5);
+  }
   for (Texture& t : textures_) {
     for (SDL_Texture* tex : {t.plain, t.mask, t.shade}) {
       if (tex != nullptr) SDL_DestroyTexture(tex);
@@ -168,6 +181,44 @@ bool SdlBackend::close_requested() {
   const bool requested = close_request_;
   close_request_ = false;
   return requested;
+}
+
+Rect SdlBackend::desktop_bounds() {
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayBounds(0, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
+
+bool SdlBackend::window_position(int& x, int& y) {
+  if (window_ == nullptr) return false;
+  SDL_GetWindowPosition(window_, &x, &y);
+  return true;
+}
+
+void SdlBackend::move_window(int x, int y) {
+  if (window_ != nullptr) SDL_SetWindowPosition(window_, x, y);
+}
+
+// While the cursor is over the window, its place there is exact; outside it
+// the global position is what the window system last reported.
+bool SdlBackend::cursor_position(int& x, int& y) {
+  if (window_ != nullptr && SDL_GetMouseFocus() == window_) {
+    int wx = 0, wy = 0, mx = 0, my = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    SDL_GetMouseState(&mx, &my);
+    x = wx + mx;
+    y = wy + my;
+    return true;
+  }
+  SDL_GetGlobalMouseState(&x, &y);
+  if (window_ != nullptr) {
+    // Not over the window: never report a point inside it.
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (x >= wx && x < wx + ww && y >= wy && y < wy + wh) x = wx - 1;
+  }
+  return true;
 }
 
 std::string SdlBackend::renderer_name() const {
@@ -210,13 +261,14 @@ void SdlBackend::pump_events() {
         const double py = wy * static_cast<double>(out_h) / std::max(win_h, 1);
         mouse_x_ = static_cast<int>(std::floor((px - letterbox_.x) * width_ / std::max(letterbox_.w, 1)));
         mouse_y_ = static_cast<int>(std::floor((py - letterbox_.y) * height_ / std::max(letterbox_.h, 1)));
+        if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= SDL_BUTTON(event.button.button);
+        if (event.type == SDL_MOUSEBUTTONUP) buttons_ &= ~SDL_BUTTON(event.button.button);
         break;
       }
       default:
         break;
     }
   }
-  buttons_ = SDL_GetMouseState(nullptr, nullptr);
 }
 
 // --- Frame -----------------------------------------------------------------------

@@ -25,6 +25,10 @@ class SdlBackend final : public Backend {
   void set_window_title(const std::string& title) override;
   bool mode_available(int width, int height, int depth, int hertz) override;
   bool close_requested() override;
+  Rect desktop_bounds() override;
+  bool window_position(int& x, int& y) override;
+  void move_window(int x, int y) override;
+  bool cursor_position(int& x, int& y) override;
 
   void clear(Rgb color) override;
   void present(int hertz) override;
@@ -88,7 +92,7 @@ class SdlBackend final : public Backend {
   Rect clip_{-1, -1, -1, -1};
   bool close_request_ = false;
   int mouse_x_ = 0, mouse_y_ = 0;
-  Uint32 buttons_ = 0;
+  Uint32 buttons_ = 0;  // held buttons, from this window's events
 
   std::vector<Texture> textures_;  // id - 1
   int font_texture_ = 0;

@@ -1,0 +1,55 @@
+#include "crew/paintings.h"
+
+#include "crew/aiming.h"
+#include "shell/game.h"
+
+namespace vaultmire::crew {
+
+namespace {
+
+bool painting_under(AimedPoint point, const world::Painting& painting) {
+  return touches_panel(point, painting.ring_position - world::kPanelCentre, true);
+}
+
+}  // namespace
+
+void painting_action(Game& game, CrewMember& m) {
+  const AimedPoint point = aimed_point(m);
+  bool picked_up = false;
+  bool pointing = false;
+  for (int i = 1; i <= world::kPaintings; ++i) {
+    world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(i)];
+    if (painting.room_x != m.room_x || painting.room_y != m.room_y || !painting_under(point, painting)) continue;
+    pointing = true;
+    if (m.carried_painting != 0) continue;  // no swapping
+    painting.room_x = painting.room_y = painting.ring_position = 0;
+    m.carried_painting = i;
+    picked_up = true;
+    game.platform.play_sound(game.assets.pickup_wav);
+  }
+  if (picked_up || pointing) return;
+  if (m.carried_painting < 1 || m.carried_painting > world::kPaintings) return;
+
+  // Put down on the aimed panel. The position is kept as aimed, off the ring
+  // near its seam too; everything that looks at paintings looks a ring
+  // length to either side.
+  world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(m.carried_painting)];
+  painting.room_x = m.room_x;
+  painting.room_y = m.room_y;
+  painting.ring_position = panel_number(point.x) * world::kPanelWidth + world::kPanelCentre;
+  m.carried_painting = 0;
+  game.platform.play_sound(game.assets.pickup_wav);
+  if (game.world.map.at(m.room_x, m.room_y).room_id == world::kPurpleRoom)
+    game.platform.play_sound(game.assets.success_wav);
+}
+
+int delivered_paintings(const Game& game) {
+  int n = 0;
+  for (int i = 1; i <= world::kPaintings; ++i) {
+    const world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(i)];
+    if (game.world.map.at(painting.room_x, painting.room_y).room_id == world::kPurpleRoom) ++n;
+  }
+  return n;
+}
+
+}  // namespace vaultmire::crew

@@ -1,0 +1,181 @@
+// The launcher window, driven frame by frame by a script on the headless
+// backend.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "shell/launcher.h"
+#include "shell/startup.h"
+#include "support/headless_game.h"
+
+using namespace vaultmire;
+using platform::HeadlessBackend;
+
+namespace {
+
+class Launcher : public ::testing::Test {
+ protected:
+  vmtest::HeadlessGame hg;
+  Game& game = *hg.game;
+
+  // Presses the left button at (x, y) in `frame` and lets go in the next.
+  static void click_at(HeadlessBackend& b, int frame, int now, int x, int y) {
+    if (now == frame) {
+      b.mouse_at_x = x;
+      b.mouse_at_y = y;
+      b.cursor_x = b.window_x + x;
+      b.cursor_y = b.window_y + y;
+      b.buttons_held[1] = true;
+    }
+    if (now == frame + 1) b.buttons_held[1] = false;
+  }
+  // Runs `script` with frames counted from now; a launcher that never
+  // decides is closed after 2000 frames rather than hanging the test.
+  void script(std::function<void(HeadlessBackend&, int)> fn) {
+    const int base = hg.backend.present_count;
+    hg.backend.script = [fn, base](HeadlessBackend& b, int n) {
+      fn(b, n - base);
+      if (n - base > 2000) b.close_request = true;
+    };
+  }
+  std::vector<platform::DrawCall> draws_of(int image) {
+    std::vector<platform::DrawCall> out;
+    for (const auto& c : hg.backend.last_frame())
+      if (c.image == image) out.push_back(c);
+    return out;
+  }
+};
+
+TEST_F(Launcher, OpensCentredBorderlessAndPlaysWithTheShownDriver) {
+  script([](HeadlessBackend& b, int n) {
+    click_at(b, 5, n, 240, 185);   // Graphics
+    click_at(b, 8, n, 240, 185);   // Graphics again
+    click_at(b, 11, n, 240, 125);  // Play
+  });
+  EXPECT_EQ(shell::run_launcher(game), shell::kPlayOpenGL);
+  ASSERT_FALSE(hg.backend.windows.empty());
+  const auto& w = hg.backend.windows.front();
+  EXPECT_EQ(w.width, 480);
+  EXPECT_EQ(w.height, 360);
+  EXPECT_EQ(w.depth, 0);
+  EXPECT_EQ(w.title, "Vaultmire - Startup Menu");
+  EXPECT_EQ(hg.backend.window_x, 400);  // a 1280 x 1024 desktop
+  EXPECT_EQ(hg.backend.window_y, 332);
+  EXPECT_FALSE(hg.backend.window_open) << "the launcher closes its window";
+  EXPECT_EQ(hg.platform.file_kind("api.dat"), 0) << "api.dat is written only when the game starts";
+  EXPECT_EQ(game.assets.launcher.sm_back_png, 0) << "its pictures are freed";
+  int laughs = 0;
+  for (const auto& e : hg.backend.sounds) laughs += e.op == platform::SoundEvent::Op::Play ? 1 : 0;
+  EXPECT_EQ(laughs, 1);
+}
+
+TEST_F(Launcher, GraphicsTogglesTheDriverThatPlayStarts) {
+  script([](HeadlessBackend& b, int n) {
+    click_at(b, 5, n, 120, 170);  // inside Graphics' box, near its corner
+    click_at(b, 8, n, 379, 144);  // Play's far corner
+  });
+  EXPECT_EQ(shell::run_launcher(game), shell::kPlayDirect3D7);
+}
+
+TEST_F(Launcher, QuittingLeavesApiDatAsItWas) {
+  std::ofstream(hg.settings.path() / "api.dat", std::ios::binary).write("\xB8\x08\0\0\x01\0\0\0", 8);
+  for (const auto& quit : {std::pair{240, 305}, std::pair{460, 10}}) {  // Quit, the close box
+    script([quit](HeadlessBackend& b, int n) {
+      click_at(b, 3, n, 240, 185);
+      click_at(b, 6, n, quit.first, quit.second);
+    });
+    EXPECT_THROW(shell::run_launcher(game), platform::ProgramEnded);
+    std::ifstream in(hg.settings.path() / "api.dat", std::ios::binary);
+    char bytes[8] = {};
+    in.read(bytes, 8);
+    EXPECT_EQ(bytes[4], 1);
+  }
+  script([](HeadlessBackend& b, int n) {
+    if (n == 4) b.keys_held = {27};
+  });
+  EXPECT_THROW(shell::run_launcher(game), platform::ProgramEnded);
+}
+
+TEST_F(Launcher, TheEyesOpenOnlyFrom150OfEvery300Frames) {
+  struct Case {
+    int counter, frame;
+  };
+  for (const Case c : {Case{1, 0}, {149, 0}, {150, 1}, {153, 2}, {156, 3}, {169, 3}, {170, 2}, {175, 1}, {176, 0},
+                       {300, 0}}) {
+    EXPECT_EQ(shell::eye_frame_for(c.counter), c.frame) << c.counter;
+  }
+  int eyes_seen = 0;
+  script([this, &eyes_seen](HeadlessBackend& b, int n) {
+    const auto& eyes = game.assets.launcher.launcher_eyes_img;
+    for (const auto& call : b.last_frame()) {
+      if (call.image == eyes[1] || call.image == eyes[2] || call.image == eyes[3]) {
+        EXPECT_GE(n, 150) << "eyes in frame " << n;
+        ++eyes_seen;
+      }
+    }
+    if (n == 160) click_at(b, 160, n, 240, 125);
+  });
+  EXPECT_EQ(shell::run_launcher(game), shell::kPlayOpenGL);
+  EXPECT_GE(eyes_seen, 8);
+}
+
+TEST_F(Launcher, DraggingTheBackgroundMovesTheWindowButAControlNever) {
+  script([this](HeadlessBackend& b, int n) {
+    if (n == 3) {  // press on the background
+      b.mouse_at_x = 20;
+      b.mouse_at_y = 20;
+      b.buttons_held[1] = true;
+    }
+    if (n == 4) {  // the cursor moves with the button held
+      b.mouse_at_x = 50;
+      b.mouse_at_y = 30;
+    }
+    if (n == 5) {
+      EXPECT_EQ(b.window_x, 430);
+      EXPECT_EQ(b.window_y, 342);
+      b.buttons_held[1] = false;
+    }
+    if (n == 6) {  // a press on Quit's plate's edge would quit, never drag
+      b.mouse_at_x = 240;
+      b.mouse_at_y = 185;
+      b.buttons_held[1] = true;
+    }
+    if (n == 7) b.buttons_held[1] = false;
+    if (n == 8) {
+      EXPECT_EQ(b.window_x, 430) << "a click on a control does not drag";
+    }
+    if (n == 10) click_at(b, 10, n, 240, 125);
+  });
+  shell::run_launcher(game);
+}
+
+TEST_F(Launcher, TheHighlightHidesAsSoonAsTheCursorLeaves) {
+  script([this](HeadlessBackend& b, int n) {
+    if (n == 2) {
+      b.mouse_at_x = 240;
+      b.mouse_at_y = 125;
+      b.cursor_x = b.window_x + 240;
+      b.cursor_y = b.window_y + 125;
+    }
+    if (n == 3) {
+      const auto splish = draws_of(game.assets.launcher.sm_splish_png);
+      ASSERT_EQ(splish.size(), 1U);
+      EXPECT_FLOAT_EQ(splish[0].y, 125);
+      b.cursor_x = b.window_x + 480;  // just off the right edge; the game's mouse stays put
+    }
+    if (n == 4) {
+      const auto splish = draws_of(game.assets.launcher.sm_splish_png);
+      ASSERT_EQ(splish.size(), 1U);
+      EXPECT_FLOAT_EQ(splish[0].y, -1000);
+      click_at(b, 4, n, 240, 125);
+    }
+  });
+  EXPECT_EQ(shell::run_launcher(game), shell::kPlayOpenGL);
+}
+
+TEST_F(Launcher, NoWindowAtAllFailsWithAMessage) {
+  hg.backend.failing_drivers = {platform::Driver::OpenGL, platform::Driver::Direct3D7};
+  EXPECT_FALSE(shell::start_up(game));
+}
+
+}  // namespace
