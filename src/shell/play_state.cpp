@@ -26,19 +26,13 @@ void update_world(Game& game) {
   view::update_flicker(game);
 }
 
-void draw_player(Game& game, int player) {
-  const int member = game.crew.player_crew[static_cast<std::size_t>(player)];
-  const bool dead = member >= 1 && member <= crew::kCrewSize && game.crew.crew_table[member].dead == 1;
-  if (dead) {
-    hud::draw_dead_view(game, player);
-    return;
-  }
-  view::draw_player_view(game, player);
-  hud::draw_view_hud(game, player);
-}
-
+// Each view is followed by its HUD; the view of a dead crew member is its
+// static view.
 void draw_screen(Game& game) {
-  for (int player = 1; player <= game.players; ++player) draw_player(game, player);
+  for (int player = 1; player <= game.players; ++player) {
+    view::draw_player_view(game, player);
+    hud::draw_view_hud(game, player);
+  }
   hud::update_crew_alerts(game);
   hud::update_alarms(game);
   hud::draw_lower_bar(game);

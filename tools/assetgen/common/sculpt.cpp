@@ -178,20 +178,44 @@ Image light_sculpt(const Sculpt& s, const BodyLight& L) {
   const std::vector<float> around = blur_field(d, w, h, radius);
   const std::vector<float> mottle = noise_field(L.seed, w, h, std::max(4, w / 24), std::max(4, h / 24), 5, 0.6F);
   const std::vector<float> fine = noise_field(L.seed + 1, w, h, std::max(8, w / 6), std::max(8, h / 6), 2);
+  const std::vector<float> patches = noise_field(L.seed + 2, w, h, std::max(3, w / 40), std::max(3, h / 40), 4);
+  const std::vector<float> vein = noise_field(L.seed + 3, w, h, std::max(4, w / 18), std::max(4, h / 18), 3);
+  const std::vector<float> lump = noise_field(L.seed + 4, w, h, std::max(6, w / 10), std::max(6, h / 10), 3, 0.55F);
   Image out(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * w + x;
       if (s.cover[i] <= 0) continue;
-      const Vec3 n = s.normal[i];
+      Vec3 n = s.normal[i];
+      if (L.bump > 0 && x > 0 && y > 0 && x + 1 < w && y + 1 < h) {
+        // Lumps and wrinkles: tilt the normal along the noise's slope.
+        const float gx = lump[i + 1] - lump[i - 1];
+        const float gy = lump[i + static_cast<std::size_t>(w)] - lump[i - static_cast<std::size_t>(w)];
+        const float vx = vein[i + 1] - vein[i - 1];
+        const float vy = vein[i + static_cast<std::size_t>(w)] - vein[i - static_cast<std::size_t>(w)];
+        const float kb = L.bump * static_cast<float>(std::max(w, h)) * 0.08F;
+        n.x -= (gx + vx * 0.5F * L.veins) * kb;
+        n.y -= (gy + vy * 0.5F * L.veins) * kb;
+        const float l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        n = {n.x / l, n.y / l, n.z / l};
+      }
       const float ndl = std::max(0.0F, n.x * key.x + n.y * key.y + n.z * key.z);
       const float rim = std::pow(std::clamp(1.0F - n.z, 0.0F, 1.0F), 2.5F) * std::clamp(0.3F + n.x * 0.7F, 0.0F, 1.0F);
       const float under = std::clamp(n.y, 0.0F, 1.0F);
       const float ao = std::clamp(1.0F - (around[i] - s.depth[i]) / (radius * 2.5F) * L.ao, 0.2F, 1.0F);
+      const float wet = 1.0F + L.wet * std::clamp((patches[i] - 0.5F) * 4.0F, -0.8F, 1.5F);
       const float spec = std::pow(std::max(0.0F, n.x * half.x + n.y * half.y + n.z * half.z), L.shininess) *
-                         L.specular * s.gloss[i];
+                         L.specular * s.gloss[i] * wet;
       float k = 1.0F + L.mottle * ((mottle[i] - 0.5F) * 1.6F + (fine[i] - 0.5F) * 0.6F);
-      const Rgb c{s.colour[i].r * k, s.colour[i].g * k, s.colour[i].b * k};
+      Rgb c{s.colour[i].r * k, s.colour[i].g * k, s.colour[i].b * k};
+      if (L.blotch_amount > 0) {
+        const float t = std::clamp((patches[i] - 0.45F) * 3.0F, 0.0F, 1.0F) * L.blotch_amount;
+        c = {c.r + (L.blotch.r * k - c.r) * t, c.g + (L.blotch.g * k - c.g) * t, c.b + (L.blotch.b * k - c.b) * t};
+      }
+      if (L.veins > 0) {
+        const float t = std::clamp(1.0F - std::fabs(vein[i] - 0.5F) * 40.0F, 0.0F, 1.0F) * L.veins;
+        c = {c.r + (L.vein.r - c.r) * t, c.g + (L.vein.g - c.g) * t, c.b + (L.vein.b - c.b) * t};
+      }
       float* o = out.at(x, y);
       const float amb = L.ambient * ao;
       o[0] = c.r * (amb + ndl * L.key_colour.r * ao) + L.rim * rim * L.rim_colour.r * ao + L.under * under * L.under_colour.r * c.r * 2 + spec;

@@ -57,6 +57,12 @@ struct BodyLight {
   float shininess = 30.0F;
   float ao = 0.9F;  // darkening where a surface lies behind a nearer one
   float mottle = 0.35F;
+  Rgb blotch{0.35F, 0.3F, 0.22F};  // second skin colour in patches
+  float blotch_amount = 0.0F;
+  Rgb vein{0.28F, 0.16F, 0.3F};    // thin dark veins
+  float veins = 0.0F;
+  float bump = 0.0F;               // wrinkled, lumpy surface
+  float wet = 0.0F;                // patches of extra gloss
   std::uint64_t seed = 1;
 };
 

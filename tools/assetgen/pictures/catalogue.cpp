@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 
 namespace assetgen {
 
@@ -162,16 +161,43 @@ std::string check_picture(const PictureSpec& spec, const Pixels& px) {
     }
   }
   if (opaque == 0) return "no opaque pixel";
+  // No light halo: the rim of a silhouette (opaque pixels touching the key)
+  // must not be much brighter than the inside.
+  auto is_key = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= px.w || y >= px.h) return false;
+    const std::uint8_t* p = px.at(x, y);
+    return p[0] == kc[0] && p[1] == kc[1] && p[2] == kc[2];
+  };
+  double edge_sum = 0;
+  double inner_sum = 0;
+  int edge_n = 0;
+  int inner_n = 0;
+  for (int y = 0; y < px.h; ++y) {
+    for (int x = 0; x < px.w; ++x) {
+      if (is_key(x, y)) continue;
+      const std::uint8_t* p = px.at(x, y);
+      const double lum = p[0] * 0.3 + p[1] * 0.59 + p[2] * 0.11;
+      if (is_key(x - 1, y) || is_key(x + 1, y) || is_key(x, y - 1) || is_key(x, y + 1)) {
+        edge_sum += lum;
+        ++edge_n;
+      } else if (!is_key(x - 2, y) && !is_key(x + 2, y) && !is_key(x, y - 2) && !is_key(x, y + 2)) {
+        inner_sum += lum;
+        ++inner_n;
+      }
+    }
+  }
+  if (edge_n >= 8 && inner_n >= 8) {
+    const double edge = edge_sum / edge_n;
+    const double inner = inner_sum / inner_n;
+    if (edge > 120 && edge > inner + 24) {
+      std::snprintf(buf, sizeof buf, "bright halo: silhouette edge %.0f against inside %.0f", edge, inner);
+      return buf;
+    }
+  }
   return "";
 }
 
 bool PictureWriter::save(const std::string& name, const Pixels& px) {
-  if (std::getenv("ASSETGEN_TIMING") != nullptr) {
-    static auto last = std::chrono::steady_clock::now();
-    const auto now = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "%8.3f %s\n", std::chrono::duration<double>(now - last).count(), name.c_str());
-    last = now;
-  }
   const PictureSpec* spec = find_picture(name);
   if (spec == nullptr) {
     std::fprintf(stderr, "assetgen: %s is not a catalogue picture\n", name.c_str());

@@ -22,11 +22,14 @@ constexpr int kSS = 3;
 
 Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 scale(Vec3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+Rgb mul(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+Vec3 lerp3(Vec3 a, Vec3 b, float t, Vec3 off) {
+  return {a.x + (b.x - a.x) * t + off.x, a.y + (b.y - a.y) * t + off.y, a.z + (b.z - a.z) * t + off.z};
+}
 Vec3 dir(float x, float y, float z) {
   const float l = std::sqrt(x * x + y * y + z * z);
   return {x / l, y / l, z / l};
 }
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}; }
 
 struct Eye {
   Vec3 at;
@@ -99,6 +102,26 @@ struct Body {
     }
     for (Vec3& v : splash) tp(v);
     splash_r *= sx;
+  }
+
+  // Turns the whole body in the picture plane about the origin (a fall).
+  void rotate(float a) {
+    const float c = std::cos(a);
+    const float sn = std::sin(a);
+    auto rp = [&](Vec3& v) {
+      const float x = v.x * c - v.y * sn;
+      const float y = v.x * sn + v.y * c;
+      v.x = x;
+      v.y = y;
+    };
+    for (Solid& s : solids) {
+      rp(s.a);
+      rp(s.b);
+      s.angle += a;
+    }
+    for (Eye& e : eyes) rp(e.at);
+    for (Mouth& m : mouths) rp(m.at);
+    for (Vec3& v : splash) rp(v);
   }
 
   // Bounding box of everything in the picture plane.
@@ -225,10 +248,10 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   // Glow spilling round the eyes, only over the body itself.
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   for (const Eye& e : body.eyes) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 4);
-    cairo_pattern_add_color_stop_rgba(g, 0, e.glow.r, e.glow.g, e.glow.b, 0.45);
+    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6);
+    cairo_pattern_add_color_stop_rgba(g, 0, e.glow.r, e.glow.g, e.glow.b, 0.35);
     cairo_pattern_add_color_stop_rgba(g, 1, e.glow.r, e.glow.g, e.glow.b, 0.0);
-    cairo_arc(cr, e.at.x, e.at.y, e.r * 4, 0, 2 * M_PI);
+    cairo_arc(cr, e.at.x, e.at.y, e.r * 2.6, 0, 2 * M_PI);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -264,100 +287,126 @@ struct AlienPose {
   bool lying = false;
 };
 
-Body alien_body(const AlienPose& p, const Palette& pal, Rng& rng) {
+Body alien_body(const AlienPose& p, const Palette& pal) {
   Body b;
   const Rgb skin = pal.skin;
   const Rgb belly = pal.belly;
   const Rgb bone = pal.bone;
   const Rgb claw = pal.claw;
-  // Legs first: hips at y -86 above the floor at 0.
-  const float hip_y = -86 + p.bob;
+  // Legs first: hips at y -88 above the floor at 0.
+  const float hip_y = -88 + p.bob;
   const Vec3 pelvis{p.lean * 0.2F, hip_y, 0};
-  const Vec3 hip_l = add(pelvis, {-10, 2, 0});
-  const Vec3 hip_r = add(pelvis, {10, 2, 0});
+  const Vec3 hip_l = add(pelvis, {-11, 2, 0});
+  const Vec3 hip_r = add(pelvis, {11, 2, 0});
   auto leg = [&](Vec3 hip, const Vec3 d[2], float side) {
-    const Vec3 knee = add(hip, scale(d[0], 44));
+    const Vec3 knee = add(hip, scale(d[0], 45));
     const Vec3 ankle = add(knee, scale(d[1], 42));
-    b.cap(hip, 8, knee, 5.5F, skin, 0.45F);
-    b.ell(knee, {5.5F, 5, 5}, 0, bone, 0.6F);
-    b.cap(knee, 5, ankle, 3.2F, skin, 0.45F);
-    b.claws(ankle, dir(side * 0.3F, 1, 0.4F), 11, 2.0F, 3, 1.2F, skin, claw);
+    b.cap(hip, 9, knee, 5.5F, skin, 0.45F);
+    b.ell(add(hip, scale(d[0], 16)), {8.5F, 13, 8}, -side * 0.1F, skin, 0.45F);  // thigh muscle
+    b.ell(knee, {5.5F, 5, 5.5F}, 0, bone, 0.6F);
+    b.cap(knee, 5, ankle, 3.0F, skin, 0.45F);
+    b.ell(add(knee, scale(d[1], 12)), {5.5F, 10, 5.5F}, side * 0.05F, skin, 0.45F);  // calf
+    b.spike(add(knee, {side * 2, 2, -3}), dir(side * 0.5F, -0.3F, -0.6F), 9, 2.2F, bone);
+    b.claws(ankle, dir(side * 0.3F, 1, 0.5F), 12, 2.1F, 3, 1.3F, skin, claw);
   };
   leg(hip_l, p.leg_l, -1);
   leg(hip_r, p.leg_r, 1);
-  b.ell(pelvis, {15, 9, 9}, 0, skin, 0.4F);
-  // Spine, belly and ribcage.
+  b.ell(pelvis, {16, 10, 10}, 0, skin, 0.4F);
+  // Spine, a segmented belly and the ribcage.
   const float lean = p.lean;
   const Vec3 waist = add(pelvis, {lean * 0.5F, -20, -1});
-  const Vec3 chest = add(pelvis, {lean, -48, 0});
+  const Vec3 chest = add(pelvis, {lean, -50, 0});
   b.cap(pelvis, 8, waist, 7, belly, 0.5F);
   b.cap(waist, 7, chest, 11, belly, 0.5F);
-  b.ell(chest, {19, 21, 11}, lean * 0.01F, skin, 0.45F);
-  for (int k = 0; k < 5; ++k) {
-    const float y = -14 + k * 6.0F;
-    const float half = 18 - static_cast<float>(k) * 1.6F;
-    const Vec3 l = add(chest, {-half, y + 3, 4});
-    const Vec3 m = add(chest, {0, y + 6, 10});
-    const Vec3 r = add(chest, {half, y + 3, 4});
-    b.cap(l, 2.0F, m, 2.4F, bone, 0.6F);
-    b.cap(m, 2.4F, r, 2.0F, bone, 0.6F);
+  for (int k = 0; k < 3; ++k) {
+    b.ell(lerp3(pelvis, waist, 0.2F + k * 0.45F, {0, 0, 5}), {7.5F, 4.5F, 4}, 0, belly, 0.55F);
   }
-  b.cap(add(chest, {0, -16, 9}), 2.5F, add(chest, {0, 14, 11}), 2.0F, bone, 0.6F);  // breastbone
-  // Shoulders, arms, claws.
-  const Vec3 sh_l = add(chest, {-19, -15, 0});
-  const Vec3 sh_r = add(chest, {19, -15, 0});
+  b.ell(chest, {19, 22, 11}, lean * 0.01F, skin, 0.45F);
+  for (int k = 0; k < 5; ++k) {
+    const float y = -14 + k * 6.2F;
+    const float half = 18.5F - static_cast<float>(k) * 1.5F;
+    const Vec3 l = add(chest, {-half, y + 2, 4});
+    const Vec3 m = add(chest, {-half * 0.45F, y + 5, 10});
+    const Vec3 m2 = add(chest, {half * 0.45F, y + 5, 10});
+    const Vec3 r = add(chest, {half, y + 2, 4});
+    b.cap(l, 2.0F, m, 2.5F, bone, 0.6F);
+    b.cap(m2, 2.5F, r, 2.0F, bone, 0.6F);
+  }
+  b.cap(add(chest, {0, -17, 9}), 2.6F, add(chest, {0, 15, 10}), 2.0F, bone, 0.6F);  // breastbone
+  // Collar bones and shoulder muscles, arms, claws.
+  const Vec3 sh_l = add(chest, {-20, -16, 0});
+  const Vec3 sh_r = add(chest, {20, -16, 0});
+  b.cap(add(chest, {-3, -19, 6}), 2.2F, sh_l, 2.6F, bone, 0.6F);
+  b.cap(add(chest, {3, -19, 6}), 2.2F, sh_r, 2.6F, bone, 0.6F);
   auto arm = [&](Vec3 sh, const Vec3 d[2], float side) {
-    const Vec3 elbow = add(sh, scale(d[0], 38));
-    const Vec3 wrist = add(elbow, scale(d[1], 40));
-    b.ell(sh, {7, 6, 6}, 0, skin, 0.5F);
+    const Vec3 elbow = add(sh, scale(d[0], 40));
+    const Vec3 wrist = add(elbow, scale(d[1], 42));
+    b.ell(sh, {8.5F, 7.5F, 7}, 0, skin, 0.5F);
     b.cap(sh, 5.5F, elbow, 4, skin, 0.45F);
-    b.ell(elbow, {4, 4, 4}, 0, bone, 0.6F);
-    b.cap(elbow, 4, wrist, 2.8F, skin, 0.45F);
-    b.claws(wrist, d[1], 17, 1.6F, 4, 0.9F, skin, claw);
-    b.spike(add(sh, {side * 2, -3, -2}), dir(side * 0.7F, -1, -0.2F), 13, 3, bone);
-    b.spike(add(elbow, {side * 3, 0, -1}), dir(side * 1, -0.2F, -0.3F), 8, 2, bone);
+    b.ell(add(sh, scale(d[0], 15)), {5.5F, 10, 5.5F}, -side * 0.15F, skin, 0.45F);  // biceps
+    b.ell(elbow, {4.2F, 4.2F, 4.2F}, 0, bone, 0.6F);
+    b.cap(elbow, 4.2F, wrist, 2.6F, skin, 0.45F);
+    b.ell(add(elbow, scale(d[1], 11)), {4.5F, 8, 4.5F}, side * 0.1F, skin, 0.45F);  // forearm
+    b.claws(wrist, d[1], 20, 1.7F, 4, 0.95F, skin, claw);
+    b.spike(add(sh, {side * 2, -4, -2}), dir(side * 0.7F, -1, -0.2F), 16, 3.2F, bone);
+    b.spike(add(sh, {side * 6, 0, -3}), dir(side * 1, -0.5F, -0.2F), 10, 2.4F, bone);
+    b.spike(add(elbow, {side * 3, 0, -1}), dir(side * 1, -0.2F, -0.3F), 9, 2.2F, bone);
   };
   arm(sh_l, p.arm_l, -1);
   arm(sh_r, p.arm_r, 1);
   // Neck and head.
   const Vec3 neck0 = add(chest, {0, -20, -2});
-  const float nl = 14 - p.head_back * 5;
+  const float nl = 15 - p.head_back * 5;
   const Vec3 neck1 = add(neck0, {std::sin(p.head_turn) * nl, -std::cos(p.head_turn) * nl, 2});
-  b.cap(neck0, 5.5F, neck1, 4.5F, skin, 0.5F);
+  b.cap(neck0, 6, neck1, 4.5F, skin, 0.5F);
+  for (int s : {-1, 1}) b.cap(add(neck0, {s * 5.0F, 0, 2}), 2.0F, add(neck1, {s * 3.0F, 2, 4}), 1.6F, skin, 0.5F);
   const float ht = p.head_turn;
   auto rot = [&](float x, float y) { return Vec3{x * std::cos(ht) - y * std::sin(ht), x * std::sin(ht) + y * std::cos(ht), 0}; };
-  const Vec3 head = add(neck1, rot(0, -14 - p.head_back * 4));
-  b.ell(head, {12.5F, 16, 12}, ht, skin, 0.55F, 1);
-  b.ell(add(head, rot(0, -12)), {9, 13, 9}, ht, skin, 0.55F, 1);  // the long crown
-  b.cap(add(head, rot(0, -24)), 1.8F, add(head, rot(0, -4)), 1.6F, bone, 0.7F);  // ridge
-  const Vec3 jaw_c = add(head, rot(0, 13 + p.jaw * 7));
-  b.ell(jaw_c, {9, 5 + p.jaw * 2, 8}, ht, skin, 0.55F, 1);
-  // Cheek bones.
-  b.ell(add(head, rot(-8, 3)), {4, 3, 6}, ht, bone, 0.6F, 1);
-  b.ell(add(head, rot(8, 3)), {4, 3, 6}, ht, bone, 0.6F, 1);
+  const Vec3 head = add(neck1, rot(0, -15 - p.head_back * 4));
+  b.ell(head, {14.5F, 16, 13}, ht, skin, 0.55F, 1);
+  b.ell(add(head, rot(0, -12)), {13, 13, 10}, ht, skin, 0.55F, 1);  // the swollen crown
+  for (int s : {-1, 1}) b.ell(add(head, rot(s * 7.0F, -17)), {7, 9, 7}, ht + s * 0.3F, skin, 0.55F, 1);
+  b.cap(add(head, rot(0, -26)), 1.6F, add(head, rot(0, -5)), 1.8F, bone, 0.7F);  // ridge
+  b.ell(add(head, rot(0, -6)), {13, 4, 10}, ht, bone, 0.6F, 1);                // brow
+  const Vec3 jaw_c = add(head, rot(0, 13 + p.jaw * 8));
+  b.ell(jaw_c, {10, 5.5F + p.jaw * 2.5F, 9}, ht, skin, 0.55F, 1);
+  for (int s : {-1, 1}) {
+    b.ell(add(head, rot(s * 9.0F, 3)), {4.5F, 3.5F, 6}, ht, bone, 0.6F, 1);  // cheek bones
+    b.spike(add(head, rot(s * 11.0F, -18)), dir(s * 0.9F, -0.7F, -0.4F), 12, 2.6F, bone);
+    b.spike(add(head, rot(s * 13.0F, -8)), dir(s * 1.0F, -0.2F, -0.4F), 8, 2.0F, bone);
+  }
   // Eyes: two large and two small, glowing.
   for (int s : {-1, 1}) {
-    b.eyes.push_back({add(head, rot(s * 5.5F, -1)), 2.6F, pal.eye});
-    b.eyes.push_back({add(head, rot(s * 9.0F, -6)), 1.5F, pal.eye});
+    b.eyes.push_back({add(head, rot(s * 6.0F, -1)), 2.9F, pal.eye});
+    b.eyes.push_back({add(head, rot(s * 10.0F, -7)), 1.6F, pal.eye});
   }
   Mouth m;
-  m.at = add(head, rot(0, 9 + p.jaw * 4));
-  m.w = 5 + p.jaw * 2.5F;
-  m.h = 1.2F + p.jaw * 6;
-  m.teeth = p.jaw > 0.3F ? 12 : 8;
+  m.at = add(head, rot(0, 9.5F + p.jaw * 5));
+  m.w = 7.0F - p.jaw * 1.5F;
+  m.h = 1.3F + p.jaw * 7.5F;
+  m.teeth = p.jaw > 0.3F ? 14 : 10;
   m.open = p.jaw > 0.3F;
   b.mouths.push_back(m);
-  (void)rng;
   return b;
 }
 
 Palette alien_palette() {
   Palette p;
-  p.skin = {0.44F, 0.38F, 0.42F};
-  p.belly = {0.5F, 0.45F, 0.43F};
-  p.bone = {0.6F, 0.55F, 0.48F};
-  p.claw = {0.12F, 0.1F, 0.09F};
+  p.skin = {0.46F, 0.38F, 0.4F};
+  p.belly = {0.52F, 0.45F, 0.42F};
+  p.bone = {0.62F, 0.56F, 0.47F};
+  p.claw = {0.1F, 0.08F, 0.07F};
   p.eye = {0.45F, 1.0F, 0.35F};
+  p.light.key_colour = {0.8F, 0.82F, 0.9F};
+  p.light.specular = 0.75F;
+  p.light.shininess = 34;
+  p.light.mottle = 0.4F;
+  p.light.blotch = {0.36F, 0.34F, 0.24F};
+  p.light.blotch_amount = 0.6F;
+  p.light.veins = 0.5F;
+  p.light.vein = {0.26F, 0.14F, 0.26F};
+  p.light.bump = 0.022F;
+  p.light.wet = 1.0F;
   return p;
 }
 
@@ -425,18 +474,19 @@ AlienPose alien_death(int n) {
       p.head_turn = -0.4F;
       p.head_back = 1;
       p.lean = -6;
-      p.arm_l[0] = dir(-1, -0.2F, 0);
-      p.arm_l[1] = dir(-1, -0.5F, 0.2F);
-      p.arm_r[0] = dir(1, 0.1F, 0);
-      p.arm_r[1] = dir(0.6F, -0.8F, 0.2F);
+      // Arms thrown forward at the viewer, foreshortened.
+      p.arm_l[0] = dir(-0.35F, 0.15F, 1);
+      p.arm_l[1] = dir(-0.25F, -0.35F, 1);
+      p.arm_r[0] = dir(0.4F, 0.0F, 1);
+      p.arm_r[1] = dir(0.35F, -0.45F, 1);
       break;
     case 2:  // convulses upward, arms up
       p.head_back = 1;
       p.head_turn = 0.25F;
       p.arm_l[0] = dir(-0.3F, -1, 0.2F);
       p.arm_l[1] = dir(-0.4F, -1, 0);
-      p.arm_r[0] = dir(0.5F, -1, 0.2F);
-      p.arm_r[1] = dir(0.9F, -0.6F, 0);
+      p.arm_r[0] = dir(0.45F, -1, 0.2F);
+      p.arm_r[1] = dir(0.5F, -0.9F, 0);
       p.leg_l[0] = dir(-0.2F, 1, 0);
       p.leg_l[1] = dir(-0.1F, 1, 0);
       p.leg_r[0] = dir(0.25F, 1, 0);
@@ -475,12 +525,27 @@ Body alien_remains(const Palette& pal, Rng& rng, float spray_h) {
   // Puddle.
   b.ell({-4, -2, -4}, {50, 3, 3}, 0, {0.25F, 0.4F, 0.1F}, 1.0F);
   b.eyes.push_back({{22, -14, 12}, 1.6F, {0.25F, 0.5F, 0.2F}});
-  // The spray: a column of drops thinning upward.
-  b.splash_r = 2.6F;
-  for (int i = 0; i < 46; ++i) {
-    const double t = rng.uniform();
-    const double x = rng.uniform(-18, 18) * (0.4 + t);
-    b.splash.push_back({static_cast<float>(x), static_cast<float>(-14 - t * spray_h), 10});
+  // The burst: short thick spurts of ichor out of the body and a cloud of
+  // drops thrown high above it, the biggest lowest.
+  const Rgb ichor{0.3F, 0.5F, 0.1F};
+  for (int i = 0; i < 9; ++i) {
+    const double spread = rng.uniform(-0.8, 0.8);
+    const double reach = rng.uniform(0.12, 0.4) * spray_h;
+    const double x0 = rng.uniform(-20, 20);
+    const double r0 = rng.uniform(3.0, 5.0);
+    const Vec3 a{static_cast<float>(x0), -14, 10};
+    const Vec3 tip{static_cast<float>(x0 + spread * reach), static_cast<float>(-14 - reach), 12};
+    b.cap(a, static_cast<float>(r0), tip, static_cast<float>(r0 * 0.45), ichor, 1.0F);
+    b.ell(tip, {static_cast<float>(r0 * 0.8), static_cast<float>(r0), 3}, 0, ichor, 1.0F);
+  }
+  for (int i = 0; i < 44; ++i) {
+    const double t = rng.uniform(0.15, 1.0);
+    const double x = rng.uniform(-45, 45) * (0.3 + t * 0.7);
+    const double r = rng.uniform(1.0, 3.2) * (1.3 - t * 0.6);
+    const double stretch = rng.uniform(1.0, 1.8);
+    b.ell({static_cast<float>(x), static_cast<float>(-14 - t * spray_h), 14},
+          {static_cast<float>(r), static_cast<float>(r * stretch), static_cast<float>(r)}, static_cast<float>(x * 0.01),
+          ichor, 1.0F);
   }
   return b;
 }
@@ -523,6 +588,10 @@ Body boss_body(const BossPose& p, const Palette& pal) {
   const Vec3 chest = add(pelvis, {p.lean, -70 + p.collapse * 10, 6 + p.collapse * 10});
   b.ell(belly, {32, 30, 22}, 0, pal.belly, 0.5F);
   b.ell(chest, {52, 36, 26}, p.lean * 0.01F, skin, 0.45F);
+  for (int s : {-1, 1}) {
+    b.ell(add(chest, {s * 22.0F, 2, 16}), {24, 18, 14}, s * 0.25F, skin, 0.5F);  // pectorals
+    b.ell(add(chest, {s * 36.0F, -22, 8}), {18, 10, 12}, s * 0.5F, skin, 0.5F);   // trapezius
+  }
   // Bone plates along the shoulders and a row of spines.
   for (int k = 0; k < 5; ++k) {
     const float x = -44 + k * 22.0F;
@@ -530,8 +599,10 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     b.ell(add(chest, {x, y, 12}), {10, 7, 8}, x * 0.01F, bone, 0.7F);
     b.spike(add(chest, {x * 0.9F, y - 4, 4}), dir(x * 0.02F, -1, -0.2F), 16 - std::fabs(x) * 0.1F, 4, bone);
   }
-  for (int k = 0; k < 4; ++k) {
-    b.cap(add(belly, {-20 + k * 0.0F, -18 + k * 9.0F, 18}), 3, add(belly, {20, -18 + k * 9.0F, 18}), 3, pal.belly, 0.5F);
+  for (int k = 0; k < 3; ++k) {
+    for (int s : {-1, 1}) {
+      b.ell(add(belly, {s * 9.0F, -14 + k * 12.0F, 18}), {8.5F, 5.5F, 6}, 0, pal.belly, 0.55F);  // belly plates
+    }
   }
   // Arms: huge, hanging to the floor or raised.
   for (int s : {-1, 1}) {
@@ -539,9 +610,12 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     const float up = p.arms_up;
     const Vec3 elbow = add(sh, {s * (22 + up * 10), 52 - up * 110, 10});
     const Vec3 wrist = add(elbow, {s * (8 - up * 6), 50 - up * 100, 14});
-    b.ell(sh, {20, 18, 16}, 0, skin, 0.45F);
-    b.cap(sh, 17, elbow, 13, skin, 0.45F);
-    b.cap(elbow, 14, wrist, 10, skin, 0.45F);
+    b.ell(sh, {22, 19, 17}, s * 0.3F, skin, 0.45F);  // deltoid
+    b.cap(sh, 15, elbow, 12, skin, 0.45F);
+    b.ell(lerp3(sh, elbow, 0.45F, {0, 0, 6}), {13, 19, 11}, -s * 0.3F, skin, 0.45F);  // biceps
+    b.cap(elbow, 13, wrist, 9, skin, 0.45F);
+    b.ell(lerp3(elbow, wrist, 0.3F, {s * 2.0F, 0, 6}), {13, 18, 11}, s * 0.15F, skin, 0.45F);  // forearm
+    b.ell(wrist, {11, 9, 9}, 0, skin, 0.45F);
     b.ell(elbow, {10, 10, 10}, 0, bone, 0.6F);
     b.spike(add(elbow, {s * 8.0F, 0, -4}), dir(s * 1, 0.2F - up, -0.3F), 16, 4, bone);
     b.claws(wrist, dir(s * 0.2F, up > 0.5F ? -1.0F : 1.0F, 0.4F), 24, 3.4F, 4, 1.0F, skin, pal.claw);
@@ -574,6 +648,15 @@ Palette boss_palette() {
   p.claw = {0.1F, 0.08F, 0.07F};
   p.eye = {1.0F, 0.55F, 0.1F};
   p.light.under_colour = {0.3F, 0.5F, 0.2F};
+  p.light.key_colour = {0.85F, 0.85F, 0.9F};
+  p.light.specular = 0.55F;
+  p.light.shininess = 20;
+  p.light.blotch = {0.3F, 0.24F, 0.16F};
+  p.light.blotch_amount = 0.55F;
+  p.light.veins = 0.6F;
+  p.light.vein = {0.22F, 0.08F, 0.12F};
+  p.light.bump = 0.025F;
+  p.light.wet = 0.9F;
   return p;
 }
 
@@ -607,11 +690,13 @@ Body bull_body(const BullPose& p, const Palette& pal) {
   }
   // Shoulders and hump; rearing lifts them.
   const Vec3 shoulders{0, -150 - r * 70 + c * 90, 10};
-  b.ell(shoulders, {62, 52, 40}, p.roll, hide, 0.45F);
-  b.ell(add(shoulders, {0, -34, -10}), {44, 30, 30}, p.roll, hide, 0.45F);  // hump
-  for (int k = 0; k < 6; ++k) {
-    b.spike(add(shoulders, {-40 + k * 16.0F, -48 + std::fabs(-40 + k * 16.0F) * 0.3F, -8}),
-            dir((-40 + k * 16.0F) * 0.01F, -1, -0.3F), 14, 3.5F, bone);
+  b.ell(shoulders, {60, 48, 40}, p.roll, hide, 0.45F);
+  b.ell(add(shoulders, {0, -26, -14}), {40, 24, 26}, p.roll, hide, 0.45F);  // hump
+  // A ridge of bony spines and bristles along the hump.
+  for (int k = 0; k < 9; ++k) {
+    const float x = -44 + k * 11.0F;
+    b.spike(add(shoulders, {x, -42 + std::fabs(x) * 0.3F, -10}), dir(x * 0.012F, -1, -0.3F),
+            16 - std::fabs(x) * 0.12F, 3.5F, k % 2 == 0 ? bone : mul(hide, 0.6F));
   }
   // Forelegs: straight columns, or pawing the air when reared.
   for (int s : {-1, 1}) {
@@ -627,35 +712,49 @@ Body bull_body(const BullPose& p, const Palette& pal) {
       hoof = add(knee, {s * 30.0F, 12, 10});
     }
     b.cap(sh, 20, knee, 13, hide, 0.4F);
+    b.ell(lerp3(sh, knee, 0.35F, {s * 3.0F, 0, 8}), {17, 24, 14}, s * 0.15F, hide, 0.45F);  // forearm muscle
+    b.ell(add(sh, {s * 4.0F, -4, 6}), {22, 18, 16}, s * 0.3F, hide, 0.45F);                // shoulder
     b.ell(knee, {12, 11, 11}, 0, hide, 0.45F);
     b.cap(knee, 12, hoof, 10, hide, 0.4F);
+    b.ell(lerp3(knee, hoof, 0.7F, {0, 0, 4}), {12, 9, 10}, 0, mul(hide, 0.7F), 0.3F);  // shaggy fetlock
     // Split hoof.
     b.ell(add(hoof, {-5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
     b.ell(add(hoof, {5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
   }
-  // Head low in front of the chest.
-  const Vec3 head = add(shoulders, {0, 30 + p.head_down * 20, 56});
-  b.ell(head, {30, 34, 26}, 0, hide, 0.5F, 1);
-  b.ell(add(head, {0, 28, 10}), {22, 16, 18}, 0, hide, 0.55F, 1);  // muzzle
-  b.ell(add(head, {0, -16, 6}), {26, 12, 16}, 0, bone, 0.7F, 1);   // armoured brow
+  // Head low in front of the chest: a long armoured skull, deep-set eyes,
+  // horns sweeping out and forward, a split maw under the muzzle.
+  const float hs = 1.3F;  // the head is big next to the body
+  const Vec3 head = add(shoulders, {0, 34 + p.head_down * 20, 64});
+  auto H = [&](float x, float y, float z) { return add(head, {x * hs, y * hs, z * hs}); };
+  b.ell(H(0, -6, -6), {(32) * hs, (26) * hs, (24) * hs}, 0, hide, 0.5F, 1);         // forehead
+  b.ell(H(0, 18, 4), {(22) * hs, (30) * hs, (22) * hs}, 0, hide, 0.5F, 1);          // long face
+  b.ell(H(0, 40, 14), {(20) * hs, (13) * hs, (16) * hs}, 0, mul(hide, 0.85F), 0.6F, 1);  // muzzle
+  b.ell(H(0, -14, 14), {(28) * hs, (10) * hs, (14) * hs}, 0, bone, 0.7F, 1);        // brow plate
+  b.ell(H(0, 6, 22), {(7) * hs, (18) * hs, (8) * hs}, 0, bone, 0.7F, 1);            // nose ridge plate
   for (int s : {-1, 1}) {
-    // Great horns sweeping out and up.
-    const Vec3 h0 = add(head, {s * 22.0F, -18, 0});
-    const Vec3 h1 = add(h0, {s * 34.0F, -6, -4});
-    const Vec3 h2 = add(h1, {s * 22.0F, -26, -2});
-    const Vec3 h3 = add(h2, {s * 2.0F, -20, 4});
-    b.cap(h0, 9, h1, 7, bone, 0.75F);
-    b.cap(h1, 7, h2, 4.5F, bone, 0.75F);
-    b.cap(h2, 4.5F, h3, 0.8F, bone, 0.8F);
-    b.eyes.push_back({add(head, {s * 14.0F, -4, 22}), 3.6F, pal.eye});
-    // Nostrils.
-    b.ell(add(head, {s * 8.0F, 32, 28}), {3.5F, 2.5F, 2}, 0, {0.05F, 0.03F, 0.03F}, 0.2F, 1);
+    b.ell(H(s * 18.0F, 8, 12), {(9) * hs, (14) * hs, (10) * hs}, s * 0.3F, hide, 0.5F, 1);  // cheeks
+    b.ell(H(s * 30.0F, -4, -8), {(8) * hs, (12) * hs, (6) * hs}, s * 0.6F, mul(hide, 0.9F), 0.4F, 1);  // ears
+    // Horns: thick at the root, out, up and forward to a point.
+    const Vec3 h0 = H(s * 22.0F, -18, 2);
+    const Vec3 h1 = add(h0, {s * 30.0F * hs, -2, 4});
+    const Vec3 h2 = add(h1, {s * 24.0F * hs, -20 * hs, 10});
+    const Vec3 h3 = add(h2, {s * 4.0F, -24 * hs, 20});
+    b.cap(h0, 11 * hs, h1, 8 * hs, bone, 0.7F);
+    b.cap(h1, 8 * hs, h2, 5.5F * hs, bone, 0.75F);
+    b.cap(h2, 5.5F * hs, h3, 0.8F, bone, 0.8F);
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 ring = lerp3(h0, h1, 0.25F + k * 0.3F, {0, 0, 0});
+      b.ell(ring, {2.5F * hs, (9.5F - k * 0.8F) * hs, 9 * hs}, 0, mul(bone, 0.85F), 0.6F);
+    }
+    b.eyes.push_back({H(s * 13.0F, -4, 24), 3.4F * hs, pal.eye});
+    b.ell(H(s * 7.0F, 44, 28), {(3.5F) * hs, (2.5F) * hs, (2) * hs}, 0, {0.05F, 0.03F, 0.03F}, 0.2F, 1);  // nostrils
   }
+  b.ell(H(0, 52 + p.jaw * 10, 8), {(16) * hs, (8) * hs, (12) * hs}, 0, mul(hide, 0.8F), 0.6F, 1);  // lower jaw
   Mouth m;
-  m.at = add(head, {0, 40 + p.jaw * 6, 24});
-  m.w = 14 + p.jaw * 2;
-  m.h = 2 + p.jaw * 10;
-  m.teeth = 14;
+  m.at = H(0, 47 + p.jaw * 6, 26);
+  m.w = (14 + p.jaw * 2) * hs;
+  m.h = (2 + p.jaw * 8) * hs;
+  m.teeth = 16;
   b.mouths.push_back(m);
   return b;
 }
@@ -666,7 +765,16 @@ Palette bull_palette() {
   p.belly = {0.4F, 0.34F, 0.3F};
   p.bone = {0.7F, 0.64F, 0.52F};
   p.claw = {0.1F, 0.09F, 0.08F};
-  p.eye = {1.0F, 0.2F, 0.1F};
+  p.eye = {1.0F, 0.25F, 0.08F};
+  p.light.key_colour = {0.85F, 0.85F, 0.9F};
+  p.light.specular = 0.45F;
+  p.light.shininess = 18;
+  p.light.blotch = {0.42F, 0.24F, 0.2F};
+  p.light.blotch_amount = 0.5F;
+  p.light.veins = 0.4F;
+  p.light.vein = {0.2F, 0.08F, 0.08F};
+  p.light.bump = 0.03F;
+  p.light.wet = 0.6F;
   return p;
 }
 
@@ -680,18 +788,18 @@ bool draw_creatures(PictureWriter& out) {
   // Aliens.
   const Palette ap = alien_palette();
   for (int f = 1; f <= 3; ++f) {
-    Body b = alien_body(alien_walk(f), ap, rng);
+    Body b = alien_body(alien_walk(f), ap);
     fit(b, 129, 205, 1.0F);
     ok = out.save("enemy" + std::to_string(f) + ".png", render(b, 129, 205, ap, W, 5000 + f)) && ok;
   }
   {
-    Body b = alien_body(alien_attack(), ap, rng);
+    Body b = alien_body(alien_attack(), ap);
     fit(b, 142, 277, 1.0F);
     ok = out.save("enemya1.png", render(b, 142, 277, ap, W, 5010)) && ok;
   }
   const int ad_h[4] = {258, 277, 197, 277};
   for (int n = 1; n <= 4; ++n) {
-    Body b = n < 4 ? alien_body(alien_death(n), ap, rng) : alien_remains(ap, rng, 200);
+    Body b = n < 4 ? alien_body(alien_death(n), ap) : alien_remains(ap, rng, 200);
     fit(b, 142, ad_h[n - 1], 1.0F);
     ok = out.save("enemyd" + std::to_string(n) + ".png", render(b, 142, ad_h[n - 1], ap, W, 5020 + n)) && ok;
   }
@@ -727,6 +835,8 @@ bool draw_creatures(PictureWriter& out) {
     p.head_back = n == 1 ? 1.0F : 0.0F;
     p.lean = n == 1 ? -8.0F : 6.0F * static_cast<float>(n);
     Body b = boss_body(p, bp);
+    // The last two frames topple sideways onto the floor.
+    if (n >= 3) b.rotate(n == 3 ? 0.45F : 1.45F);
     fit(b, 250, bd_h[n - 1], 1.25F);
     ok = out.save("bossd" + std::to_string(n) + ".png", render(b, 250, bd_h[n - 1], bp, M, 5120 + n)) && ok;
   }

@@ -44,8 +44,8 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   // Skull, cheeks and jaw.
   s.push_back(ellipsoid(P(0, -10, -4), R(29 * f.head_w, 34, 28), 0, skin, 0.3F, 1));
   const float sunk = f.age * 2.5F;
-  s.push_back(ellipsoid(P(-15 * f.head_w, 6, 10 - sunk), R(12, 11, 13), 0.2F, skin, 0.3F, 1));
-  s.push_back(ellipsoid(P(15 * f.head_w, 6, 10 - sunk), R(12, 11, 13), -0.2F, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(-13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), 0.2F, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), -0.2F, skin, 0.3F, 1));
   s.push_back(ellipsoid(P(0, 18 + jd * 22, 2), R(22 * f.jaw_w, 15 + jd * 6, 20), 0, skin, 0.3F, 1));
   s.push_back(ellipsoid(P(0, 27 + jd * 26, 10), R(10 * f.jaw_w, 7, 12), 0, skin, 0.3F, 1));  // chin
   // Brow ridge, nose, ears.
@@ -66,8 +66,13 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
       break;
     case Hair::Long:
       s.push_back(ellipsoid(P(0, -17, -10), R(33 * f.head_w, 32, 29), 0, f.hair, 0.35F, 2));
-      s.push_back(capsule(P(-28, -6, -12), 9 * u, P(-33, 42, -20), 12 * u, f.hair, 0.35F, 2));
-      s.push_back(capsule(P(28, -6, -12), 9 * u, P(33, 42, -20), 12 * u, f.hair, 0.35F, 2));
+      // Locks falling past the cheeks to the shoulders, thinning at the ends.
+      for (int side : {-1, 1}) {
+        const float sx = static_cast<float>(side);
+        s.push_back(capsule(P(sx * 25, -20, -4), 10 * u, P(sx * 31, 10, -10), 8 * u, f.hair, 0.35F, 2));
+        s.push_back(capsule(P(sx * 31, 10, -10), 8 * u, P(sx * 34, 44, -22), 6 * u, f.hair, 0.35F, 2));
+        s.push_back(capsule(P(sx * 34, 44, -22), 6 * u, P(sx * 38, 60, -26), 3 * u, f.hair, 0.35F, 2));
+      }
       break;
     case Hair::Bun:
       s.push_back(ellipsoid(P(0, -18, -9), R(31 * f.head_w, 31, 28), 0, f.hair, 0.35F, 2));
@@ -78,7 +83,7 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
       s.push_back(ellipsoid(P(0, -22, 16), R(30, 5, 18), 0, mul(f.hair, 0.8F), 0.2F, 2));
       break;
   }
-  Sculpt sc = rasterise(s, W, H, 2.5F * u);
+  Sculpt sc = rasterise(s, W, H, 4.0F * u);
   BodyLight light;
   light.key = {-0.45F, -0.5F, 0.75F};
   light.key_colour = {1.0F, 0.93F, 0.85F};
@@ -190,6 +195,22 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
     set(cr, mul(dark, 0.6F), 0.7);
     cairo_fill(cr);
   }
+  // A dropped jaw stretches the cheeks into dark hollows.
+  if (jd > 0.05) {
+    for (int side : {-1, 1}) {
+      cairo_save(cr);
+      cairo_translate(cr, side * 15.0, 24 + jd * 8);
+      cairo_scale(cr, 6, 16 + jd * 6);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+      cairo_pattern_t* g = cairo_pattern_create_radial(side * 15.0, 24 + jd * 8, 1, side * 15.0, 24 + jd * 8, 18 + jd * 6);
+      cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.02, 0.02, 0.6 * jd);
+      cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.02, 0.02, 0.0);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+  }
   // Mouth: lips, or the dropped jaw's black hole with teeth.
   const double my = 19 + jd * 8;
   if (jd > 0.05) {
@@ -250,8 +271,20 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
     }
   }
   // Beard, stubble, moustache.
-  if (f.beard > 0 || f.stubble > 0) {
-    const double a = std::max(f.beard, f.stubble * 0.35F);
+  if (f.stubble > 0 && f.beard <= 0) {
+    // Stubble: fine dark dots over the jaw and upper lip.
+    for (int i = 0; i < 700; ++i) {
+      const double x = rng.uniform(-21, 21);
+      const double y = rng.uniform(6, 34);
+      const double e = (x * x) / (22.0 * 22.0) + ((y - 12) * (y - 12)) / (22.0 * 22.0);
+      if (e > 1 || (y < 14 && std::fabs(x) > 9) || (y > 16.5 && y < 21 && std::fabs(x) < 7)) continue;
+      cairo_arc(cr, x, y, 0.35, 0, 2 * M_PI);
+      set(cr, mul(f.hair, 0.7F), 0.35 * f.stubble);
+      cairo_fill(cr);
+    }
+  }
+  if (f.beard > 0 && jd <= 0.05) {
+    const double a = f.beard;
     cairo_save(cr);
     cairo_move_to(cr, -23 * f.jaw_w, 2);
     cairo_curve_to(cr, -22 * f.jaw_w, 30 + f.beard * 10, 22 * f.jaw_w, 30 + f.beard * 10, 23 * f.jaw_w, 2);
@@ -259,7 +292,6 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
     cairo_curve_to(cr, 8, 15, -8, 15, -15, 10);
     cairo_close_path(cr);
     cairo_clip(cr);
-    cairo_paint_with_alpha(cr, 0);
     set(cr, f.hair, a * 0.7);
     cairo_paint(cr);
     // Strands.
@@ -331,16 +363,54 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
     cairo_stroke(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   }
-  // Collar and clothes seam.
-  cairo_move_to(cr, -22, 48);
-  cairo_line_to(cr, 0, 68);
-  cairo_line_to(cr, 22, 48);
-  cairo_line_to(cr, 14, 46);
-  cairo_line_to(cr, 0, 58);
-  cairo_line_to(cr, -14, 46);
-  cairo_close_path(cr);
-  set(cr, f.collar, 0.9);
-  cairo_fill(cr);
+  // A dropped jaw hangs over the collar: move the collar down with it.
+  cairo_save(cr);
+  cairo_translate(cr, 0, jd * 20);
+  if (f.uniform) {
+    // The crew's jumpsuit: a V stripe round the neck.
+    cairo_move_to(cr, -22, 48);
+    cairo_line_to(cr, 0, 68);
+    cairo_line_to(cr, 22, 48);
+    cairo_line_to(cr, 14, 46);
+    cairo_line_to(cr, 0, 58);
+    cairo_line_to(cr, -14, 46);
+    cairo_close_path(cr);
+    set(cr, f.collar, 0.9);
+    cairo_fill(cr);
+  } else {
+    // Shirt collar wings and a dark cravat.
+    for (int side : {-1, 1}) {
+      cairo_move_to(cr, side * 4.0, 44);
+      cairo_line_to(cr, side * 17.0, 42);
+      cairo_line_to(cr, side * 13.0, 58);
+      cairo_close_path(cr);
+      set(cr, f.collar, 0.92);
+      cairo_fill(cr);
+    }
+    cairo_move_to(cr, -4, 46);
+    cairo_line_to(cr, 4, 46);
+    cairo_line_to(cr, 6, 66);
+    cairo_line_to(cr, 0, 72);
+    cairo_line_to(cr, -6, 66);
+    cairo_close_path(cr);
+    set(cr, mul(f.cloth, 0.6F), 0.95);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  // Long locks get strands too.
+  if (f.hair_style == Hair::Long) {
+    cairo_set_line_width(cr, 0.6);
+    for (int i = 0; i < 300; ++i) {
+      const double side = rng.uniform() < 0.5 ? -1.0 : 1.0;
+      const double y = rng.uniform(-18, 58);
+      const double x = side * (26 + (y + 18) * 0.12 + rng.uniform(-5, 5));
+      const double tone = rng.uniform(0.6, 1.4);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + side * 0.8, y + 6);
+      set(cr, mul(f.hair, static_cast<float>(tone)), 0.5);
+      cairo_stroke(cr);
+    }
+  }
   // Horror: veins, cracks, tears of blood.
   if (f.rot > 0) {
     cairo_set_line_width(cr, 0.5);

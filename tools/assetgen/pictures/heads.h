@@ -19,6 +19,7 @@ struct FaceSpec {
   Rgb eye{0.3F, 0.35F, 0.4F};
   Rgb cloth{0.25F, 0.27F, 0.3F};
   Rgb collar{0.8F, 0.78F, 0.7F};
+  bool uniform = false;  // a V collar stripe instead of shirt collar and cravat
   float head_w = 1.0F;   // width of the skull
   float jaw_w = 1.0F;    // width of the jaw
   float age = 0.3F;      // 0 young .. 1 old: wrinkles, sunken cheeks

@@ -117,9 +117,13 @@ Pixels lowbar2(std::uint64_t seed) {
   const float oy[2] = {18, 108};
   for (float x : ox) {
     for (float y : oy) {
-      // The face is drawn at half size, 64 x 64 at (x + 32, y + 4).
+      // The face frame starts at the panel origin, 128 x 72; the face is
+      // drawn in it at half size, 64 x 64 at (x + 32, y + 4).
       s.relief([=](cairo_t* cr) { rounded_rect(cr, x - 26, y - 7, 366, 86, 6); }, 0.95F, 2.5F);
-      s.relief([=](cairo_t* cr) { rounded_rect(cr, x + 24, y - 3, 80, 78, 4); }, 1.6F, 2.0F);
+      s.relief([=](cairo_t* cr) { rounded_rect(cr, x, y, 128, 72, 5); }, 1.6F, 2.0F);
+      for (float cx : {x + 8, x + 120}) {
+        for (float cy : {y + 8, y + 64}) s.dome(cx, cy, 1.8F, 0.5F);
+      }
       s.relief([=](cairo_t* cr) { rect(cr, x + 31, y + 3, 66, 66); }, 1.6F, 0.8F, Raise::Sub);
       s.colour([=](cairo_t* cr) {
         rect(cr, x + 32, y + 4, 64, 64);

@@ -36,7 +36,7 @@ Pixels background(const Font& font, std::uint64_t seed) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
   });
-  s.mottle(seed + 3, 0.35F, 5, 4);
+  s.mottle(seed + 3, 0.12F, 5, 4);
   for (int i = 0; i < 24; ++i) {
     const float x = 10 + i * 19.5F;
     s.dome(x, 6, 1.8F, 0.5F);
@@ -60,7 +60,7 @@ Pixels background(const Font& font, std::uint64_t seed) {
     }
   });
   s.streaks(seed + 5, 0.45F);
-  s.stains(seed + 6, 10, 0.5F);
+  s.stains(seed + 6, 5, 0.3F);
   s.edge_wear(0.35F);
   s.roughen(seed + 7, 0.07F, 100, 80);
   LightSetup l;

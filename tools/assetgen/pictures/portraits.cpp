@@ -296,6 +296,7 @@ FaceSpec crew_face(int n) {
   f.seed = 900 + static_cast<std::uint64_t>(n);
   f.cloth = {0.3F, 0.31F, 0.33F};
   f.collar = {0.85F, 0.5F, 0.15F};
+  f.uniform = true;
   switch (n) {
     case 1:  // Ben: young, short brown hair, stubble
       f.skin = {0.84F, 0.68F, 0.58F};
@@ -476,30 +477,33 @@ Pixels apparition_eyes() {
       float glow = 0;
       Rgb gc{0, 0, 0};
       for (const Pair& p : pairs) {
-        const float dx = (px - p.x) / (p.gap * 2.2F);
-        const float dy = (py - p.y) / (p.r * 3.2F);
+        const float dx = (px - p.x) / (p.gap * 1.5F);
+        const float dy = (py - p.y) / (p.r * 2.2F);
         dark = std::max(dark, 1.0F - (dx * dx + dy * dy));
         for (int s : {-1, 1}) {
           const float ex = (px - (p.x + s * p.gap * 0.5F)) / (p.r * 1.3F);
           const float ey = (py - p.y + s * 0.6F) / p.r;
           const float d = std::sqrt(ex * ex + ey * ey);
           if (d < 1) {
-            const float g = (1 - d) * p.bright;
+            const float g = (1 - d) * p.bright + 0.01F;
             if (g > glow) {
               glow = g;
-              gc = {1.0F * p.bright, (0.55F + 0.45F * (1 - d)) * p.bright, 0.15F * (1 - d)};
+              // Hot centre, orange iris, red rim, and a thin slit pupil.
+              const float t = 1 - d;
+              gc = {(0.55F + 0.45F * t) * p.bright, (0.1F + 0.85F * t * t) * p.bright, 0.25F * t * t * t};
+              if (std::fabs(ex) < 0.12F && d < 0.85F) gc = {0.08F, 0.02F, 0.0F};
             }
           }
         }
       }
-      const float edge = dark + (n[static_cast<std::size_t>(y) * w * ss + x] - 0.5F) * 0.8F;
+      const float edge = dark > 0 ? dark + (n[static_cast<std::size_t>(y) * w * ss + x] - 0.5F) * 0.5F : 0.0F;
       float* o = img.at(x, y);
       if (glow > 0) {
         o[0] = gc.r;
         o[1] = gc.g;
         o[2] = gc.b;
         o[3] = 1;
-      } else if (edge > 0.15F) {
+      } else if (edge > 0.2F) {
         const float k = std::clamp(edge, 0.0F, 1.0F);
         o[0] = 0.05F + 0.03F * k;
         o[1] = 0.03F;

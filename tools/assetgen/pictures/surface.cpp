@@ -64,13 +64,11 @@ void Surface::relief(const Draw& path, float height, float bevel_px, Raise mode)
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const float v = b.at(x - x0, y - y0);
-      const float cover = part.at(x - x0, y - y0);
       float& hgt = height_.at(x, y);
       switch (mode) {
         case Raise::Max: hgt = std::max(hgt, v * height); break;
         case Raise::Add: hgt += v * height; break;
         case Raise::Sub: hgt -= v * height; break;
-        case Raise::Set: hgt = hgt * (1 - cover) + cover * height * v; break;
       }
     }
   }

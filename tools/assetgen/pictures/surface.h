@@ -16,7 +16,7 @@ namespace assetgen {
 
 using Draw = std::function<void(cairo_t*)>;
 
-enum class Raise { Max, Add, Sub, Set };
+enum class Raise { Max, Add, Sub };
 
 class Surface {
  public:

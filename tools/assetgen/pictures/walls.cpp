@@ -58,7 +58,7 @@ void steel(Surface& s, std::uint64_t seed, float grey, float warm = 0.0F) {
 // The frame every wall tile shares: posts at both edges, a rail on top and a
 // skirt at the bottom, so any two tiles meet cleanly side by side.
 void tile_frame(Surface& s, Rng& rng, std::uint64_t seed) {
-  steel(s, seed, 0.46F, 0.01F);
+  steel(s, seed, 0.41F, 0.012F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 5.5, kTileH); }, 1.3F, 1.8F);
   s.relief([](cairo_t* cr) { rect(cr, kTileW - 5.5, 0, 5.5, kTileH); }, 1.3F, 1.8F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, kTileW, 14); }, 1.15F, 2.0F);
@@ -82,15 +82,19 @@ void tile_frame(Surface& s, Rng& rng, std::uint64_t seed) {
 }
 
 void tile_grime(Surface& s, std::uint64_t seed, float amount) {
-  s.streaks(seed + 11, 0.45F * amount, 0.05F, 1.0F);
-  s.stains(seed + 12, 5, 0.5F * amount);
-  s.edge_wear(0.35F);
-  s.dirt_bottom(0.7F, 0.45F * amount);
+  s.streaks(seed + 11, 0.6F * amount, 0.05F, 1.0F);
+  s.streaks(seed + 13, 0.35F * amount, 0.4F, 1.0F);
+  s.stains(seed + 12, 7, 0.55F * amount);
+  s.edge_wear(0.3F);
+  s.dirt_bottom(0.6F, 0.55F * amount);
 }
 
 // Finishes a tile: light, downsample, keep clear of the white key.
 Pixels finish_tile(const Surface& s) {
   LightSetup l;
+  l.ambient = 0.27F;
+  l.diffuse = 0.8F;
+  l.specular = 0.3F;
   return finish_opaque(s.render(l), Key::White);
 }
 
@@ -713,7 +717,6 @@ Pixels tile_tread(std::uint64_t seed) {
     rivet_line(s, 14, static_cast<float>(y), 151, static_cast<float>(y), 15.2F, 1.7F, 0.5F);
     rivet_rust(s, rng, 14, static_cast<float>(y + 2), 151, 15.2F, 0.45F);
   }
-  s.relief([](cairo_t* cr) { rect(cr, 0, 0, 0, 0); }, 0, 0);
   s.roughen(seed + 5, 0.08F);
   tile_grime(s, seed, 1.2F);
   return finish_tile(s);
@@ -864,7 +867,7 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
 Pixels tile_door(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  steel(s, seed, 0.44F);
+  steel(s, seed, 0.4F);
   // Door frame with hazard posts.
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, kTileW, kTileH); }, 1.3F, 0);
   s.relief([](cairo_t* cr) { rect(cr, 12, 22, 141, 198); }, 1.0F, 2.0F, Raise::Sub);
@@ -1032,14 +1035,6 @@ Pixels ladder_up(std::uint64_t seed) {
   Surface s(512, 100);
   steel(s, seed, 0.42F);
   // The hatch in the ceiling: a dark opening with a frame, and the ladder below it.
-  const Draw shape = [](cairo_t* cr) {
-    cairo_move_to(cr, 176, 0);
-    cairo_line_to(cr, 336, 0);
-    cairo_line_to(cr, 322, 22);
-    cairo_line_to(cr, 190, 22);
-    cairo_close_path(cr);
-    rect(cr, 220, 0, 72, 100);
-  };
   s.relief([](cairo_t* cr) {
     cairo_move_to(cr, 176, 0);
     cairo_line_to(cr, 336, 0);
@@ -1064,11 +1059,6 @@ Pixels ladder_up(std::uint64_t seed) {
     fill_rgb(cr, 0.03, 0.03, 0.03);
   });
   ladder(s, 256, 0, 100, 26, 13);
-  s.colour([](cairo_t* cr) {
-    rect(cr, 226, 0, 60, 100);
-    cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.0);
-    cairo_fill(cr);
-  });
   s.streaks(seed + 3, 0.3F);
   s.roughen(seed + 5, 0.05F);
   Field cover = mask(512 * 2, 100 * 2, [&](cairo_t* cr) {
@@ -1092,7 +1082,6 @@ Pixels ladder_up(std::uint64_t seed) {
     }
     cairo_stroke(cr);
   });
-  (void)shape;
   return finish_keyed(with_coverage(s.render(), cover), Key::White);
 }
 
@@ -1156,65 +1145,82 @@ Pixels ladder_down(std::uint64_t seed) {
   return finish_keyed(with_coverage(s.render(), cover), Key::White);
 }
 
-// Alien slime: a glistening green splat with runs hanging down.
+// Alien slime: a glistening splat with a ragged edge, flung droplets and
+// runs hanging down from it.
 Pixels slime(std::uint64_t seed) {
   const int w = 83;
   const int h = 110;
   Rng rng(seed);
-  struct Blob {
+  const Noise edge(seed + 9);
+  const double cx = 41;
+  const double cy = 34;
+  const Draw shape = [&](cairo_t* cr) {
+    // Main splat: a ragged star-like outline.
+    const int n = 90;
+    for (int k = 0; k < n; ++k) {
+      const double a = k * 2 * M_PI / n;
+      const float e = edge.value(static_cast<float>(k) * 0.35F, 3.0F, 32, 256);
+      const float spike = edge.value(static_cast<float>(k) * 1.3F, 9.0F, 117, 256);
+      const double r = 17 * (0.65 + 0.6 * e) + (spike > 0.72F ? (spike - 0.72F) * 60 : 0);
+      const double x = cx + r * std::cos(a);
+      const double y = cy + r * std::sin(a) * 0.85;
+      if (k == 0) cairo_move_to(cr, x, y);
+      else cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+  };
+  struct Drop {
     double x, y, r;
   };
-  std::vector<Blob> blobs;
-  for (int i = 0; i < 14; ++i) {
+  std::vector<Drop> drops;
+  for (int i = 0; i < 26; ++i) {
     const double a = rng.uniform(0, 2 * M_PI);
-    const double d = rng.uniform(0, 22);
-    const double r = rng.uniform(5, 14);
-    blobs.push_back({41 + d * std::cos(a), 38 + d * std::sin(a) * 0.8, r});
+    const double d = rng.uniform(24, 40);
+    const double r = rng.uniform(0.7, 2.4);
+    drops.push_back({cx + d * std::cos(a), cy + d * std::sin(a) * 0.8, r});
   }
   struct Run {
     double x, y0, len, r;
   };
   std::vector<Run> runs;
-  for (int i = 0; i < 7; ++i) {
-    const double x = rng.uniform(16, 68);
-    const double len = rng.uniform(20, 60);
-    const double r = rng.uniform(2, 4.5);
-    runs.push_back({x, 45, len, r});
+  for (int i = 0; i < 6; ++i) {
+    const double x = rng.uniform(22, 62);
+    const double len = rng.uniform(18, 68);
+    const double r = rng.uniform(1.4, 3.4);
+    runs.push_back({x, cy + 8, len, r});
   }
-  const Draw shape = [&](cairo_t* cr) {
-    for (const Blob& b : blobs) {
+  const Draw all = [&](cairo_t* cr) {
+    shape(cr);
+    for (const Drop& d : drops) {
+      if (d.x < 2 || d.x > w - 2 || d.y < 2 || d.y > h - 2) continue;
       cairo_new_sub_path(cr);
-      cairo_arc(cr, b.x, b.y, b.r, 0, 2 * M_PI);
+      cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
     }
     for (const Run& r : runs) {
       cairo_new_sub_path(cr);
       cairo_move_to(cr, r.x - r.r, r.y0);
-      cairo_line_to(cr, r.x - r.r * 0.6, r.y0 + r.len);
-      cairo_arc_negative(cr, r.x, r.y0 + r.len, r.r * 0.9, M_PI, 0);
-      cairo_line_to(cr, r.x + r.r, r.y0);
+      cairo_curve_to(cr, r.x - r.r * 0.5, r.y0 + r.len * 0.4, r.x - r.r * 0.35, r.y0 + r.len * 0.8, r.x - r.r * 0.6,
+                     r.y0 + r.len);
+      cairo_arc_negative(cr, r.x, r.y0 + r.len, r.r * 0.6, M_PI, 0);
+      cairo_curve_to(cr, r.x + r.r * 0.35, r.y0 + r.len * 0.8, r.x + r.r * 0.5, r.y0 + r.len * 0.4, r.x + r.r, r.y0);
       cairo_close_path(cr);
     }
-    // Stray droplets.
   };
   Surface s(w, h);
   s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.2, 0.42, 0.1);
+    cairo_set_source_rgb(cr, 0.2, 0.3, 0.08);
     cairo_paint(cr);
   });
-  s.mottle(seed + 1, 0.35F, 6, 8);
-  Field m = mask(w * 2, h * 2, [&](cairo_t* cr) {
-    cairo_scale(cr, 2, 2);
-    shape(cr);
-    cairo_fill(cr);
-  });
-  Field height = blurred(m, 5.0F);
+  s.mottle(seed + 1, 0.4F, 6, 8);
+  const Field m = shape_mask(w, h, all);
+  Field height = blurred(m, 4.0F);
   for (std::size_t i = 0; i < height.v.size(); ++i) height.v[i] = std::sqrt(std::max(0.0F, height.v[i])) * m.v[i];
   s.height_field() = height;
   s.colour([&](cairo_t* cr) {
-    // Darker where it is thin, a yellowish core where it pooled.
-    cairo_pattern_t* g = cairo_pattern_create_radial(41, 36, 2, 41, 36, 30);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.7, 0.15, 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.3, 0.05, 0.0);
+    // A yellowish core where it pooled, darker where it thins.
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 2, cx, cy, 26);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.5, 0.55, 0.12, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.18, 0.04, 0.0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
@@ -1224,12 +1230,12 @@ Pixels slime(std::uint64_t seed) {
     cairo_paint(cr);
   });
   LightSetup l;
-  l.height_scale = 10;
-  l.specular = 0.9F;
-  l.shininess = 40;
-  l.ambient = 0.45F;
+  l.height_scale = 9;
+  l.specular = 1.0F;
+  l.shininess = 45;
+  l.ambient = 0.4F;
   l.shadow_len = 0;
-  return finish_keyed(with_coverage(s.render(l), m), Key::White, {0.05F, 0.1F, 0.02F});
+  return finish_keyed(with_coverage(s.render(l), m), Key::White, {0.05F, 0.08F, 0.02F});
 }
 
 }  // namespace

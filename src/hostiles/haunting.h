@@ -1,0 +1,16 @@
+// The haunted paintings: looking at one too long sets off its scare.
+#pragma once
+
+namespace vaultmire {
+struct Game;
+}
+
+namespace vaultmire::hostiles {
+
+// The viewed crew member looks at painting `painting` drawn at ring x
+// `ring_x` (one of its ring copies) in the main pass.
+void stare_at_painting(Game& game, int painting, int ring_x);
+// After a painting's copies were drawn (or it is not in the viewed room).
+void end_of_stare(Game& game, int painting);
+
+}  // namespace vaultmire::hostiles
