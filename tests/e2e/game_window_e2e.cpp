@@ -32,9 +32,8 @@ class GameWindow : public ::testing::Test {
   // The launcher opens first, in the middle of the desktop; `clicks` are
   // points of its window clicked before Play. Returns the game window.
   std::string launch(const std::vector<std::string>& clicks = {}) {
-    const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
+    const std::string launcher = wait_for_launcher();
     if (launcher.empty()) return {};
-    x.sh("sleep 0.5");
     for (const std::string& xy : clicks) x.click(launcher, xy);
     x.click(launcher, "240 125");  // Play
     return x.wait_window("Vaultmire", 20);
@@ -61,6 +60,19 @@ class GameWindow : public ::testing::Test {
       }
     }
     return n;
+  }
+
+  // The launcher window once it shows its pictures: a click before its first
+  // frame would fall between two polls.
+  std::string wait_for_launcher() {
+    const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
+    if (launcher.empty()) return {};
+    for (int i = 0; i < 60; ++i) {
+      const auto shot = x.screenshot(dir.path() / "launcher.png");
+      if (shot.width == 1280 && lit_in(shot, 400, 332, 480, 360) > 480 * 360 / 5) break;
+      x.sh("sleep 0.25");
+    }
+    return launcher;
   }
 
   // Screenshots until the title menu shows (loading takes a moment, longer
@@ -138,9 +150,8 @@ TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
 
 TEST_F(GameWindow, TheLauncherCentresItselfAndRemembersTheDriver) {
   auto game = start_game();
-  const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
+  const std::string launcher = wait_for_launcher();
   ASSERT_FALSE(launcher.empty()) << "no launcher";
-  x.sh("sleep 0.5");
   EXPECT_EQ(x.sh_out("xdotool getwindowgeometry " + launcher + " | grep -E 'Position|Geometry' | tr -s ' '"),
             " Position: 400,332 (screen: 0)\n Geometry: 480x360");
   x.click(launcher, "240 185");  // Graphics: the software renderer
@@ -153,9 +164,8 @@ TEST_F(GameWindow, TheLauncherCentresItselfAndRemembersTheDriver) {
 
   // Quitting from the launcher leaves the choice as it was.
   auto quitter = start_game();
-  const std::string second = x.wait_window("Vaultmire - Startup Menu", 15);
+  const std::string second = wait_for_launcher();
   ASSERT_FALSE(second.empty());
-  x.sh("sleep 0.5");
   x.click(second, "240 185");
   x.click(second, "240 305");  // Quit
   EXPECT_EQ(quitter->wait_exit(10), std::optional<int>(0));
