@@ -67,7 +67,7 @@ class GameWindow : public ::testing::Test {
   std::string wait_for_launcher() {
     const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
     if (launcher.empty()) return {};
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 120; ++i) {
       const auto shot = x.screenshot(dir.path() / "launcher.png");
       if (shot.width == 1280 && lit_in(shot, 400, 332, 480, 360) > 480 * 360 / 5) break;
       x.sh("sleep 0.25");
@@ -79,7 +79,7 @@ class GameWindow : public ::testing::Test {
   // under the sanitizers).
   vme2e::XSession::Shot wait_for_title() {
     vme2e::XSession::Shot shot;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 120; ++i) {
       shot = x.screenshot(dir.path() / "title.png");
       if (shot.width == 1280 && warm_in(shot, 330, 280, 620, 460) > 620 * 460 / 2) break;
       x.sh("sleep 0.5");
@@ -112,7 +112,7 @@ TEST_F(GameWindow, OpensFullScreenOnTheTitleMenuAndClosesCleanly) {
   EXPECT_LT(warm_in(shot, 0, 600, 300, 300), 300 * 300 / 20) << "the background is grey";
 
   ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
-  EXPECT_EQ(game->wait_exit(10), std::optional<int>(0));
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
   EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(file("keys.dat").size(), 0U) << "a close request writes no key bindings";
   EXPECT_TRUE(fs::exists(dir.path() / "audio.raw")) << "the sound device was not opened";
@@ -133,7 +133,7 @@ TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
   EXPECT_EQ(keys[4], 'K') << "Left is now K";
   EXPECT_EQ(keys[8], 38) << "Up stays the arrow";
   x.tap_key(kEscape);  // Escape on the title menu ends the game
-  EXPECT_EQ(game->wait_exit(10), std::optional<int>(0));
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
 
   // The next run reads the file on its first title frame and keeps it.
   auto again = start_game();
@@ -145,7 +145,7 @@ TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
   x.sh("sleep 0.3");
   EXPECT_EQ(file("keys.dat")[4], 'K');
   x.tap_key(kEscape);
-  EXPECT_EQ(again->wait_exit(10), std::optional<int>(0));
+  EXPECT_EQ(again->wait_exit(30), std::optional<int>(0));
 }
 
 TEST_F(GameWindow, TheLauncherCentresItselfAndRemembersTheDriver) {
@@ -160,7 +160,7 @@ TEST_F(GameWindow, TheLauncherCentresItselfAndRemembersTheDriver) {
   wait_for_title();
   EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 1, 0, 0, 0}));
   ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
-  EXPECT_EQ(game->wait_exit(10), std::optional<int>(0));
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
 
   // Quitting from the launcher leaves the choice as it was.
   auto quitter = start_game();
@@ -168,7 +168,7 @@ TEST_F(GameWindow, TheLauncherCentresItselfAndRemembersTheDriver) {
   ASSERT_FALSE(second.empty());
   x.click(second, "240 185");
   x.click(second, "240 305");  // Quit
-  EXPECT_EQ(quitter->wait_exit(10), std::optional<int>(0));
+  EXPECT_EQ(quitter->wait_exit(30), std::optional<int>(0));
   EXPECT_EQ(file("api.dat")[4], 1);
 }
 

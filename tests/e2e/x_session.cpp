@@ -126,11 +126,11 @@ std::string XSession::wait_window(const std::string& name, double seconds) const
 
 void XSession::tap_key(const std::string& keysym) const {
   // The game polls once a frame: a press shorter than a frame may be missed.
-  sh("xdotool keydown " + keysym + " sleep 0.08 keyup " + keysym + " sleep 0.1");
+  sh("xdotool keydown " + keysym + " sleep 0.15 keyup " + keysym + " sleep 0.15");
 }
 
 void XSession::click(const std::string& window, const std::string& xy) const {
-  sh("xdotool mousemove --window " + window + " " + xy + " sleep 0.1 mousedown 1 sleep 0.08 mouseup 1 sleep 0.1");
+  sh("xdotool mousemove --window " + window + " " + xy + " sleep 0.15 mousedown 1 sleep 0.15 mouseup 1 sleep 0.15");
 }
 
 bool XSession::Shot::lit(int x, int y) const {
