@@ -93,6 +93,10 @@ void end_play(Game& game, int reason) {
 
 }  // namespace
 
+void create_crew_table(Game& game) {
+  for (int c = 1; c <= kCrewSize; ++c) game.crew.crew_table[static_cast<std::size_t>(c)].face = c;
+}
+
 void update_players(Game& game) {
   game.crew.play_frames += 1;
   game.world.game_stats[3] += 1;

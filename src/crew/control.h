@@ -9,6 +9,8 @@ namespace vaultmire::crew {
 
 // Raises the play-frame counter, then updates each player's crew member.
 void update_players(Game& game);
+// At start-up: each member's face picture is its own number, for the whole run.
+void create_crew_table(Game& game);
 // The update of player p (1 or 2) and the member it controls.
 void update_player(Game& game, int player);
 // "Change char": the player takes the next crew member, never the other

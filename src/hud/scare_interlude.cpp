@@ -1,9 +1,91 @@
 #include "hud/scare_interlude.h"
 
+#include <cstddef>
+
 #include "shell/game.h"
 
 namespace vaultmire::hud {
 
-void scare_interlude(Game&) {}
+namespace {
+
+constexpr int kInterludeFrames = 60;
+constexpr int kLightsOutGrey = 35;
+
+// The flicker of every flickering room goes on while play is frozen; a lit
+// phase here lasts 4 to 30 frames.
+void flicker_rooms(Game& game) {
+  platform::Platform& p = game.platform;
+  for (int x = 1; x <= world::kMapWidth; ++x) {
+    for (int y = 1; y <= world::kMapHeight; ++y) {
+      world::Cell& cell = game.world.map.at(x, y);
+      if (cell.flickering != 1) continue;
+      cell.flicker_count += 1;
+      if (cell.flicker_count < cell.flicker_length) continue;
+      cell.flicker_count = 0;
+      if (cell.flicker_phase == 0) {
+        cell.flicker_phase = 1;
+        cell.flicker_length = p.rand(4, 30);
+      } else {
+        cell.flicker_phase = 0;
+        cell.flicker_length = p.rand(5, 100);
+      }
+    }
+  }
+}
+
+// The light of the scare room as it tints the picture. A room whose colour
+// scheme or shade lies outside the colour table stays untinted (white).
+platform::Rgb room_light(const Game& game, const world::Cell& room) {
+  platform::Rgb light;
+  const int scheme = room.colour_scheme;
+  const int shade = room.dim + 1;
+  const bool known = scheme >= 1 && scheme <= 9 && shade >= shell::kBright && shade <= shell::kDark;
+  if (known) {
+    const auto& c = game.colour_table[static_cast<std::size_t>(scheme)][static_cast<std::size_t>(shade)];
+    light = {c[0], c[1], c[2]};
+  }
+  if (room.lights_out == 1) light = {kLightsOutGrey, kLightsOutGrey, kLightsOutGrey};
+  if (known && room.flickering == 1 && room.flicker_phase == 1) {
+    const auto& c = game.colour_table[static_cast<std::size_t>(scheme)][shell::kDark];
+    light = {c[0], c[1], c[2]};
+  }
+  return light;
+}
+
+int scare_picture(const Game& game, int painting) {
+  if (painting < 1 || painting > world::kPaintings) return 0;
+  return game.assets.bigscary_img[static_cast<std::size_t>(painting)];
+}
+
+void draw_picture(Game& game) {
+  platform::Platform& p = game.platform;
+  const hostiles::ScareState& scare = game.scare;
+  p.set_origin(0, 0);
+  p.set_viewport(0, 0, 1024, 768);
+  p.set_scale(2, 2);
+  const platform::Rgb light = room_light(game, game.world.map.at(scare.room_x, scare.room_y));
+  p.set_color(light.r, light.g, light.b);
+  const int picture = scare_picture(game, scare.painting);
+  if (picture != 0) p.draw_image(picture, 0, 0, 0);
+  p.set_scale(1, 1);
+  p.set_color(255, 255, 255);
+}
+
+}  // namespace
+
+void scare_interlude(Game& game) {
+  platform::Platform& p = game.platform;
+  p.set_clear_color(0, 0, 0);
+  flicker_rooms(game);
+  draw_picture(game);
+  int& frames = game.end.interlude_frames;
+  frames += 1;
+  if (frames < kInterludeFrames) return;
+  frames = 0;
+  game.game_state = 1;
+  p.resume_channel(game.assets.shot_channel);
+  p.resume_channel(game.assets.big_alarm_channel);
+  p.resume_channel(game.assets.small_alarm_channel);
+}
 
 }  // namespace vaultmire::hud

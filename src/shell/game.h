@@ -7,12 +7,14 @@
 #include "frontend/frontend_state.h"
 #include "hostiles/enemies.h"
 #include "hostiles/records.h"
+#include "hostiles/scare_state.h"
 #include "hud/ambient.h"
 #include "shell/assets.h"
 #include "shell/colours.h"
 #include "shell/input.h"
 #include "shell/platform/platform.h"
 #include "shell/state_blocks.h"
+#include "view/view_state.h"
 #include "world/world_map.h"
 
 namespace vaultmire {
@@ -49,9 +51,11 @@ struct Game {
   crew::CrewState crew;
   hostiles::EnemyTable enemies{};
   hostiles::Records records;  // effect and death lists
+  hostiles::ScareState scare;  // the painting scare and what the interlude shows
   hud::AmbientState ambient;
   world::WorldState world;
   ending::EndState end;
+  view::ViewState view;
 };
 
 }  // namespace vaultmire

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "crew/control.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
 
@@ -28,6 +29,7 @@ bool start_game_window(Game& game, int launch_choice) {
   game.frame_ticker = p.create_timer(60);
   p.seed_random(p.millisecs());
   show_loading_picture(game);
+  crew::create_crew_table(game);
   load_game_assets(game);
   world::load_world_map(game);
   game.game_state = 0;

@@ -1,6 +1,8 @@
 // Each player's view of the current room.
 #pragma once
 
+#include "shell/platform/draw_types.h"
+
 namespace vaultmire {
 struct Game;
 }
@@ -11,5 +13,13 @@ namespace vaultmire::view {
 void glow_step(Game& game);
 // Draws the room of the player's crew member, lit or dark.
 void draw_player_view(Game& game, int player);
+// Floor, panels, exits, paintings, slime, enemies, deaths, scare eyes and
+// ladder of the viewed room, in the draw state in force (its colour tints
+// them). `pass` is kMainPass or kTorchPass; only the main pass stares at the
+// paintings and starts the big alarm.
+void draw_room_contents(Game& game, int pass);
+
+// The clip rectangle of a player's band: the whole screen with one player.
+platform::Rect band_rect(const Game& game, int player);
 
 }  // namespace vaultmire::view

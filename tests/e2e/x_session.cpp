@@ -125,12 +125,13 @@ std::string XSession::wait_window(const std::string& name, double seconds) const
 }
 
 void XSession::tap_key(const std::string& keysym) const {
-  // The game polls once a frame: a press shorter than a frame may be missed.
-  sh("xdotool keydown " + keysym + " sleep 0.15 keyup " + keysym + " sleep 0.15");
+  // The game polls once a frame: a press shorter than a frame may be missed,
+  // and a loaded machine may run the sanitized game at a few frames a second.
+  sh("xdotool keydown " + keysym + " sleep 0.3 keyup " + keysym + " sleep 0.2");
 }
 
 void XSession::click(const std::string& window, const std::string& xy) const {
-  sh("xdotool mousemove --window " + window + " " + xy + " sleep 0.15 mousedown 1 sleep 0.15 mouseup 1 sleep 0.15");
+  sh("xdotool mousemove --window " + window + " " + xy + " sleep 0.2 mousedown 1 sleep 0.3 mouseup 1 sleep 0.2");
 }
 
 bool XSession::Shot::lit(int x, int y) const {

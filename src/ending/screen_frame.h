@@ -1,0 +1,23 @@
+// What the ending text and the statistics screens share: the leaving tests
+// and the frame around their text.
+#pragma once
+
+namespace vaultmire {
+struct Game;
+}
+
+namespace vaultmire::ending {
+
+// Whether the mouse is over the exit button (edges count).
+bool over_exit_button(Game& game);
+// Whether this frame asks to leave the screen: Escape hit, or a left click
+// on the exit button.
+bool asked_to_leave(Game& game, bool over_exit);
+
+// The specks and the menu box, with masked blending, alpha 1 and rotation 0.
+void draw_screen_back(Game& game);
+// The exit button (highlighted while the mouse is over it), the logo and the
+// version text.
+void draw_screen_front(Game& game, bool over_exit);
+
+}  // namespace vaultmire::ending

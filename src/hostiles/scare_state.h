@@ -1,0 +1,20 @@
+// What the painting scare leaves for the scare interlude, and the per-view
+// stare flags of the paintings.
+#pragma once
+
+#include <array>
+
+namespace vaultmire::hostiles {
+
+struct ScareState {
+  // Set when a scare starts the interlude: the painting 1..5 that scared
+  // (its big picture is bigscary_img[painting]) and the room cell of the crew
+  // member who looked (its light tints the picture).
+  int painting = 0;
+  int room_x = 0, room_y = 0;
+  // [1..5]: the painting's counter was raised in the view being drawn.
+  // Cleared by end_of_stare once the view is done with the painting.
+  std::array<int, 6> counted_in_view{};
+};
+
+}  // namespace vaultmire::hostiles
