@@ -115,12 +115,12 @@ Image shade(const Field& height, const Image& albedo, const Field& gloss, const 
       }
       const float lit = L.ambient * ao + L.diffuse * ndl * (1.0F - L.shadow_strength * shadow);
       const float g = gloss.v.empty() ? 1.0F : gloss.at(x, y);
-      const float spec = L.specular * g * std::pow(ndh, L.shininess) * (1.0F - shadow) * ao;
+      const float gloss = L.specular * g * std::pow(ndh, L.shininess) * (1.0F - shadow) * ao;
       const float* a = albedo.at(x, y);
       float* o = out.at(x, y);
-      o[0] = a[0] * lit + spec;
-      o[1] = a[1] * lit + spec;
-      o[2] = a[2] * lit + spec * 0.97F;
+      o[0] = a[0] * lit + gloss;
+      o[1] = a[1] * lit + gloss;
+      o[2] = a[2] * lit + gloss * 0.97F;
       o[3] = 1.0F;
     }
   }

@@ -204,7 +204,7 @@ Image light_sculpt(const Sculpt& s, const BodyLight& L) {
       const float under = std::clamp(n.y, 0.0F, 1.0F);
       const float ao = std::clamp(1.0F - (around[i] - s.depth[i]) / (radius * 2.5F) * L.ao, 0.2F, 1.0F);
       const float wet = 1.0F + L.wet * std::clamp((patches[i] - 0.5F) * 4.0F, -0.8F, 1.5F);
-      const float spec = std::pow(std::max(0.0F, n.x * half.x + n.y * half.y + n.z * half.z), L.shininess) *
+      const float gloss = std::pow(std::max(0.0F, n.x * half.x + n.y * half.y + n.z * half.z), L.shininess) *
                          L.specular * s.gloss[i] * wet;
       float k = 1.0F + L.mottle * ((mottle[i] - 0.5F) * 1.6F + (fine[i] - 0.5F) * 0.6F);
       Rgb c{s.colour[i].r * k, s.colour[i].g * k, s.colour[i].b * k};
@@ -218,9 +218,9 @@ Image light_sculpt(const Sculpt& s, const BodyLight& L) {
       }
       float* o = out.at(x, y);
       const float amb = L.ambient * ao;
-      o[0] = c.r * (amb + ndl * L.key_colour.r * ao) + L.rim * rim * L.rim_colour.r * ao + L.under * under * L.under_colour.r * c.r * 2 + spec;
-      o[1] = c.g * (amb + ndl * L.key_colour.g * ao) + L.rim * rim * L.rim_colour.g * ao + L.under * under * L.under_colour.g * c.g * 2 + spec;
-      o[2] = c.b * (amb + ndl * L.key_colour.b * ao) + L.rim * rim * L.rim_colour.b * ao + L.under * under * L.under_colour.b * c.b * 2 + spec;
+      o[0] = c.r * (amb + ndl * L.key_colour.r * ao) + L.rim * rim * L.rim_colour.r * ao + L.under * under * L.under_colour.r * c.r * 2 + gloss;
+      o[1] = c.g * (amb + ndl * L.key_colour.g * ao) + L.rim * rim * L.rim_colour.g * ao + L.under * under * L.under_colour.g * c.g * 2 + gloss;
+      o[2] = c.b * (amb + ndl * L.key_colour.b * ao) + L.rim * rim * L.rim_colour.b * ao + L.under * under * L.under_colour.b * c.b * 2 + gloss;
       o[3] = 1.0F;
     }
   }

@@ -8,17 +8,17 @@ namespace assetgen {
 
 namespace {
 
-PictureSpec keyed(const std::string& name, int w, int h, Key key, int across = 1, int down = 1) {
-  return PictureSpec{name, w, h, Transparency::Keyed, key, across, down};
+PictureEntry keyed(const std::string& name, int w, int h, Key key, int across = 1, int down = 1) {
+  return PictureEntry{name, w, h, Transparency::Keyed, key, across, down};
 }
-PictureSpec alpha(const std::string& name, int w, int h) {
-  return PictureSpec{name, w, h, Transparency::Alpha, Key::White, 1, 1};
+PictureEntry alpha(const std::string& name, int w, int h) {
+  return PictureEntry{name, w, h, Transparency::Alpha, Key::White, 1, 1};
 }
 
-std::vector<PictureSpec> build() {
+std::vector<PictureEntry> build() {
   const Key W = Key::White;
   const Key M = Key::Magenta;
-  std::vector<PictureSpec> c = {
+  std::vector<PictureEntry> c = {
       // Launcher, all keyed on magenta.
       keyed("sm_back.png", 480, 360, M),
       keyed("sm_play.png", 76, 28, M),
@@ -107,30 +107,30 @@ std::vector<PictureSpec> build() {
 
 }  // namespace
 
-const std::vector<PictureSpec>& picture_catalogue() {
-  static const std::vector<PictureSpec> catalogue = build();
+const std::vector<PictureEntry>& picture_catalogue() {
+  static const std::vector<PictureEntry> catalogue = build();
   return catalogue;
 }
 
-const PictureSpec* find_picture(const std::string& name) {
-  for (const PictureSpec& s : picture_catalogue()) {
+const PictureEntry* find_picture(const std::string& name) {
+  for (const PictureEntry& s : picture_catalogue()) {
     if (s.name == name) return &s;
   }
   return nullptr;
 }
 
-std::string check_picture(const PictureSpec& spec, const Pixels& px) {
+std::string check_picture(const PictureEntry& entry, const Pixels& px) {
   char buf[256];
-  if (px.w != spec.w || px.h != spec.h) {
-    std::snprintf(buf, sizeof buf, "size %dx%d, expected %dx%d", px.w, px.h, spec.w, spec.h);
+  if (px.w != entry.w || px.h != entry.h) {
+    std::snprintf(buf, sizeof buf, "size %dx%d, expected %dx%d", px.w, px.h, entry.w, entry.h);
     return buf;
   }
-  const int want_channels = spec.mode == Transparency::Alpha ? 4 : 3;
+  const int want_channels = entry.mode == Transparency::Alpha ? 4 : 3;
   if (px.channels != want_channels) {
     std::snprintf(buf, sizeof buf, "%d channels, expected %d", px.channels, want_channels);
     return buf;
   }
-  if (spec.mode == Transparency::Alpha) {
+  if (entry.mode == Transparency::Alpha) {
     bool soft = false;
     for (int y = 0; y < px.h && !soft; ++y) {
       for (int x = 0; x < px.w; ++x) {
@@ -143,7 +143,7 @@ std::string check_picture(const PictureSpec& spec, const Pixels& px) {
     }
     return soft ? "" : "alpha channel has no soft values";
   }
-  const Rgb k = key_colour(spec.key);
+  const Rgb k = key_colour(entry.key);
   const int kc[3] = {static_cast<int>(k.r * 255), static_cast<int>(k.g * 255), static_cast<int>(k.b * 255)};
   int opaque = 0;
   for (int y = 0; y < px.h; ++y) {
@@ -198,13 +198,13 @@ std::string check_picture(const PictureSpec& spec, const Pixels& px) {
 }
 
 bool PictureWriter::save(const std::string& name, const Pixels& px) {
-  const PictureSpec* spec = find_picture(name);
-  if (spec == nullptr) {
+  const PictureEntry* entry = find_picture(name);
+  if (entry == nullptr) {
     std::fprintf(stderr, "assetgen: %s is not a catalogue picture\n", name.c_str());
     ok_ = false;
     return false;
   }
-  const std::string fault = check_picture(*spec, px);
+  const std::string fault = check_picture(*entry, px);
   if (!fault.empty()) {
     std::fprintf(stderr, "assetgen: %s: %s\n", name.c_str(), fault.c_str());
     ok_ = false;
@@ -221,23 +221,23 @@ bool PictureWriter::save(const std::string& name, const Pixels& px) {
 
 bool self_check_pictures(const std::filesystem::path& dir) {
   bool ok = true;
-  for (const PictureSpec& spec : picture_catalogue()) {
-    const std::filesystem::path file = dir / spec.name;
+  for (const PictureEntry& entry : picture_catalogue()) {
+    const std::filesystem::path file = dir / entry.name;
     Pixels px;
     std::string error;
     if (!read_png(file, px, error)) {
-      std::fprintf(stderr, "assetgen: self-check: %s: %s\n", spec.name.c_str(), error.c_str());
+      std::fprintf(stderr, "assetgen: self-check: %s: %s\n", entry.name.c_str(), error.c_str());
       ok = false;
       continue;
     }
-    std::string fault = check_picture(spec, px);
+    std::string fault = check_picture(entry, px);
     for (const std::string& chunk : png_chunk_names(file)) {
       if (chunk == "gAMA" || chunk == "tIME" || chunk == "tRNS" || chunk == "sRGB" || chunk == "iCCP") {
         fault = "carries a " + chunk + " chunk";
       }
     }
     if (!fault.empty()) {
-      std::fprintf(stderr, "assetgen: self-check: %s: %s\n", spec.name.c_str(), fault.c_str());
+      std::fprintf(stderr, "assetgen: self-check: %s: %s\n", entry.name.c_str(), fault.c_str());
       ok = false;
     }
   }

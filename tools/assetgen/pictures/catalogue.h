@@ -16,7 +16,7 @@ enum class Transparency {
   Alpha,  // RGBA with soft alpha of its own
 };
 
-struct PictureSpec {
+struct PictureEntry {
   std::string name;
   int w = 0;
   int h = 0;
@@ -26,11 +26,11 @@ struct PictureSpec {
   int frames_down = 1;    // frames stacked vertically
 };
 
-const std::vector<PictureSpec>& picture_catalogue();
-const PictureSpec* find_picture(const std::string& name);
+const std::vector<PictureEntry>& picture_catalogue();
+const PictureEntry* find_picture(const std::string& name);
 
 // Checks one decoded picture against its entry; an empty result means it is fine.
-std::string check_picture(const PictureSpec& spec, const Pixels& px);
+std::string check_picture(const PictureEntry& entry, const Pixels& px);
 
 // Writes pictures into the output folder, refusing any that break their entry.
 class PictureWriter {

@@ -22,13 +22,13 @@ struct Tile {
 };
 
 // One frame of a decoded picture as a cairo surface, keyed pixels transparent.
-cairo_surface_t* frame_surface(const Pixels& px, const PictureSpec* spec, int fx, int fy, int fw, int fh) {
+cairo_surface_t* frame_surface(const Pixels& px, const PictureEntry* entry, int fx, int fy, int fw, int fh) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fw, fh);
   cairo_surface_flush(s);
   const int stride = cairo_image_surface_get_stride(s);
   unsigned char* data = cairo_image_surface_get_data(s);
-  const bool keyed = px.channels == 3 && spec != nullptr;
-  const Rgb k = key_colour(spec != nullptr ? spec->key : Key::White);
+  const bool keyed = px.channels == 3 && entry != nullptr;
+  const Rgb k = key_colour(entry != nullptr ? entry->key : Key::White);
   const int kr = static_cast<int>(k.r * 255);
   const int kg = static_cast<int>(k.g * 255);
   const int kb = static_cast<int>(k.b * 255);
@@ -67,7 +67,7 @@ bool write_contact_sheet(const std::filesystem::path& assets_dir, const std::fil
   }
   // Catalogue order first (it groups related pictures), then anything else by name.
   std::vector<std::filesystem::path> ordered;
-  for (const PictureSpec& s : picture_catalogue()) {
+  for (const PictureEntry& s : picture_catalogue()) {
     for (const auto& f : files) {
       if (f.filename() == s.name) ordered.push_back(f);
     }
@@ -87,9 +87,9 @@ bool write_contact_sheet(const std::filesystem::path& assets_dir, const std::fil
       std::fprintf(stderr, "assetgen: contact sheet: %s: %s\n", name.c_str(), error.c_str());
       continue;
     }
-    const PictureSpec* spec = find_picture(name);
-    const int across = spec != nullptr ? spec->frames_across : 1;
-    const int down = spec != nullptr ? spec->frames_down : 1;
+    const PictureEntry* entry = find_picture(name);
+    const int across = entry != nullptr ? entry->frames_across : 1;
+    const int down = entry != nullptr ? entry->frames_down : 1;
     const int fw = px.w / across;
     const int fh = px.h / down;
     for (int j = 0; j < down; ++j) {
@@ -97,7 +97,7 @@ bool write_contact_sheet(const std::filesystem::path& assets_dir, const std::fil
         Tile t;
         t.label = name;
         if (across * down > 1) t.label += " [" + std::to_string(j * across + i) + "]";
-        t.surface = frame_surface(px, spec, i * fw, j * fh, fw, fh);
+        t.surface = frame_surface(px, entry, i * fw, j * fh, fw, fh);
         // Tiny pictures are blown up so they can be seen at all.
         const int z = opt.zoom * (std::max(fw, fh) <= 24 ? 4 : (std::max(fw, fh) <= 40 ? 2 : 1));
         t.w = fw * z;
