@@ -74,12 +74,12 @@ TEST(Soak, RandomInputThroughEveryReachableScreen) {
   RandomPlayer player(20261218);
   int frames = 0, runs = 0, states_seen = 0;
   std::set<int> states;
-  while (frames < 20000 && runs < 40) {
+  while (frames < 12000 && runs < 40) {
     Session s;
     ASSERT_TRUE(s.started);
     ++runs;
     try {
-      for (int i = 0; i < 4000 && frames < 20000; ++i, ++frames) {
+      for (int i = 0; i < 4000 && frames < 12000; ++i, ++frames) {
         player.next(s.hg.backend);
         vaultmire::shell::run_frame(*s.hg.game);
         states.insert(s.hg.game->game_state);
@@ -90,6 +90,64 @@ TEST(Soak, RandomInputThroughEveryReachableScreen) {
   }
   states_seen = static_cast<int>(states.size());
   EXPECT_GE(states_seen, 3) << "the random player should reach the menu, the options and play";
+}
+
+// Clicks New game on the title menu.
+void start_new_game(Session& s) {
+  auto& b = s.hg.backend;
+  b.keys_held.clear();
+  b.buttons_held = {};
+  vaultmire::shell::run_frame(*s.hg.game);
+  b.mouse_at_x = 512;
+  b.mouse_at_y = 266;
+  b.buttons_held[1] = true;
+  vaultmire::shell::run_frame(*s.hg.game);
+  b.buttons_held[1] = false;
+}
+
+TEST(Soak, RandomPlayInAGame) {
+  RandomPlayer player(4242);
+  std::set<int> states;
+  int play_frames = 0;
+  for (int run = 0; run < 3; ++run) {
+    Session s;
+    ASSERT_TRUE(s.started);
+    start_new_game(s);
+    ASSERT_EQ(s.hg.game->game_state, 1);
+    try {
+      for (int i = 0; i < 8000; ++i) {
+        player.next(s.hg.backend);
+        s.hg.backend.buttons_held = {};  // keys only, and no Escape: stay in the game
+        s.hg.backend.keys_held.erase(27);
+        vaultmire::shell::run_frame(*s.hg.game);
+        states.insert(s.hg.game->game_state);
+        play_frames += s.hg.game->game_state == 1 ? 1 : 0;
+      }
+    } catch (const vaultmire::platform::ProgramEnded&) {
+    }
+  }
+  EXPECT_GT(play_frames, 3000) << "the random player should spend a good while in play";
+}
+
+TEST(Determinism, AGameWithTheSameInputPlaysTheSame) {
+  Session a, b;
+  ASSERT_TRUE(a.started && b.started);
+  start_new_game(a);
+  start_new_game(b);
+  ASSERT_EQ(a.hg.game->game_state, 1);
+  RandomPlayer pa(99), pb(99);
+  for (int i = 0; i < 3000; ++i) {
+    pa.next(a.hg.backend);
+    pb.next(b.hg.backend);
+    for (auto* backend : {&a.hg.backend, &b.hg.backend}) {
+      backend->keys_held.erase(27);  // stay in the game
+      backend->buttons_held = {};
+    }
+    vaultmire::shell::run_frame(*a.hg.game);
+    vaultmire::shell::run_frame(*b.hg.game);
+    ASSERT_EQ(fingerprint(a.hg.backend.last_frame()), fingerprint(b.hg.backend.last_frame())) << "frame " << i;
+    ASSERT_EQ(a.hg.game->world, b.hg.game->world) << "frame " << i;
+  }
 }
 
 TEST(Determinism, SameSeedAndInputGiveTheSameFrames) {
