@@ -3,6 +3,7 @@
 // 0 after it has written api.dat beside itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -115,7 +116,10 @@ TEST_F(GameWindow, OpensFullScreenOnTheTitleMenuAndClosesCleanly) {
   EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
   EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(file("keys.dat").size(), 0U) << "a close request writes no key bindings";
-  EXPECT_TRUE(fs::exists(dir.path() / "audio.raw")) << "the sound device was not opened";
+  // SDL's disk driver wrote what the mixer played: the launcher's laugh.
+  const auto audio = file("audio.raw");
+  const bool heard = std::any_of(audio.begin(), audio.end(), [](unsigned char b) { return b != 0; });
+  EXPECT_TRUE(heard) << "no sound reached the device (" << audio.size() << " bytes)";
 }
 
 TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
