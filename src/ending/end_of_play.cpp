@@ -1,5 +1,6 @@
 #include "ending/end_of_play.h"
 
+#include "ending/screen_frame.h"
 #include "frontend/backdrop.h"
 #include "shell/game.h"
 
@@ -24,14 +25,6 @@ int caption_of(const Game& game, int reason) {
 void draw_caption(Game& game) {
   const int caption = caption_of(game, game.end.end_reason);
   if (caption != 0) game.platform.draw_image(caption, 512, 384, 0);
-}
-
-void specks_background(Game& game) {
-  platform::Platform& p = game.platform;
-  frontend::draw_specks(game);
-  p.set_blend(Blend::Mask);
-  p.set_alpha(1.0F);
-  p.set_rotation(0);
 }
 
 // The game is over: the action table is no longer refreshed, and the next
@@ -64,7 +57,7 @@ void count_down(Game& game, int next_state) {
 // One frame: the last play picture, darkened, under the caption.
 void end_of_play(Game& game) {
   platform::Platform& p = game.platform;
-  specks_background(game);
+  draw_specks_background(game);
   p.set_origin(0, 0);
   p.set_viewport(0, 0, 1024, 768);
   p.set_scale(8, 6);
@@ -88,7 +81,7 @@ void end_screen(Game& game) {
   platform::Platform& p = game.platform;
   p.stop_channel(game.assets.hum_channel);
   p.wait_timer(game.frame_ticker);
-  specks_background(game);
+  draw_specks_background(game);
   switch (game.end.end_reason) {
     case kQuitRequested: answer_quit(game); break;
     case kCrewLost: count_down(game, 33); break;

@@ -25,12 +25,17 @@ bool asked_to_leave(Game& game, bool over_exit) {
   return shell::key_hit(game, kEscape) == 1 || (over_exit && shell::mouse_hit(game, 1) == 1);
 }
 
-void draw_screen_back(Game& game) {
+void draw_specks_background(Game& game) {
   platform::Platform& p = game.platform;
   frontend::draw_specks(game);
   p.set_blend(Blend::Mask);
   p.set_alpha(1.0F);
   p.set_rotation(0);
+}
+
+void draw_screen_back(Game& game) {
+  platform::Platform& p = game.platform;
+  draw_specks_background(game);
   p.set_color(255, 255, 255);
   p.draw_image(game.assets.minimeny_png, 256, 192, 0);
 }

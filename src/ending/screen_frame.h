@@ -1,5 +1,5 @@
-// What the ending text and the statistics screens share: the leaving tests
-// and the frame around their text.
+// What the end-of-play, ending text and statistics screens share: the specks
+// background, the leaving tests and the frame around their text.
 #pragma once
 
 namespace vaultmire {
@@ -14,7 +14,10 @@ bool over_exit_button(Game& game);
 // on the exit button.
 bool asked_to_leave(Game& game, bool over_exit);
 
-// The specks and the menu box, with masked blending, alpha 1 and rotation 0.
+// The specks over the whole screen, then masked blending, alpha 1 and
+// rotation 0 again.
+void draw_specks_background(Game& game);
+// The specks and the menu box.
 void draw_screen_back(Game& game);
 // The exit button (highlighted while the mouse is over it), the logo and the
 // version text.
