@@ -1,7 +1,6 @@
 #include "ending/end_of_play.h"
 
 #include "ending/screen_frame.h"
-#include "frontend/backdrop.h"
 #include "shell/game.h"
 
 namespace vaultmire::ending {
