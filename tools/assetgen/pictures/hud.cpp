@@ -31,24 +31,6 @@ void rivets(Surface& s, float x0, float y0, float x1, float y1, float step) {
   }
 }
 
-void hazard(cairo_t* cr, double x, double y, double w, double h, double step, double alpha) {
-  cairo_save(cr);
-  rect(cr, x, y, w, h);
-  cairo_clip(cr);
-  cairo_set_source_rgba(cr, 0.6, 0.48, 0.12, alpha);
-  cairo_paint(cr);
-  cairo_set_source_rgba(cr, 0.06, 0.06, 0.05, alpha);
-  for (double t = x - h - step; t < x + w + h; t += 2 * step) {
-    cairo_move_to(cr, t, y + h);
-    cairo_line_to(cr, t + step, y + h);
-    cairo_line_to(cr, t + step + h, y);
-    cairo_line_to(cr, t + h, y);
-    cairo_close_path(cr);
-  }
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
-
 LightSetup dim_light() {
   LightSetup l;
   l.ambient = 0.3F;
@@ -85,7 +67,7 @@ Pixels lowbar(std::uint64_t seed) {
   base(s, seed, 0.28F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 1024, 446); }, 0.6F, 0);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 1024, 10); }, 1.3F, 1.5F);
-  s.colour([](cairo_t* cr) { hazard(cr, 0, 10, 1024, 6, 10, 0.7); });
+  s.colour([](cairo_t* cr) { hazard_stripes(cr, 0, 10, 1024, 6, 10, 0.7, kPanelStripes); });
   s.relief([](cairo_t* cr) { rect(cr, 509, 16, 6, 430); }, 1.3F, 1.5F);
   // Panel origins inside the picture: the game draws faces and texts there.
   const float ox[2] = {100, 600};
@@ -145,7 +127,7 @@ Pixels topbar(std::uint64_t seed) {
   base(s, seed, 0.3F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 1024, 38); }, 0.8F, 0);
   s.relief([](cairo_t* cr) { rect(cr, 0, 31, 1024, 7); }, 1.4F, 1.2F);
-  s.colour([](cairo_t* cr) { hazard(cr, 0, 32, 1024, 5, 8, 0.6); });
+  s.colour([](cairo_t* cr) { hazard_stripes(cr, 0, 32, 1024, 5, 8, 0.6, kPanelStripes); });
   s.relief([](cairo_t* cr) { rect(cr, 0, 3, 1024, 2); }, 0.3F, 0.5F, Raise::Sub);
   // Socket for the facing indicator at the middle.
   s.relief([](cairo_t* cr) { cairo_arc(cr, 512, 20, 19, 0, 2 * M_PI); }, 1.7F, 2.5F);
@@ -317,7 +299,7 @@ Pixels splitter(std::uint64_t seed) {
   Surface s(1024, 10);
   base(s, seed, 0.3F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 1024, 10); }, 1.0F, 1.5F);
-  s.colour([](cairo_t* cr) { hazard(cr, 0, 3, 1024, 4, 7, 0.7); });
+  s.colour([](cairo_t* cr) { hazard_stripes(cr, 0, 3, 1024, 4, 7, 0.7, kPanelStripes); });
   s.relief([](cairo_t* cr) { rect(cr, 0, 3, 1024, 4); }, 0.2F, 0.4F, Raise::Sub);
   return finish_opaque(s.render(dim_light()), Key::White);
 }

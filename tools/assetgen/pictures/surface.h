@@ -77,4 +77,14 @@ Pixels keyed_surface(const Surface& s, const Draw& shape, Key key, const LightSe
 // Rounded rectangle path.
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 
+// Yellow and black warning stripes filling a rectangle.
+struct StripeColours {
+  double r, g, b;     // the yellow
+  double dr, dg, db;  // the black
+};
+inline constexpr StripeColours kWallStripes{0.62, 0.5, 0.12, 0.07, 0.07, 0.06};
+inline constexpr StripeColours kPanelStripes{0.6, 0.48, 0.12, 0.06, 0.06, 0.05};
+void hazard_stripes(cairo_t* cr, double x, double y, double w, double h, double step, double alpha,
+                    const StripeColours& colours = kWallStripes);
+
 }  // namespace assetgen

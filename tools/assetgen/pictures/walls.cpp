@@ -616,24 +616,6 @@ Pixels tile_gauge(std::uint64_t seed) {
   return finish_tile(s);
 }
 
-void hazard_stripes(cairo_t* cr, double x, double y, double w, double h, double step, double alpha) {
-  cairo_save(cr);
-  rect(cr, x, y, w, h);
-  cairo_clip(cr);
-  cairo_set_source_rgba(cr, 0.62, 0.5, 0.12, alpha);
-  cairo_paint(cr);
-  cairo_set_source_rgba(cr, 0.07, 0.07, 0.06, alpha);
-  for (double t = x - h - step; t < x + w + h; t += 2 * step) {
-    cairo_move_to(cr, t, y + h);
-    cairo_line_to(cr, t + step, y + h);
-    cairo_line_to(cr, t + step + h, y);
-    cairo_line_to(cr, t + h, y);
-    cairo_close_path(cr);
-  }
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
-
 Pixels tile_power(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
