@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/desktop.h"
 #include "shell/game.h"
 
 namespace vaultmire::shell {
@@ -55,15 +56,23 @@ void dispatch(Game& game) {
 void run_frame(Game& game) {
   platform::Platform& p = game.platform;
   if (game.graphics_mode == 2) p.wait_timer(game.frame_ticker);
+  if (game.desktop.holding) {
+    held_frame(game);
+    return;
+  }
   count_frame(game);
+  set_desktop_controls(game);
   input_update(game);
   dispatch(game);
   debug_overlay(game);
-  // The end-of-play screen presents and clears inside its own block.
+  const bool hold = begin_hold(game);
+  // The end-of-play screen presents and clears inside its own block; a held
+  // frame is kept to be shown again.
   if (game.game_state != 4) {
     p.present();
-    p.clear_screen();
+    if (!hold) p.clear_screen();
   }
+  remember_window_mode(game);
   if (p.close_requested()) p.end_program();
 }
 

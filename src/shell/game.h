@@ -11,6 +11,7 @@
 #include "hud/ambient.h"
 #include "shell/assets.h"
 #include "shell/colours.h"
+#include "shell/desktop.h"
 #include "shell/input.h"
 #include "shell/platform/platform.h"
 #include "shell/state_blocks.h"
@@ -44,6 +45,7 @@ struct Game {
   int players = 1;
   int warm_up_armed = 0;  // the first play frame of a game draws every picture once
   shell::ColourTable colour_table = shell::make_colour_table();
+  shell::DesktopState desktop;  // pause, cursor, pads and window mode around the frame loop
 
   shell::InputTables input;
   shell::AssetSlots assets;

@@ -3,6 +3,7 @@
 
 #include "shell/frame_loop.h"
 #include "shell/game.h"
+#include "shell/platform/screenshot.h"
 #include "shell/platform/sdl_backend.h"
 #include "shell/startup.h"
 
@@ -10,6 +11,7 @@ int main() {
   using namespace vaultmire;
   platform::SdlBackend backend;
   platform::Platform platform(backend, platform::default_settings_dir());
+  platform.set_screenshot_dir(platform::default_screenshot_dir(platform.settings_dir()));
   auto game = std::make_unique<Game>(platform);
   try {
     if (!shell::start_up(*game)) return 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "crew/control.h"
+#include "shell/desktop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
 
@@ -24,6 +25,7 @@ bool start_game_window(Game& game, int launch_choice) {
     return false;
   }
   p.set_app_title("Vaultmire");
+  apply_window_mode(game);
   save_api_settings(game, launch_choice == kPlayDirect3D7 ? 1 : 0);
   p.set_mask_color(255, 255, 255);
   game.frame_ticker = p.create_timer(60);

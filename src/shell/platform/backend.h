@@ -3,6 +3,7 @@
 // a backend only through this interface.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,6 +27,17 @@ struct Pixels {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
 };
+
+// What one game pad's buttons press: a Windows virtual-key code each (0:
+// nothing). With `pointer`, the left stick moves the mouse pointer and A
+// clicks its left button instead (the menus).
+struct PadLayout {
+  enum Button { A, B, X, Y, Start, Left, Up, Right, Down, kButtons };
+  std::array<int, kButtons> keys{};
+  bool pointer = false;
+  bool operator==(const PadLayout&) const = default;
+};
+using PadLayouts = std::array<PadLayout, 2>;  // the first pad, the second
 
 class Backend {
  public:
@@ -73,6 +85,25 @@ class Backend {
   // Clock, in milliseconds since the backend started.
   virtual double now_ms() = 0;
   virtual void sleep_until(double ms) = 0;
+
+  // Comforts of a desktop port, none of which the game's rules see. A
+  // backend without a desktop (the headless one) keeps the defaults.
+  // Whether the open window has the keyboard; keys and buttons read up while
+  // it has not.
+  virtual bool has_focus() { return true; }
+  virtual void show_cursor(bool /*shown*/) {}
+  // Holds or lets go every sound at once, leaving each channel as it was.
+  virtual void hold_sound(bool /*held*/) {}
+  // Full screen (true) or a resizable window, for the game window.
+  virtual bool fullscreen() { return true; }
+  virtual void set_fullscreen(bool /*on*/) {}
+  // True once after the player asked for a screenshot (the PrintScreen key).
+  virtual bool screenshot_requested() { return false; }
+  // The frame drawn so far, RGBA at the frame's own size; empty when the
+  // backend keeps no pixels.
+  virtual Pixels read_frame() { return {}; }
+  // What the buttons of the game pads press from now on.
+  virtual void set_pad_layouts(const PadLayouts& /*layouts*/) {}
 };
 
 }  // namespace vaultmire::platform

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "shell/platform/backend.h"
@@ -102,6 +103,23 @@ class HeadlessBackend final : public Backend {
   }
   int mouse_x() override { return mouse_at_x; }
   int mouse_y() override { return mouse_at_y; }
+
+  // The desktop comforts, as fields a test sets and reads.
+  bool focused = true;
+  bool cursor_shown = true;
+  bool sound_held = false;
+  bool full_screen = true;
+  bool screenshot_request = false;
+  Pixels frame_pixels;  // what read_frame answers
+  PadLayouts pad_layouts{};
+  bool has_focus() override { return focused; }
+  void show_cursor(bool shown) override { cursor_shown = shown; }
+  void hold_sound(bool held) override { sound_held = held; }
+  bool fullscreen() override { return full_screen; }
+  void set_fullscreen(bool on) override { full_screen = on; }
+  bool screenshot_requested() override { return std::exchange(screenshot_request, false); }
+  Pixels read_frame() override { return frame_pixels; }
+  void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts = layouts; }
 
   double now_ms() override { return clock_ms; }
   void sleep_until(double ms) override {

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "shell/embedded.h"
 #include "shell/platform/png_decode.h"
+#include "shell/platform/screenshot.h"
 
 namespace vaultmire::platform {
 
@@ -123,6 +126,7 @@ void Platform::close_window() {
 }
 
 void Platform::present() {
+  if (backend_.screenshot_requested()) take_screenshot();
   backend_.present(window_.hertz);
   if (window_.hertz <= 0) return;
   // Our own pacer: vsync cannot be trusted, so frames are spaced by the clock.
@@ -131,6 +135,31 @@ void Platform::present() {
   next_present_ms_ += period;
   if (next_present_ms_ < now - 2 * period) next_present_ms_ = now;  // after a stall, start afresh
   if (next_present_ms_ > now) backend_.sleep_until(next_present_ms_);
+}
+
+// The frame as drawn, into the pictures folder; one line on standard output
+// names the file.
+void Platform::take_screenshot() {
+  const std::time_t now = std::time(nullptr);
+  std::tm when{};
+  localtime_r(&now, &when);
+  const fs::path dir = screenshot_dir_.empty() ? settings_dir_ : screenshot_dir_;
+  if (const auto file = save_screenshot(backend_.read_frame(), dir, when)) {
+    std::printf("vaultmire: screenshot saved as %s\n", file->c_str());
+    std::fflush(stdout);
+  }
+}
+
+void Platform::show_cursor(bool shown) {
+  if (cursor_shown_ == shown) return;
+  cursor_shown_ = shown;
+  backend_.show_cursor(shown);
+}
+
+void Platform::set_pad_layouts(const PadLayouts& layouts) {
+  if (pad_layouts_ == layouts) return;
+  pad_layouts_ = layouts;
+  backend_.set_pad_layouts(layouts);
 }
 
 int Platform::create_timer(int hertz) {

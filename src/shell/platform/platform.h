@@ -131,6 +131,16 @@ class Platform {
   void seed_random(int seed) { random_.seed(static_cast<std::uint32_t>(seed)); }
   [[noreturn]] void end_program();
 
+  // Comforts of the desktop port, used by the shell; the game's rules never
+  // see them. A screenshot asked for is saved at the next present.
+  bool has_focus() { return backend_.has_focus(); }
+  void show_cursor(bool shown);
+  void hold_sound(bool held) { backend_.hold_sound(held); }
+  bool fullscreen() { return backend_.fullscreen(); }
+  void set_fullscreen(bool on) { backend_.set_fullscreen(on); }
+  void set_pad_layouts(const PadLayouts& layouts);
+  void set_screenshot_dir(std::filesystem::path dir) { screenshot_dir_ = std::move(dir); }
+
   bool window_open() const { return window_open_; }
   const std::string& window_title() const { return window_title_; }
   // The size of the window opened last.
@@ -157,6 +167,7 @@ class Platform {
   ImageEntry* image_entry(int image);
   const ImageEntry* image_entry(int image) const;
   void upload_font();
+  void take_screenshot();
   int add_stream(std::unique_ptr<Stream> stream);
   std::optional<std::filesystem::path> settings_path(std::string_view name) const;
   void fill_state(DrawCall& call) const;
@@ -175,6 +186,9 @@ class Platform {
   std::vector<std::unique_ptr<Stream>> streams_;     // handle - 1
   std::vector<Timer> timers_;                        // handle - 1
   double next_present_ms_ = 0;
+  std::filesystem::path screenshot_dir_;
+  std::optional<bool> cursor_shown_;
+  std::optional<PadLayouts> pad_layouts_;
   int font_texture_ = 0;
   Random random_;
 };

@@ -1,0 +1,141 @@
+#include "shell/desktop.h"
+
+#include "frontend/key_bindings.h"
+#include "shell/game.h"
+
+namespace vaultmire::shell {
+
+namespace {
+
+using platform::PadLayout;
+
+bool in_play(const Game& game) { return game.game_state == 1 || game.game_state == 2; }
+
+// The cursor is of no use from the start of a game to its end screen.
+bool cursor_hidden(const Game& game) {
+  const int s = game.game_state;
+  return s == 1 || s == 2 || s == 3 || s == 100;
+}
+
+// The Pause key pauses unless a player has bound it.
+bool pause_key_hit(const Game& game) {
+  for (int p = 1; p <= 2; ++p)
+    for (int a = 1; a <= frontend::kBoundActions; ++a)
+      if (game.front.key_bindings[p][a] == kPauseKey) return false;
+  return key_hit(game, kPauseKey) == 1;
+}
+
+// In play the first pad presses player 1's keys and the second player 2's.
+PadLayout player_pad(const Game& game, int player) {
+  const auto& keys = game.front.key_bindings[player];
+  PadLayout l;
+  l.keys[PadLayout::Left] = keys[kLeft];
+  l.keys[PadLayout::Up] = keys[kUp];
+  l.keys[PadLayout::Right] = keys[kRight];
+  l.keys[PadLayout::Down] = keys[kDown];
+  l.keys[PadLayout::A] = keys[kShoot];
+  l.keys[PadLayout::B] = keys[kAction];
+  l.keys[PadLayout::X] = keys[kUseLadder];
+  l.keys[PadLayout::Y] = keys[kChangeChar];
+  l.keys[PadLayout::Start] = 27;
+  return l;
+}
+
+// On the quit screen A answers Y and B answers N.
+PadLayout quit_screen_pad() {
+  PadLayout l;
+  l.keys[PadLayout::A] = 89;
+  l.keys[PadLayout::B] = 78;
+  l.keys[PadLayout::Start] = 27;
+  return l;
+}
+
+// In the menus the stick moves the pointer and A clicks.
+PadLayout menu_pad() {
+  PadLayout l;
+  l.pointer = true;
+  l.keys[PadLayout::Start] = 27;
+  return l;
+}
+
+platform::PadLayouts pad_layouts(const Game& game) {
+  const int s = game.game_state;
+  if (s == 1 || s == 2 || s == 3 || s == 100) return {player_pad(game, 1), player_pad(game, 2)};
+  if (s == 4) return {quit_screen_pad(), quit_screen_pad()};
+  return {menu_pad(), menu_pad()};
+}
+
+void draw_paused(Game& game) {
+  platform::Platform& p = game.platform;
+  const float x = static_cast<float>(512 - p.text_width(kPausedText) / 2);
+  const float y = game.players == 2 ? 276.0F : 172.0F;  // the middle of the room view
+  p.set_viewport(0, 0, 1024, 768);
+  p.set_origin(0, 0);
+  p.set_color(0, 0, 0);
+  p.draw_text(kPausedText, x + 1, y + 1);
+  p.set_color(255, 255, 255);
+  p.draw_text(kPausedText, x, y);
+}
+
+}  // namespace
+
+void set_desktop_controls(Game& game) {
+  game.platform.show_cursor(!cursor_hidden(game));
+  game.platform.set_pad_layouts(pad_layouts(game));
+}
+
+bool begin_hold(Game& game) {
+  if (!in_play(game)) return false;
+  DesktopState& d = game.desktop;
+  if (pause_key_hit(game)) d.paused_by_key = true;
+  if (!d.paused_by_key && game.platform.has_focus()) return false;
+  d.holding = true;
+  draw_paused(game);
+  game.platform.hold_sound(true);
+  return true;
+}
+
+void held_frame(Game& game) {
+  platform::Platform& p = game.platform;
+  DesktopState& d = game.desktop;
+  input_update(game);
+  if (pause_key_hit(game)) d.paused_by_key = !d.paused_by_key;
+  p.present();
+  if (!d.paused_by_key && p.has_focus()) {
+    d.holding = false;
+    p.hold_sound(false);
+    p.clear_screen();
+  }
+  if (p.close_requested()) p.end_program();
+}
+
+void apply_window_mode(Game& game) {
+  platform::Platform& p = game.platform;
+  bool fullscreen = true;
+  if (game.desktop.asked_fullscreen) {
+    fullscreen = *game.desktop.asked_fullscreen;
+  } else if (p.file_kind(kWindowFile) == 1) {
+    const int stream = p.open_read(kWindowFile);
+    if (stream != 0) {
+      const bool marked = p.read_int(stream) == kWindowMark;
+      const int mode = p.read_int(stream);
+      if (marked && !p.end_of_stream(stream) && (mode == 0 || mode == 1)) fullscreen = mode == 0;
+      p.close_file(stream);
+    }
+  }
+  if (!fullscreen) p.set_fullscreen(false);
+  game.desktop.fullscreen = p.fullscreen();
+}
+
+void remember_window_mode(Game& game) {
+  platform::Platform& p = game.platform;
+  if (!p.window_open() || p.fullscreen() == game.desktop.fullscreen) return;
+  game.desktop.fullscreen = p.fullscreen();
+  const int stream = p.open_write(kWindowFile);
+  if (stream == 0) return;
+  p.write_int(stream, kWindowMark);
+  p.write_int(stream, game.desktop.fullscreen ? 0 : 1);
+  p.close_file(stream);
+}
+
+}  // namespace vaultmire::shell

@@ -1,0 +1,191 @@
+// What the desktop port adds around the frame loop, through whole frames on
+// the headless backend: play waits while the window has no focus or the
+// Pause key holds it, the cursor hides in play, the pads press the players'
+// keys, the window mode is remembered, and a screenshot is saved.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "shell/desktop.h"
+#include "shell/frame_loop.h"
+#include "shell/launcher.h"
+#include "shell/platform/png_decode.h"
+#include "shell/platform/screenshot.h"
+#include "shell/startup.h"
+#include "support/headless_game.h"
+
+using namespace vaultmire;
+using platform::PadLayout;
+
+namespace {
+
+constexpr int kShootKey = 163, kPauseKey = 19;
+
+class Desktop : public ::testing::Test {
+ protected:
+  Desktop() { started = shell::start_game_window(game, shell::kPlayOpenGL); }
+
+  void frame(std::set<int> keys = {}) {
+    hg.backend.keys_held = std::move(keys);
+    shell::run_frame(game);
+  }
+  void new_game() {
+    hg.backend.mouse_at_x = 255;  // New game
+    hg.backend.mouse_at_y = 241;
+    frame();
+    hg.backend.buttons_held[1] = true;
+    frame();
+    hg.backend.buttons_held[1] = false;
+    ASSERT_EQ(game.game_state, 1);
+    for (auto& e : game.enemies) e.room_x = e.room_y = 0;  // nobody to disturb the crew
+    frame();
+  }
+  bool paused_text_shown() const {
+    for (const auto& call : hg.backend.last_frame())
+      if (call.kind == platform::DrawCall::Kind::Text && call.text == shell::kPausedText) return true;
+    return false;
+  }
+  crew::CrewMember& me() { return game.crew.crew_table[static_cast<std::size_t>(game.crew.player_crew[1])]; }
+
+  vmtest::HeadlessGame hg;
+  Game& game = *hg.game;
+  bool started = false;
+};
+
+TEST_F(Desktop, ThePauseKeyHoldsPlayAndKeysPressedMeanwhileAreNeverHits) {
+  ASSERT_TRUE(started);
+  new_game();
+  const int frames = game.crew.play_frames;
+  frame({kPauseKey});
+  EXPECT_TRUE(paused_text_shown());
+  EXPECT_TRUE(hg.backend.sound_held);
+  const int presents = hg.backend.present_count;
+  const int ammo = me().ammo;
+  frame({});
+  frame({kShootKey});  // pressed while paused, and held on
+  frame({kShootKey});
+  EXPECT_EQ(game.crew.play_frames, frames + 1) << "no play frame runs while paused";
+  EXPECT_EQ(hg.backend.present_count, presents + 3) << "the held picture is shown every frame";
+  EXPECT_TRUE(paused_text_shown());
+  frame({kShootKey, kPauseKey});
+  frame({kShootKey});  // still held from before: no hit
+  EXPECT_FALSE(hg.backend.sound_held);
+  EXPECT_EQ(game.crew.play_frames, frames + 2) << "play goes on where it stopped";
+  EXPECT_EQ(me().ammo, ammo) << "the press made while paused is not a shot";
+  EXPECT_FALSE(paused_text_shown());
+}
+
+TEST_F(Desktop, PlayWaitsWhileTheWindowHasNoFocus) {
+  ASSERT_TRUE(started);
+  // In the menus focus does not matter.
+  hg.backend.focused = false;
+  frame();
+  EXPECT_FALSE(game.desktop.holding);
+  hg.backend.focused = true;
+  new_game();
+  const int frames = game.crew.play_frames;
+  hg.backend.focused = false;
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(game.crew.play_frames, frames + 1);
+  EXPECT_TRUE(hg.backend.sound_held);
+  hg.backend.focused = true;
+  frame();
+  frame();
+  EXPECT_EQ(game.crew.play_frames, frames + 2);
+  EXPECT_FALSE(hg.backend.sound_held);
+}
+
+TEST_F(Desktop, APauseKeyBoundByAPlayerIsThePlayersKey) {
+  ASSERT_TRUE(started);
+  game.front.key_bindings[2][5] = kPauseKey;  // player 2 shoots with it
+  new_game();
+  frame({kPauseKey});
+  EXPECT_FALSE(game.desktop.holding);
+}
+
+TEST_F(Desktop, TheCursorHidesInPlayAndThePadsFollowTheScreen) {
+  ASSERT_TRUE(started);
+  frame();
+  EXPECT_TRUE(hg.backend.cursor_shown) << "title menu";
+  EXPECT_TRUE(hg.backend.pad_layouts[0].pointer);
+  EXPECT_EQ(hg.backend.pad_layouts[0].keys[PadLayout::Start], 27);
+  new_game();
+  EXPECT_FALSE(hg.backend.cursor_shown) << "play";
+  const auto& p1 = hg.backend.pad_layouts[0];
+  const auto& p2 = hg.backend.pad_layouts[1];
+  EXPECT_FALSE(p1.pointer);
+  EXPECT_EQ(p1.keys[PadLayout::Left], 37);
+  EXPECT_EQ(p1.keys[PadLayout::A], 163) << "A shoots";
+  EXPECT_EQ(p1.keys[PadLayout::Y], 189) << "Y changes member";
+  EXPECT_EQ(p2.keys[PadLayout::Up], 87) << "the second pad is player 2's";
+  EXPECT_EQ(p2.keys[PadLayout::X], 9) << "X uses the ladder";
+  frame({27});  // Escape: the quit screen
+  frame();
+  ASSERT_EQ(game.game_state, 4);
+  frame();
+  EXPECT_TRUE(hg.backend.cursor_shown) << "end screen";
+  EXPECT_EQ(hg.backend.pad_layouts[0].keys[PadLayout::A], 89) << "A answers Y";
+  EXPECT_EQ(hg.backend.pad_layouts[0].keys[PadLayout::B], 78) << "B answers N";
+}
+
+TEST_F(Desktop, TheWindowModeIsRememberedAndADamagedFileMeansFullScreen) {
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(hg.backend.full_screen) << "no window.dat: full screen";
+  hg.backend.full_screen = false;  // Alt+Enter
+  frame();
+  {
+    std::ifstream in(hg.settings.path() / "window.dat", std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes, (std::vector<char>{0, 3, 0, 0, 1, 0, 0, 0}));
+  }
+  struct Case {
+    std::vector<char> bytes;
+    bool fullscreen;
+  };
+  for (const Case& c : {Case{{0, 3, 0, 0, 1, 0, 0, 0}, false}, Case{{0, 3, 0, 0, 0, 0, 0, 0}, true},
+                        Case{{0, 3, 0, 0, 7, 0, 0, 0}, true}, Case{{0, 3, 0, 0, 1}, true}, Case{{9, 3, 0, 0, 1, 0, 0, 0}, true}}) {
+    std::ofstream(hg.settings.path() / "window.dat", std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    hg.backend.full_screen = true;
+    shell::apply_window_mode(game);
+    EXPECT_EQ(hg.backend.full_screen, c.fullscreen) << c.bytes.size() << " bytes";
+  }
+  game.desktop.asked_fullscreen = true;  // --fullscreen wins over the file
+  std::ofstream(hg.settings.path() / "window.dat", std::ios::binary).write("\0\3\0\0\1\0\0\0", 8);
+  hg.backend.full_screen = true;
+  shell::apply_window_mode(game);
+  EXPECT_TRUE(hg.backend.full_screen);
+}
+
+TEST_F(Desktop, PrintScreenSavesTheFrameAndNeverOverwrites) {
+  ASSERT_TRUE(started);
+  hg.platform.set_screenshot_dir(hg.settings.path() / "shots");
+  auto& frame_px = hg.backend.frame_pixels;
+  frame_px.width = 1024;
+  frame_px.height = 768;
+  frame_px.rgba.assign(1024 * 768 * 4, 255);
+  frame_px.rgba[0] = 10;  // the top-left pixel (10, 255, 255)
+  for (int i = 0; i < 2; ++i) {
+    hg.backend.screenshot_request = true;
+    frame();
+  }
+  std::vector<std::filesystem::path> shots;
+  for (const auto& e : std::filesystem::directory_iterator(hg.settings.path() / "shots")) shots.push_back(e.path());
+  ASSERT_EQ(shots.size(), 2U) << "two shots in one second get two names";
+  std::ifstream in(shots[0], std::ios::binary);
+  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  const auto png = platform::decode_png(bytes);
+  ASSERT_TRUE(png.has_value());
+  EXPECT_EQ(png->pixels.width, 1024);
+  EXPECT_EQ(png->pixels.height, 768);
+  EXPECT_EQ(png->pixels.rgba[0], 10);
+  EXPECT_EQ(png->pixels.rgba[1], 255);
+}
+
+TEST(ScreenshotDir, PicturesFolderThenHomeThenSettings) {
+  EXPECT_EQ(platform::screenshot_dir("/p", "/h", "/s"), "/p/Vaultmire");
+  EXPECT_EQ(platform::screenshot_dir("rel", "/h", "/s"), "/h/Pictures/Vaultmire");
+  EXPECT_EQ(platform::screenshot_dir(nullptr, nullptr, "/s"), "/s");
+}
+
+}  // namespace
