@@ -113,29 +113,29 @@ class RealMix : public ::testing::Test {
   std::unique_ptr<SdlMix> mix;
 };
 
-// Every sound the game can have going at once: a hum, both alarms kept
-// ringing, a volley from every gun twice, a crew member's death cry, a dying
-// alien and all three roars.
+// The loudest the game gets: a hum, both alarms kept ringing, both players
+// firing the same gun in the same frame as fast as they can press (every
+// eighth frame) through all four guns, a crew member's death cry, a dying
+// alien and the bull's roar.
 TEST_F(RealMix, TheLoudestCombinationNeverReachesFullScale) {
-  const int hum = load("hum1.wav", true);
   const int big = load("bigalarm.wav", false);
   const int small = load("smallalarm.wav", false);
-  std::vector<int> once;
-  for (const char* name : {"shoot1.wav", "shoot2.wav", "shoot3.wav", "shoot4.wav", "die1.wav", "die4.wav",
-                           "death.wav", "groar.wav", "roar.wav", "bullroar.wav"}) {
-    once.push_back(load(name, false));
-  }
-  mix->play_sound(hum);
-  for (int sound : once) mix->play_sound(sound);
+  std::vector<int> guns;
+  for (const char* name : {"shoot1.wav", "shoot2.wav", "shoot3.wav", "shoot4.wav"}) guns.push_back(load(name, false));
+  mix->play_sound(load("hum1.wav", true));
+  for (const char* name : {"die4.wav", "death.wav", "bullroar.wav"}) mix->play_sound(load(name, false));
   int big_channel = 0, small_channel = 0;
-  for (int volley = 0; volley < 2; ++volley) {
-    for (int gun = 0; gun < 4; ++gun) mix->play_sound(once[static_cast<std::size_t>(gun)]);
-    for (int step = 0; step < 50; ++step) {
-      if (!mix->channel_playing(big_channel)) big_channel = mix->play_sound(big);
-      if (!mix->channel_playing(small_channel)) small_channel = mix->play_sound(small);
-      run_for(0.02);
+  for (int frame = 0; frame < 64; ++frame) {
+    if (frame % 8 == 0) {
+      const int gun = guns[static_cast<std::size_t>(frame / 8 % 4)];
+      mix->play_sound(gun);
+      mix->play_sound(gun);
     }
+    if (!mix->channel_playing(big_channel)) big_channel = mix->play_sound(big);
+    if (!mix->channel_playing(small_channel)) small_channel = mix->play_sound(small);
+    run_for(1.0 / 60);
   }
+  run_for(2.0);
   const std::vector<float> out = played();
   ASSERT_GT(out.size(), static_cast<std::size_t>(rate));
   float peak = 0.0F;
@@ -146,7 +146,7 @@ TEST_F(RealMix, TheLoudestCombinationNeverReachesFullScale) {
   }
   EXPECT_EQ(clipped, 0);
   EXPECT_LT(peak, vaultmire::platform::kLimitKnee) << "the mix's own headroom holds, the limiter has no work";
-  EXPECT_GT(peak, 0.2F) << "and the mix is not needlessly quiet";
+  EXPECT_GT(peak, 0.3F) << "and the mix is not needlessly quiet";
 }
 
 // Each hum from its start, through its first seam, to a stop.

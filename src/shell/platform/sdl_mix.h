@@ -16,9 +16,12 @@
 
 namespace vaultmire::platform {
 
-// Gain of every sound in the mix (about -9 dB): the loudest set of sounds
-// the game plays at once stays under the limiter's knee.
-inline constexpr float kMixGain = 0.35F;
+// Gain of every sound in the mix (-12 dB). Our files are mastered to a
+// loudness ladder with gunshots at the top; the loudest things the game plays
+// at once (a hum, both alarms, both players firing together again and again,
+// a death cry, a dying alien and a roar) then peak near 0.6 of full scale,
+// under the limiter's knee.
+inline constexpr float kMixGain = 0.25F;
 // Ramps: a start or resume rises over kStartMs, a stop or pause falls over kStopMs.
 inline constexpr double kStartMs = 2.0;
 inline constexpr double kStopMs = 5.0;
