@@ -155,8 +155,9 @@ TEST_F(RealMix, HumsLoopSeamlesslyAndStartAndStopWithoutAClick) {
     const std::string name = "hum" + std::to_string(k) + ".wav";
     SCOPED_TRACE(name);
     if (k > 0) reopen();
-    const std::size_t frames = reference(name.c_str(), true).frames();
-    const float inside = own_largest_step(name.c_str(), true);
+    const Pcm own = reference(name.c_str(), true);
+    const std::size_t frames = own.frames();
+    const float inside = largest_step(own.samples, 0, own.samples.size());
     const int channel = mix->play_sound(load(name.c_str(), true));
     run_for(static_cast<double>(frames) / rate + 0.1);
     mix->stop_channel(channel);
