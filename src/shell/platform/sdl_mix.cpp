@@ -76,7 +76,11 @@ void SDLCALL guard_mix(void* /*udata*/, Uint8* stream, int len) {
 
 bool open_device() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) == 0) {
+  // Any rate and channel count will do (sounds are converted to them at
+  // load), but the mix itself stays in floating point: SDL converts for the
+  // device after our limiter has had the last word.
+  const int changes = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+  if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr, changes) == 0) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_F32SYS) return true;
