@@ -173,12 +173,9 @@ int SdlMix::free_slot() {
   return static_cast<int>(first_new);
 }
 
-// Plays `sound` for `handle` from frame `from`, rising from silence.
-bool SdlMix::start(int handle, int sound, std::size_t from, double ramp_ms) {
-  const Sound& snd = sounds_[static_cast<std::size_t>(sound - 1)];
-  if (from >= snd.frames) return false;
-  const int m = free_slot();
-  Slot& s = *slots_[static_cast<std::size_t>(m)];
+// Points the slot's chunk at `snd` from frame `from`; a loop that starts
+// mid-way gets a turned copy so it still repeats whole.
+void SdlMix::aim_chunk(Slot& s, const Sound& snd, std::size_t from) const {
   const auto ch = static_cast<std::size_t>(out_channels_);
   const float* begin = snd.samples.data() + from * ch;
   if (snd.loop && from > 0) {
@@ -189,14 +186,9 @@ bool SdlMix::start(int handle, int sound, std::size_t from, double ramp_ms) {
   const std::size_t frames = snd.loop ? snd.frames : snd.frames - from;
   s.chunk = Mix_Chunk{0, reinterpret_cast<Uint8*>(const_cast<float*>(begin)),
                       static_cast<Uint32>(frames * ch * sizeof(float)), MIX_MAX_VOLUME};
-  s.owner = handle;
-  s.held = false;
-  s.sound = sound;
-  s.start = from;
-  // The registration takes the mixer's lock, so the audio thread is done
-  // with this channel's last voice before it is set up again.
-  Mix_RegisterEffect(m, shape_voice, nullptr, &s.voice);
-  Voice& v = s.voice;
+}
+
+void SdlMix::arm_voice(Voice& v, double ramp_ms) const {
   v.fade.store(Rising, std::memory_order_relaxed);
   v.silent_at.store(0, std::memory_order_relaxed);
   v.channels = out_channels_;
@@ -204,6 +196,24 @@ bool SdlMix::start(int handle, int sound, std::size_t from, double ramp_ms) {
   v.rise = per_frame(ramp_ms, rate_);
   v.fall = per_frame(kStopMs, rate_);
   v.played = 0;
+}
+
+// Plays `sound` for `handle` from frame `from`, rising from silence.
+bool SdlMix::start(int handle, int sound, std::size_t from, double ramp_ms) {
+  const Sound& snd = sounds_[static_cast<std::size_t>(sound - 1)];
+  if (from >= snd.frames) return false;
+  const int m = free_slot();
+  Slot& s = *slots_[static_cast<std::size_t>(m)];
+  aim_chunk(s, snd, from);
+  s.owner = handle;
+  s.held = false;
+  s.sound = sound;
+  s.start = from;
+  // The registration takes the mixer's lock, so the audio thread is done
+  // with this channel's last voice before it is set up again; the play
+  // takes it again and hands the new voice over.
+  Mix_RegisterEffect(m, shape_voice, nullptr, &s.voice);
+  arm_voice(s.voice, ramp_ms);
   if (Mix_PlayChannel(m, &s.chunk, snd.loop ? -1 : 0) != m) {
     Mix_UnregisterAllEffects(m);
     s.owner = 0;

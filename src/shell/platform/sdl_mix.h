@@ -26,6 +26,8 @@ inline constexpr float kMixGain = 0.25F;
 inline constexpr double kStartMs = 2.0;
 inline constexpr double kStopMs = 5.0;
 
+struct Voice;  // the gain stage of one mixer channel
+
 class SdlMix {
  public:
   // Opens the sound device, or SDL's dummy driver when there is none.
@@ -62,6 +64,8 @@ class SdlMix {
   Channel* channel_at(int handle);
   bool owns(int handle);
   int free_slot();
+  void aim_chunk(Slot& s, const Sound& snd, std::size_t from) const;
+  void arm_voice(Voice& v, double ramp_ms) const;
   bool start(int handle, int sound, std::size_t from, double ramp_ms);
 
   bool open_ = false;
