@@ -16,40 +16,49 @@ float sample_at(std::span<const unsigned char> data, std::size_t i, int bits) {
   return static_cast<float>(v) / 32768.0F;
 }
 
-// Frame i of one channel; outside the sound a loop wraps round, a one-shot is silent.
-float frame_value(const Pcm& in, long i, int channel, bool loop) {
-  const auto n = static_cast<long>(in.frames());
-  if (loop) {
-    i %= n;
-    if (i < 0) i += n;
-  } else if (i < 0 || i >= n) {
-    return 0.0F;
-  }
-  return in.samples[static_cast<std::size_t>(i) * static_cast<std::size_t>(in.channels) +
-                    static_cast<std::size_t>(channel)];
-}
-
 // Catmull-Rom through four neighbours, at fraction t between p1 and p2.
 float cubic(float p0, float p1, float p2, float p3, float t) {
   return p1 + 0.5F * t * (p2 - p0 + t * (2.0F * p0 - 5.0F * p1 + 4.0F * p2 - p3 + t * (3.0F * (p1 - p2) + p3 - p0)));
 }
 
-float interpolated(const Pcm& in, double at, int channel, bool loop) {
-  const double whole = std::floor(at);
-  const auto i = static_cast<long>(whole);
-  const auto t = static_cast<float>(at - whole);
-  return cubic(frame_value(in, i - 1, channel, loop), frame_value(in, i, channel, loop),
-               frame_value(in, i + 1, channel, loop), frame_value(in, i + 2, channel, loop), t);
-}
-
-// What output channel `c` hears: mono goes to the front pair, stereo keeps its
-// sides (and folds down to one for a mono device); further channels are silent.
-float mapped(const Pcm& in, double at, int c, int out_channels, bool loop) {
-  if (in.channels == 2 && out_channels == 1) {
-    return 0.5F * (interpolated(in, at, 0, loop) + interpolated(in, at, 1, loop));
+// One channel of the input, read a frame at a time; outside the sound a
+// loop wraps round and a one-shot is silent.
+struct Source {
+  const float* samples;
+  long frames;
+  int stride;
+  bool loop;
+  float at(long i) const {
+    if (i < 0 || i >= frames) {
+      if (!loop) return 0.0F;
+      i = ((i % frames) + frames) % frames;
+    }
+    return samples[i * stride];
   }
-  if (c >= 2) return 0.0F;
-  return interpolated(in, at, std::min(c, in.channels - 1), loop);
+  // The value at i + t.
+  float between(long i, float t) const {
+    if (i >= 1 && i + 2 < frames) {
+      const float* p = samples + (i - 1) * stride;
+      return cubic(p[0], p[stride], p[2 * stride], p[3 * stride], t);
+    }
+    return cubic(at(i - 1), at(i), at(i + 1), at(i + 2), t);
+  }
+};
+
+// One output frame from input position i + t. Mono goes to the front pair,
+// stereo keeps its sides (and folds down for a mono device); further
+// channels are silent.
+void put_frame(const Source& left_in, const Source& right_in, long i, float t, float gain, float* out,
+               int out_channels) {
+  const float left = gain * left_in.between(i, t);
+  const float right = right_in.samples == left_in.samples ? left : gain * right_in.between(i, t);
+  if (out_channels == 1) {
+    out[0] = 0.5F * (left + right);
+    return;
+  }
+  out[0] = left;
+  out[1] = right;
+  for (int c = 2; c < out_channels; ++c) out[c] = 0.0F;
 }
 
 }  // namespace
@@ -82,13 +91,14 @@ Pcm convert(const Pcm& in, int rate, int channels, bool loop, float gain) {
   // Frame j of the output sits at j * n / frames of the input, so a loop maps
   // exactly onto a whole number of output frames.
   const double step = static_cast<double>(n) / static_cast<double>(frames);
+  const Source left{in.samples.data(), static_cast<long>(n), in.channels, loop};
+  const Source right{in.samples.data() + (in.channels == 2 ? 1 : 0), static_cast<long>(n), in.channels, loop};
   out.samples.resize(frames * static_cast<std::size_t>(channels));
   for (std::size_t j = 0; j < frames; ++j) {
     const double at = static_cast<double>(j) * step;
-    for (int c = 0; c < channels; ++c) {
-      out.samples[j * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
-          gain * mapped(in, at, c, channels, loop);
-    }
+    const double whole = std::floor(at);
+    put_frame(left, right, static_cast<long>(whole), static_cast<float>(at - whole), gain,
+              &out.samples[j * static_cast<std::size_t>(channels)], channels);
   }
   return out;
 }
