@@ -16,12 +16,13 @@
 
 namespace vaultmire::platform {
 
-// Gain of every sound in the mix (-12 dB). Our files are mastered to a
+// Gain of every sound in the mix (-14 dB). Our files are mastered to a
 // loudness ladder with gunshots at the top; the loudest things the game plays
 // at once (a hum, both alarms, both players firing together again and again,
-// a death cry, a dying alien and a roar) then peak near 0.6 of full scale,
-// under the limiter's knee.
-inline constexpr float kMixGain = 0.25F;
+// a death cry, a dying alien and a roar) then peak near half of full scale,
+// well under the limiter's knee, and only an unlikely pile-up of peaks
+// reaches the limiter.
+inline constexpr float kMixGain = 0.2F;
 // Ramps: a start or resume rises over kStartMs, a stop or pause falls over kStopMs.
 inline constexpr double kStartMs = 2.0;
 inline constexpr double kStopMs = 5.0;
