@@ -125,11 +125,10 @@ void dome(Field& f, float ux, float uy, float ur, float height) {
   }
 }
 
-// The shape in relief: a raised collar, a groove, the hatch a little lower,
-// the slit sunk into it behind a lip, bolt heads and lugs on top.
-Field hatch_height(int n, const Detail& d) {
-  const float px = 1.0F / static_cast<float>(n);
-  Field h(n, n);
+// The raised collar, a groove, the hatch a little lower, and the slot sunk
+// into the hatch behind a lip. `px` is one output pixel in unit lengths.
+void add_collar_and_slot(Field& h, const Detail& d, float px) {
+  const int n = h.w;
   const float bevel_w = 0.018F * static_cast<float>(n);
   const Field collar = unit_mask(n, [&](cairo_t* cr) {
     circle(cr, d.radius);
@@ -137,14 +136,19 @@ Field hatch_height(int n, const Detail& d) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   });
   raise_max(h, bevel(collar, bevel_w), 1.0F);
-  const float groove = std::max(0.012F, 2.5F * px);
+  const float groove = std::max(0.012F, 0.5F * px);
   const Field hatch = unit_mask(n, [&](cairo_t* cr) { circle(cr, d.collar_in - groove); });
   raise_max(h, bevel(hatch, bevel_w * 1.5F), 0.7F);
-  const float lip_w = std::max(0.035F, 1.2F * px);
+  const float lip_w = std::max(0.035F, 0.8F * px);
   const Field lip = unit_mask(n, [&](cairo_t* cr) { slot(cr, d.slit_w + 2 * lip_w, d.slit_h + 2 * lip_w); });
   raise_add(h, bevel(lip, bevel_w), 0.25F);
   const Field slit = unit_mask(n, [&](cairo_t* cr) { slot(cr, d.slit_w, d.slit_h); });
   for (std::size_t i = 0; i < h.v.size(); ++i) h.v[i] = h.v[i] * (1.0F - slit.v[i]) + 0.05F * slit.v[i];
+}
+
+// Locking lugs bridging the collar and the hatch, between the bolts.
+void add_lugs(Field& h, const Detail& d) {
+  const int n = h.w;
   for (int i = 0; i < d.lugs; ++i) {
     const float a = ring_angle(i, d.lugs, 0.5F);
     const Field lug = unit_mask(n, [&](cairo_t* cr) {
@@ -154,23 +158,35 @@ Field hatch_height(int n, const Detail& d) {
       cairo_rectangle(cr, -0.05, -0.035, 0.1, 0.07);
       cairo_restore(cr);
     });
-    raise_max(h, bevel(lug, bevel_w * 0.8F), 1.15F);
+    raise_max(h, bevel(lug, 0.0144F * static_cast<float>(n)), 1.15F);
   }
+}
+
+// Bolt heads round the collar and, on the big icons, rivets round the hatch.
+void add_bolts(Field& h, const Detail& d, float px) {
   const float mid = collar_mid(d);
-  const float bolt_r = std::max(0.026F, 1.2F * px) * (d.bolts > 10 ? 1.0F : 1.3F);
+  const float bolt_r = std::max(0.026F, 0.6F * px) * (d.bolts > 10 ? 1.0F : 1.3F);
   for (int i = 0; i < d.bolts; ++i) {
     const float a = ring_angle(i, d.bolts, d.lugs > 0 ? 0.0F : 0.5F);
     dome(h, kCentre + std::cos(a) * mid, kCentre + std::sin(a) * mid, bolt_r, 0.55F);
   }
-  if (d.hatch_rivets) {
-    for (int i = 0; i < 16; ++i) {
-      const float a = ring_angle(i, 16, 0.5F);
-      const float r = d.collar_in * 0.86F;
-      const float y = kCentre + std::sin(a) * r;
-      if (std::fabs(y - kCentre) < d.slit_h) continue;  // the lip is there
-      dome(h, kCentre + std::cos(a) * r, y, 0.011F, 0.25F);
-    }
+  if (!d.hatch_rivets) return;
+  for (int i = 0; i < 16; ++i) {
+    const float a = ring_angle(i, 16, 0.5F);
+    const float r = d.collar_in * 0.86F;
+    const float y = kCentre + std::sin(a) * r;
+    if (std::fabs(y - kCentre) < d.slit_h) continue;  // the slot's lip is there
+    dome(h, kCentre + std::cos(a) * r, y, 0.011F, 0.25F);
   }
+}
+
+Field hatch_height(int n, const Detail& d) {
+  const float px = static_cast<float>(d.ss) / static_cast<float>(n);
+  Field h(n, n);
+  add_collar_and_slot(h, d, px);
+  add_lugs(h, d);
+  add_bolts(h, d, px);
+  // Pitting and dents.
   if (d.grime > 0.5F) raise_add(h, noise_as_field(kSeed, n, n, 24, 24, 4), 0.05F * d.grime);
   return h;
 }
