@@ -406,6 +406,35 @@ void pupil_and_glint(cairo_t* cr, const Detail& d) {
   cairo_fill(cr);
 }
 
+// Ooze leaking from under the slot and running down the hatch: dark and
+// wet, with a thin highlight on its left flank.
+void drip(cairo_t* cr, double x, double w, double len, const Detail& d) {
+  const double top = kCentre + d.slit_h * 0.42;
+  const double bulb = top + len;
+  cairo_move_to(cr, x - w * 1.6, top);
+  cairo_curve_to(cr, x - w * 0.5, top + len * 0.35, x - w * 0.45, bulb - w * 1.4, x - w, bulb);
+  cairo_arc_negative(cr, x, bulb, w, M_PI, 0);
+  cairo_curve_to(cr, x + w * 0.45, bulb - w * 1.4, x + w * 0.5, top + len * 0.35, x + w * 1.6, top);
+  cairo_close_path(cr);
+  cairo_pattern_t* body = cairo_pattern_create_linear(x - w, 0, x + w, 0);
+  cairo_pattern_add_color_stop_rgba(body, 0, 0.2, 0.32, 0.08, 0.95);
+  cairo_pattern_add_color_stop_rgba(body, 0.45, 0.06, 0.11, 0.03, 0.95);
+  cairo_pattern_add_color_stop_rgba(body, 1, 0.02, 0.04, 0.01, 0.95);
+  cairo_set_source(cr, body);
+  cairo_fill(cr);
+  cairo_pattern_destroy(body);
+  // The wet glint on the bulb.
+  cairo_arc(cr, x - w * 0.35, bulb - w * 0.3, w * 0.3, 0, 2 * M_PI);
+  cairo_set_source_rgba(cr, 0.85, 1.0, 0.75, 0.8);
+  cairo_fill(cr);
+}
+
+void ooze(cairo_t* cr, const Detail& d) {
+  if (d.grime < 0.8F) return;  // below 64 pixels a drip is only a dark line
+  drip(cr, kCentre - d.slit_w * 0.22, 0.02, 0.07, d);
+  drip(cr, kCentre + d.slit_w * 0.1, 0.016, 0.12, d);
+}
+
 // The eye's light spilling out of the slot onto the metal: its own picture,
 // blurred, added on top and kept inside the hatch.
 void add_glow(Image& img, const Image& eye, const Detail& d) {
@@ -449,7 +478,10 @@ Pixels draw_icon(int size) {
   const Image eye = eye_layer(n, d);
   composite_over(img, eye);
   add_glow(img, eye, d);
-  composite_over(img, unit_paint(n, [&](cairo_t* cr) { pupil_and_glint(cr, d); }));
+  composite_over(img, unit_paint(n, [&](cairo_t* cr) {
+    ooze(cr, d);
+    pupil_and_glint(cr, d);
+  }));
   rim_and_cut(img, d);
   return finish_alpha(downsample(img, d.ss));
 }
