@@ -47,6 +47,7 @@ bool real_display() {
 SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads: the keyboard alone
   start_counter_ = SDL_GetPerformanceCounter();
   counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
   mix_ = std::make_unique<SdlMix>();
@@ -54,6 +55,7 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() {
   close_window();
+  close_pads();
   mix_.reset();
   SDL_Quit();
 }
@@ -104,6 +106,8 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   // SDL's own button state would keep the button held.
   SDL_RaiseWindow(window_);
   buttons_ = 0;
+  focused_ = true;
+  game_window_ = request.depth != 0;
   SDL_SetRenderTarget(renderer_, target_);
   clip_ = {-1, -1, -1, -1};
   update_letterbox();
@@ -217,6 +221,10 @@ void SdlBackend::update_letterbox() {
   const double scale = std::min(static_cast<double>(out_w) / width_, static_cast<double>(out_h) / height_);
   const int w = static_cast<int>(width_ * scale), h = static_cast<int>(height_ * scale);
   letterbox_ = {(out_w - w) / 2, (out_h - h) / 2, w, h};
+  // Whole multiples stay sharp; any other scale is smoothed, so text and thin
+  // lines keep their shape.
+  const bool whole = w % width_ == 0 && h % height_ == 0;
+  if (target_ != nullptr) SDL_SetTextureScaleMode(target_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 void SdlBackend::pump_events() {
@@ -228,6 +236,17 @@ void SdlBackend::pump_events() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_request_ = true;
+        window_event(event.window);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        desktop_key(event.key);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        pad_added(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        pad_removed(event.cdevice.which);
         break;
       case SDL_MOUSEMOTION:
         if (!from_this_window(event.motion.windowID)) break;
@@ -245,6 +264,7 @@ void SdlBackend::pump_events() {
     }
   }
   follow_cursor();
+  move_pointer_by_pads();
 }
 
 // Mouse events still queued for a window that has closed (the launcher's)
@@ -438,11 +458,22 @@ bool SdlBackend::channel_playing(int channel) { return mix_->channel_playing(cha
 
 // --- Input and clock -------------------------------------------------------------
 
+// Keys read up while the window has no focus, and Enter stays up after an
+// Alt+Enter until it is let go; a pad adds the keys its layout names.
 bool SdlBackend::key_down(int vk) {
-  return vk_down(SDL_GetKeyboardState(nullptr), SDL_GetModState(), vk);
+  if (pad_key_down(vk)) return true;
+  if (!focused_) return false;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  if (swallowed_.empty()) return vk_down(state, SDL_GetModState(), vk);
+  std::vector<Uint8> keys(state, state + count);
+  for (SDL_Scancode sc : swallowed_)
+    if (sc < count) keys[static_cast<std::size_t>(sc)] = 0;
+  return vk_down(keys.data(), SDL_GetModState(), vk);
 }
 
 bool SdlBackend::mouse_down(int button) {
+  if (button == 1 && pad_click()) return true;
   if (button == 1) return (buttons_ & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
   if (button == 2) return (buttons_ & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
   return false;

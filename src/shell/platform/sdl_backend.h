@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -54,8 +55,16 @@ class SdlBackend final : public Backend {
   double now_ms() override;
   void sleep_until(double ms) override;
 
-  // The frame drawn so far (the 1024 x 768 target), RGBA: pixel tests.
-  Pixels read_frame();
+  bool has_focus() override { return focused_; }
+  void show_cursor(bool shown) override;
+  void hold_sound(bool held) override;
+  bool fullscreen() override;
+  void set_fullscreen(bool on) override;
+  bool screenshot_requested() override { return std::exchange(screenshot_request_, false); }
+  void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts_ = layouts; }
+
+  // The frame drawn so far (the 1024 x 768 target), RGBA.
+  Pixels read_frame() override;
   SDL_Window* window() { return window_; }
   // The render driver in use ("opengl", "software"), empty without a window.
   std::string renderer_name() const;
@@ -68,7 +77,22 @@ class SdlBackend final : public Backend {
     SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend
     bool live = false;
   };
+  // One game pad; the first plugged in drives player 1, the second player 2.
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+  };
   void pump_events();
+  // Desktop keys and pads (sdl_desktop.cpp).
+  void window_event(const SDL_WindowEvent& e);
+  bool desktop_key(const SDL_KeyboardEvent& e);
+  void pad_added(int device_index);
+  void pad_removed(SDL_JoystickID id);
+  bool pad_button(const Pad& pad, PadLayout::Button button) const;
+  bool pad_key_down(int vk) const;
+  bool pad_click() const;
+  void move_pointer_by_pads();
+  void close_pads();
   void set_mouse_from_window_point(int wx, int wy);
   void place_cursor(int wx, int wy);
   void follow_cursor();
@@ -89,6 +113,12 @@ class SdlBackend final : public Backend {
   int cursor_x_ = 0, cursor_y_ = 0;  // on the desktop, from this window's mouse events
   bool cursor_known_ = false;
   Uint32 buttons_ = 0;  // held buttons, from this window's events
+  bool focused_ = true;  // false from a focus loss until the focus comes back
+  bool game_window_ = false;  // the full-screen game window, not the launcher
+  bool screenshot_request_ = false;
+  std::vector<SDL_Scancode> swallowed_;  // Enter of Alt+Enter, up until released
+  std::array<Pad, 2> pads_{};
+  PadLayouts pad_layouts_{};
 
   std::vector<Texture> textures_;  // id - 1
   int font_texture_ = 0;

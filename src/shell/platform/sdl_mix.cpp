@@ -274,4 +274,18 @@ bool SdlMix::channel_playing(int channel) {
   return owns(channel);
 }
 
+void SdlMix::hold_all(bool held) {
+  if (!held) {
+    for (int handle : held_) resume_channel(handle);
+    held_.clear();
+    return;
+  }
+  if (!held_.empty()) return;
+  for (int handle = 1; handle <= static_cast<int>(channels_.size()); ++handle) {
+    if (channels_[static_cast<std::size_t>(handle - 1)].paused || !owns(handle)) continue;
+    pause_channel(handle);
+    held_.push_back(handle);
+  }
+}
+
 }  // namespace vaultmire::platform

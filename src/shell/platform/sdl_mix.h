@@ -48,6 +48,9 @@ class SdlMix {
   void pause_channel(int channel);
   void resume_channel(int channel);
   bool channel_playing(int channel);
+  // Pauses every channel that sounds (true) and resumes just those (false),
+  // leaving the ones the game paused itself as they are.
+  void hold_all(bool held);
 
   struct Slot;  // one SDL_mixer channel and the voice playing on it
 
@@ -74,6 +77,7 @@ class SdlMix {
   std::vector<Sound> sounds_;     // id - 1
   std::vector<Channel> channels_; // handle - 1
   std::vector<std::unique_ptr<Slot>> slots_;  // by mixer channel
+  std::vector<int> held_;                     // handles paused by hold_all
 };
 
 }  // namespace vaultmire::platform
