@@ -176,6 +176,68 @@ struct Palette {
   BodyLight light;
 };
 
+// Distance in pixels from each covered pixel (alpha at least one half) to
+// the nearest uncovered one, by a two-pass 3-4 chamfer; 0 outside.
+std::vector<float> inside_distance(const Image& img) {
+  const int w = img.w;
+  const int h = img.h;
+  constexpr float kFar = 1e6F;
+  std::vector<float> d(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) d[static_cast<std::size_t>(y) * w + x] = img.at(x, y)[3] >= 0.5F ? kFar : 0.0F;
+  auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0F : d[static_cast<std::size_t>(y) * w + x]; };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float& v = d[static_cast<std::size_t>(y) * w + x];
+      if (v == 0) continue;
+      v = std::min({v, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4, at(x + 1, y - 1) + 4});
+    }
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = w - 1; x >= 0; --x) {
+      float& v = d[static_cast<std::size_t>(y) * w + x];
+      if (v == 0) continue;
+      v = std::min({v, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4, at(x - 1, y + 1) + 4});
+    }
+  }
+  for (float& v : d) v /= 3.0F;
+  return d;
+}
+
+// What keeps a creature readable in any room light: a dark outline round the
+// silhouette, then a pale rim of light just inside it, strongest on the top
+// and sides. The tint of a coloured room keeps both apart from a mid-grey
+// wall, whatever the colour. Sizes are in pixels of the finished picture.
+void outline_and_rim(Image& img, const Sculpt& sc, int ss) {
+  const std::vector<float> dist = inside_distance(img);
+  const float outline = 1.5F * static_cast<float>(ss);
+  const float line = 2.6F * static_cast<float>(ss);  // the rim's bright line ends here
+  const float rim = 3.4F * static_cast<float>(ss);
+  const Rgb pale{0.88F, 0.94F, 0.97F};
+  for (int y = 0; y < img.h; ++y) {
+    for (int x = 0; x < img.w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * img.w + x;
+      const float d = dist[i];
+      if (d <= 0 || d >= rim) continue;
+      float* p = img.at(x, y);
+      if (d < outline) {
+        const float k = 0.9F;
+        p[0] = p[0] * (1 - k) + 0.02F * k * p[3];
+        p[1] = p[1] * (1 - k) + 0.02F * k * p[3];
+        p[2] = p[2] * (1 - k) + 0.03F * k * p[3];
+        continue;
+      }
+      const Vec3 n = sc.cover[i] > 0 ? sc.normal[i] : Vec3{0, -1, 0};
+      const float side = std::clamp(0.85F - 0.35F * n.y + 0.15F * std::fabs(n.x), 0.6F, 1.0F);
+      const float fade = d < line ? 1.0F : 1.0F - (d - line) / (rim - line);
+      const float k = 0.9F * side * fade;
+      p[0] += (pale.r * p[3] - p[0]) * k;
+      p[1] += (pale.g * p[3] - p[1]) * k;
+      p[2] += (pale.b * p[3] - p[2]) * k;
+    }
+  }
+}
+
 // Renders a posed body into a keyed picture.
 Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_t seed) {
   body.transform(kSS, kSS, 0, 0);
@@ -236,11 +298,14 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
     cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0.03, 0.02, 0.03, 0.85);
     cairo_fill(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, e.r);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.85);
-    cairo_pattern_add_color_stop_rgb(g, 0.4, e.glow.r, e.glow.g, e.glow.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, e.glow.r * 0.4, e.glow.g * 0.4, e.glow.b * 0.4);
-    cairo_arc(cr, e.at.x, e.at.y, e.r, 0, 2 * M_PI);
+    // A white-hot core, so the eyes stay the brightest thing in any light.
+    const double r = e.r * 1.2;
+    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.95);
+    cairo_pattern_add_color_stop_rgb(g, 0.35, 1.0, 1.0, 0.9);
+    cairo_pattern_add_color_stop_rgb(g, 0.65, e.glow.r, e.glow.g, e.glow.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5);
+    cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -249,7 +314,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   for (const Eye& e : body.eyes) {
     cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6);
-    cairo_pattern_add_color_stop_rgba(g, 0, e.glow.r, e.glow.g, e.glow.b, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 0, e.glow.r, e.glow.g, e.glow.b, 0.5);
     cairo_pattern_add_color_stop_rgba(g, 1, e.glow.r, e.glow.g, e.glow.b, 0.0);
     cairo_arc(cr, e.at.x, e.at.y, e.r * 2.6, 0, 2 * M_PI);
     cairo_set_source(cr, g);
@@ -268,6 +333,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   cairo_destroy(cr);
   img = image_from_surface(surf);
   cairo_surface_destroy(surf);
+  outline_and_rim(img, sc, kSS);
   return finish_keyed(downsample(img, kSS), key, {0.05F, 0.05F, 0.06F});
 }
 
