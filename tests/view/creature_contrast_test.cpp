@@ -201,3 +201,27 @@ TEST(CreatureContrast, EverySilhouetteReadsInEveryRoomLight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bull's walking picture is drawn from the top of the screen and its
+// lunge starts 30 rows down at three quarters size: the top bar (38 rows)
+// must hide none of the beast.
+TEST(CreatureContrast, TheBullStandsInsideTheRoomStrip) {
+  struct Case {
+    const char* file;
+    int hidden_rows;
+  };
+  for (const Case c : {Case{"bull1.png", 38}, Case{"bulla1.png", 11}}) {
+    const DecodedPng png = picture(c.file);
+    int covered = 0;
+    for (int y = 0; y < c.hidden_rows; ++y)
+      for (int x = 0; x < png.pixels.width; ++x) {
+        const unsigned char* p = &png.pixels.rgba[(static_cast<std::size_t>(y) * png.pixels.width + x) * 4];
+        covered += !(p[0] == 255 && p[1] == 0 && p[2] == 255);
+      }
+    EXPECT_EQ(covered, 0) << c.file << " reaches behind the top bar";
+  }
+}
+
+}  // namespace

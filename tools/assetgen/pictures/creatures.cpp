@@ -157,14 +157,15 @@ struct Body {
 
 // Places a body built around (0, 0) = between the feet on the floor into a
 // w x h frame: as large as `size` allows, never clipped, feet on the bottom.
-void fit(Body& b, int w, int h, float size, float margin = 2.0F) {
+// `top` keeps rows clear above the body (rows the game hides behind the top bar).
+void fit(Body& b, int w, int h, float size, float margin = 2.0F, float top = 2.0F) {
   float x0, y0, x1, y1;
   b.bounds(x0, y0, x1, y1);
   float k = size;
   const float bw = (x1 - x0) * k;
   const float bh = (y1 - y0) * k;
   const float room_w = static_cast<float>(w) - 2 * margin;
-  const float room_h = static_cast<float>(h) - 2 * margin;
+  const float room_h = static_cast<float>(h) - margin - top;
   if (bw > room_w) k *= room_w / bw;
   if (bh > room_h) k *= room_h / bh;
   const float cx = (x0 + x1) / 2 * k;
@@ -247,6 +248,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   BodyLight light = pal.light;
   light.seed = seed;
   Image img = light_sculpt(sc, light);
+  outline_and_rim(img, sc, kSS);
   // Painted details: mouths, eyes and their glow, ichor.
   cairo_surface_t* surf = surface_from_image(img);
   cairo_t* cr = cairo_create(surf);
@@ -323,17 +325,19 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   for (const Vec3& v : body.splash) {
+    cairo_arc(cr, v.x, v.y, body.splash_r * 1.4, 0, 2 * M_PI);  // dark rim, as the body's outline
+    cairo_set_source_rgb(cr, 0.03, 0.04, 0.02);
+    cairo_fill(cr);
     cairo_arc(cr, v.x, v.y, body.splash_r, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 0.25, 0.45, 0.08);
     cairo_fill(cr);
     cairo_arc(cr, v.x - body.splash_r * 0.3, v.y - body.splash_r * 0.3, body.splash_r * 0.35, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.6, 0.85, 0.35);
+    cairo_set_source_rgb(cr, 0.75, 1.0, 0.45);
     cairo_fill(cr);
   }
   cairo_destroy(cr);
   img = image_from_surface(surf);
   cairo_surface_destroy(surf);
-  outline_and_rim(img, sc, kSS);
   return finish_keyed(downsample(img, kSS), key, {0.05F, 0.05F, 0.06F});
 }
 
@@ -643,10 +647,13 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     Vec3 knee = add(hip, {s * 10.0F, 44 - lift * 10 - p.collapse * 20, 10 + lift * 18 + p.collapse * 30});
     Vec3 foot{s * 34.0F, -6 - lift * 6, 8};
     if (p.collapse > 0) foot = add(knee, {s * 4.0F, 20, -28});
-    b.cap(hip, 17, knee, 13, skin, 0.4F);
-    b.cap(knee, 12, foot, 9, skin, 0.4F);
-    b.ell(knee, {11, 10, 10}, 0, bone, 0.6F);
-    b.claws(foot, dir(s * 0.3F, 0.4F, 1), 14, 3.2F, 3, 1.2F, skin, pal.claw);
+    b.cap(hip, 19, knee, 10, skin, 0.4F);
+    b.ell(lerp3(hip, knee, 0.35F, {s * 4.0F, 0, 6}), {17, 24, 15}, s * 0.2F, skin, 0.45F);  // thigh
+    b.cap(knee, 10, foot, 6, skin, 0.4F);
+    b.ell(lerp3(knee, foot, 0.3F, {s * 3.0F, 0, 4}), {11, 15, 10}, -s * 0.15F, skin, 0.45F);  // calf
+    b.ell(knee, {10, 9, 9}, 0, bone, 0.6F);
+    b.spike(add(knee, {s * 6.0F, 0, 2}), dir(s * 0.8F, -0.2F, 0.4F), 12, 3.2F, bone);
+    b.claws(foot, dir(s * 0.3F, 0.4F, 1), 18, 3.6F, 3, 1.2F, skin, pal.claw);
   }
   b.ell(pelvis, {30, 18, 18}, 0, skin, 0.4F);
   // Barrel torso leaning forward.
@@ -656,7 +663,7 @@ Body boss_body(const BossPose& p, const Palette& pal) {
   b.ell(chest, {52, 36, 26}, p.lean * 0.01F, skin, 0.45F);
   for (int s : {-1, 1}) {
     b.ell(add(chest, {s * 22.0F, 2, 16}), {24, 18, 14}, s * 0.25F, skin, 0.5F);  // pectorals
-    b.ell(add(chest, {s * 36.0F, -22, 8}), {18, 10, 12}, s * 0.5F, skin, 0.5F);   // trapezius
+    b.ell(add(chest, {s * 34.0F, -28, 6}), {22, 14, 14}, s * 0.5F, skin, 0.5F);   // trapezius
   }
   // Bone plates along the shoulders and a row of spines.
   for (int k = 0; k < 5; ++k) {
@@ -676,31 +683,40 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     const float up = p.arms_up;
     const Vec3 elbow = add(sh, {s * (22 + up * 10), 52 - up * 110, 10});
     const Vec3 wrist = add(elbow, {s * (8 - up * 6), 50 - up * 100, 14});
-    b.ell(sh, {22, 19, 17}, s * 0.3F, skin, 0.45F);  // deltoid
-    b.cap(sh, 15, elbow, 12, skin, 0.45F);
-    b.ell(lerp3(sh, elbow, 0.45F, {0, 0, 6}), {13, 19, 11}, -s * 0.3F, skin, 0.45F);  // biceps
-    b.cap(elbow, 13, wrist, 9, skin, 0.45F);
-    b.ell(lerp3(elbow, wrist, 0.3F, {s * 2.0F, 0, 6}), {13, 18, 11}, s * 0.15F, skin, 0.45F);  // forearm
-    b.ell(wrist, {11, 9, 9}, 0, skin, 0.45F);
-    b.ell(elbow, {10, 10, 10}, 0, bone, 0.6F);
-    b.spike(add(elbow, {s * 8.0F, 0, -4}), dir(s * 1, 0.2F - up, -0.3F), 16, 4, bone);
-    b.claws(wrist, dir(s * 0.2F, up > 0.5F ? -1.0F : 1.0F, 0.4F), 24, 3.4F, 4, 1.0F, skin, pal.claw);
+    b.ell(add(sh, {0, -4, 0}), {25, 21, 18}, s * 0.3F, skin, 0.45F);  // deltoid
+    b.cap(sh, 13, elbow, 9, skin, 0.45F);
+    b.ell(lerp3(sh, elbow, 0.45F, {s * 3.0F, 0, 6}), {14, 20, 12}, -s * 0.3F, skin, 0.45F);  // biceps
+    // A forearm heavier than the upper arm, ending in a big clawed hand.
+    b.cap(elbow, 12, wrist, 10, skin, 0.45F);
+    b.ell(lerp3(elbow, wrist, 0.35F, {s * 4.0F, 0, 6}), {17, 22, 13}, s * 0.15F, skin, 0.45F);  // forearm
+    b.ell(wrist, {15, 12, 11}, 0, skin, 0.45F);  // hand
+    b.ell(elbow, {9, 9, 9}, 0, bone, 0.6F);
+    b.spike(add(elbow, {s * 8.0F, 0, -4}), dir(s * 1, 0.2F - up, -0.3F), 20, 4.5F, bone);
+    b.spike(lerp3(elbow, wrist, 0.5F, {s * 10.0F, 0, -2}), dir(s * 1, -0.1F, -0.3F), 12, 3.2F, bone);
+    b.claws(wrist, dir(s * 0.2F, up > 0.5F ? -1.0F : 1.0F, 0.4F), 34, 4.2F, 4, 1.1F, skin, pal.claw);
   }
-  // Small armoured head sunk between the shoulders.
-  const Vec3 head = add(chest, {0, -34 - p.head_back * 6, 22});
-  b.ell(head, {21, 19, 18}, 0, skin, 0.5F, 1);
-  b.ell(add(head, {0, -10, -2}), {19, 10, 14}, 0, bone, 0.7F, 1);  // brow plate
-  const Vec3 jaw = add(head, {0, 12 + p.jaw * 12, 6});
-  b.ell(jaw, {18, 9 + p.jaw * 3, 14}, 0, skin, 0.5F, 1);
+  // A big armoured head thrust forward between the raised shoulders, a
+  // heavy underslung jaw with tusks, horns sweeping back.
+  const Vec3 head = add(chest, {0, -30 - p.head_back * 8, 30});
+  b.ell(head, {28, 25, 22}, 0, skin, 0.5F, 1);
+  b.ell(add(head, {0, -14, -2}), {27, 12, 16}, 0, bone, 0.7F, 1);  // brow plate
+  b.ell(add(head, {0, -24, -8}), {18, 10, 12}, 0, bone, 0.7F, 1);  // crest
+  const Vec3 jaw = add(head, {0, 18 + p.jaw * 14, 8});
+  b.ell(jaw, {25, 12 + p.jaw * 4, 18}, 0, skin, 0.5F, 1);
   for (int s : {-1, 1}) {
-    b.spike(add(head, {s * 17.0F, -8, 0}), dir(s * 1, -0.6F, 0), 18, 4.5F, bone);  // horns
-    b.eyes.push_back({add(head, {s * 8.0F, -2, 18}), 3.2F, pal.eye});
-    b.eyes.push_back({add(head, {s * 15.0F, -6, 14}), 2.0F, pal.eye});
+    b.ell(add(head, {s * 16.0F, 2, 12}), {9, 8, 9}, 0, bone, 0.6F, 1);  // cheek bones
+    const Vec3 h0 = add(head, {s * 22.0F, -14, 0});
+    const Vec3 h1 = add(h0, {s * 18.0F, -10, -4});
+    b.cap(h0, 7, h1, 4.5F, bone, 0.7F);
+    b.cap(h1, 4.5F, add(h1, {s * 6.0F, -18, -6}), 0.8F, bone, 0.8F);  // horns
+    b.spike(add(jaw, {s * 16.0F, -4, 10}), dir(s * 0.25F, -1, 0.3F), 16, 3.4F, bone);  // tusks
+    b.eyes.push_back({add(head, {s * 10.0F, -4, 20}), 4.2F, pal.eye});
+    b.eyes.push_back({add(head, {s * 19.0F, -8, 15}), 2.6F, pal.eye});
   }
   Mouth m;
-  m.at = add(head, {0, 12 + p.jaw * 6, 20});
-  m.w = 12 + p.jaw * 3;
-  m.h = 2 + p.jaw * 10;
+  m.at = add(head, {0, 16 + p.jaw * 8, 24});
+  m.w = 16 + p.jaw * 3;
+  m.h = 2.5F + p.jaw * 12;
   m.teeth = 16;
   b.mouths.push_back(m);
   return b;
@@ -733,9 +749,10 @@ Palette boss_palette() {
 struct BullPose {
   float rear = 0;   // 0 on all fours .. 1 reared up on its hind legs
   float jaw = 0.2F;
-  float head_down = 0;
+  float head_down = 0;  // -1 thrown back in pain .. 1 hanging
   float collapse = 0;  // 0 .. 1 fallen
   float roll = 0;      // sideways tilt of the fallen body
+  float buckle = 0;    // 0 .. 1 the left foreleg folding under it
 };
 
 Body bull_body(const BullPose& p, const Palette& pal) {
@@ -756,13 +773,14 @@ Body bull_body(const BullPose& p, const Palette& pal) {
   }
   // Shoulders and hump; rearing lifts them.
   const Vec3 shoulders{0, -150 - r * 70 + c * 90, 10};
-  b.ell(shoulders, {60, 48, 40}, p.roll, hide, 0.45F);
-  b.ell(add(shoulders, {0, -26, -14}), {40, 24, 26}, p.roll, hide, 0.45F);  // hump
+  b.ell(shoulders, {68, 42, 40}, p.roll, hide, 0.45F);
+  b.ell(add(shoulders, {0, -30, -14}), {36, 22, 26}, p.roll, hide, 0.45F);  // hump
+  for (int s : {-1, 1}) b.ell(add(shoulders, {s * 44.0F, -10, 8}), {30, 30, 26}, s * 0.4F, hide, 0.45F);  // withers
   // A ridge of bony spines and bristles along the hump.
   for (int k = 0; k < 9; ++k) {
     const float x = -44 + k * 11.0F;
-    b.spike(add(shoulders, {x, -42 + std::fabs(x) * 0.3F, -10}), dir(x * 0.012F, -1, -0.3F),
-            16 - std::fabs(x) * 0.12F, 3.5F, k % 2 == 0 ? bone : mul(hide, 0.6F));
+    b.spike(add(shoulders, {x, -50 + std::fabs(x) * 0.32F, -10}), dir(x * 0.012F, -1, -0.3F),
+            20 - std::fabs(x) * 0.14F, 4.0F, k % 2 == 0 ? bone : mul(hide, 0.6F));
   }
   // Forelegs: straight columns, or pawing the air when reared.
   for (int s : {-1, 1}) {
@@ -777,20 +795,26 @@ Body bull_body(const BullPose& p, const Palette& pal) {
       knee = add(sh, {s * 30.0F, 30, 30});
       hoof = add(knee, {s * 30.0F, 12, 10});
     }
-    b.cap(sh, 20, knee, 13, hide, 0.4F);
-    b.ell(lerp3(sh, knee, 0.35F, {s * 3.0F, 0, 8}), {17, 24, 14}, s * 0.15F, hide, 0.45F);  // forearm muscle
+    if (s < 0 && p.buckle > 0) {
+      knee = add(sh, {s * 16.0F, 50 - p.buckle * 10, 16 + p.buckle * 30});
+      hoof = add(knee, {s * -10.0F * p.buckle, 30 - p.buckle * 20, -20 * p.buckle});
+    }
+    b.cap(sh, 24, knee, 16, hide, 0.4F);
+    b.ell(lerp3(sh, knee, 0.35F, {s * 3.0F, 0, 8}), {21, 28, 16}, s * 0.15F, hide, 0.45F);  // forearm muscle
     b.ell(add(sh, {s * 4.0F, -4, 6}), {22, 18, 16}, s * 0.3F, hide, 0.45F);                // shoulder
     b.ell(knee, {12, 11, 11}, 0, hide, 0.45F);
-    b.cap(knee, 12, hoof, 10, hide, 0.4F);
-    b.ell(lerp3(knee, hoof, 0.7F, {0, 0, 4}), {12, 9, 10}, 0, mul(hide, 0.7F), 0.3F);  // shaggy fetlock
+    b.cap(knee, 15, hoof, 12, hide, 0.4F);
+    b.ell(lerp3(knee, hoof, 0.7F, {0, 0, 4}), {15, 11, 12}, 0, mul(hide, 0.7F), 0.3F);  // shaggy fetlock
     // Split hoof.
     b.ell(add(hoof, {-5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
     b.ell(add(hoof, {5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
   }
   // Head low in front of the chest: a long armoured skull, deep-set eyes,
   // horns sweeping out and forward, a split maw under the muzzle.
-  const float hs = 1.3F;  // the head is big next to the body
-  const Vec3 head = add(shoulders, {0, 34 + p.head_down * 20, 64});
+  const float hs = 1.0F;
+  // The head hangs low in front of the chest so the hump rises clear above
+  // it; thrown back (head_down < 0) it lifts toward the hump.
+  const Vec3 head = add(shoulders, {0, 52 + p.head_down * 22, 64});
   auto H = [&](float x, float y, float z) { return add(head, {x * hs, y * hs, z * hs}); };
   b.ell(H(0, -6, -6), {(32) * hs, (26) * hs, (24) * hs}, 0, hide, 0.5F, 1);         // forehead
   b.ell(H(0, 18, 4), {(22) * hs, (30) * hs, (22) * hs}, 0, hide, 0.5F, 1);          // long face
@@ -906,12 +930,13 @@ bool draw_creatures(PictureWriter& out) {
     fit(b, 250, bd_h[n - 1], 1.25F);
     ok = out.save("bossd" + std::to_string(n) + ".png", render(b, 250, bd_h[n - 1], bp, M, 5120 + n)) && ok;
   }
-  // Bull.
+  // Bull. Its walking picture is drawn from the top of the screen, so the top
+  // bar hides its first 38 rows: the body keeps below them.
   const Palette up = bull_palette();
   {
     BullPose p;
     Body b = bull_body(p, up);
-    fit(b, 267, 273, 1.2F);
+    fit(b, 267, 273, 1.2F, 2.0F, 44.0F);
     ok = out.save("bull1.png", render(b, 267, 273, up, M, 5200)) && ok;
   }
   {
@@ -919,22 +944,39 @@ bool draw_creatures(PictureWriter& out) {
     p.rear = 1;
     p.jaw = 1;
     Body b = bull_body(p, up);
-    fit(b, 250, 300, 1.2F);
+    fit(b, 250, 300, 1.2F, 2.0F, 14.0F);
     ok = out.save("bulla1.png", render(b, 250, 300, up, M, 5201)) && ok;
   }
-  const int ud_h[4] = {271, 300, 300, 300};
-  const float ud_rear[4] = {0.6F, 0.3F, 0.0F, 0.0F};
-  const float ud_collapse[4] = {0.0F, 0.0F, 0.5F, 1.0F};
+  // Dying: rears with its head thrown back, staggers as a foreleg folds,
+  // crashes onto its knees, and lies on its side in its own ichor.
+  struct BullDeath {
+    int h;
+    float rear, collapse, head_down, buckle, turn;
+    int drops;
+  };
+  const BullDeath deaths[4] = {{271, 0.7F, 0.0F, -1.0F, 0.0F, -0.12F, 0},
+                               {300, 0.2F, 0.0F, 0.3F, 1.0F, 0.28F, 14},
+                               {300, 0.0F, 0.7F, 1.0F, 0.5F, 0.7F, 0},
+                               {300, 0.0F, 1.0F, 1.0F, 0.0F, 1.4F, 0}};
   for (int n = 1; n <= 4; ++n) {
+    const BullDeath& d = deaths[n - 1];
     BullPose p;
-    p.rear = ud_rear[n - 1];
-    p.collapse = ud_collapse[n - 1];
-    p.jaw = 0.8F;
-    p.head_down = n >= 3 ? 1.0F : 0.0F;
-    p.roll = n == 4 ? 0.25F : 0.0F;
+    p.rear = d.rear;
+    p.collapse = d.collapse;
+    p.jaw = 0.9F;
+    p.head_down = d.head_down;
+    p.buckle = d.buckle;
     Body b = bull_body(p, up);
-    fit(b, 250, ud_h[n - 1], 1.2F);
-    ok = out.save("bulld" + std::to_string(n) + ".png", render(b, 250, ud_h[n - 1], up, M, 5210 + n)) && ok;
+    for (int k = 0; k < d.drops; ++k) {
+      // Ichor spurting up from the wounded neck.
+      const double x = rng.uniform(-45, 45);
+      const double y = rng.uniform(-235, -175);
+      b.splash.push_back({static_cast<float>(x), static_cast<float>(y), 80});
+    }
+    b.splash_r = 3.5F;
+    b.rotate(d.turn);
+    fit(b, 250, d.h, 1.2F);
+    ok = out.save("bulld" + std::to_string(n) + ".png", render(b, 250, d.h, up, M, 5210 + n)) && ok;
   }
   return ok;
 }
