@@ -1129,48 +1129,61 @@ Pixels ladder_down(std::uint64_t seed) {
 
 // Alien slime: a glistening splat with a ragged edge, flung droplets and
 // runs hanging down from it.
+// The slime stamped on a slimed panel, drawn at twice its size unfiltered:
+// broad shapes and drops at least three pixels across so that doubling
+// keeps them round, several splats and runs so one panel is not one blot,
+// a glossy bright green that shows in any light.
 Pixels slime(std::uint64_t seed) {
   const int w = 83;
   const int h = 110;
   Rng rng(seed);
   const Noise edge(seed + 9);
-  const double cx = 41;
-  const double cy = 34;
+  const double cx = 40;
+  const double cy = 38;
+  struct Splat {
+    double x, y, r;
+    int lobes;
+  };
+  const Splat splats[] = {{cx, cy, 22, 0}, {19, 79, 10, 17}, {63, 68, 8, 41}, {57, 16, 6, 63}};
   const Draw shape = [&](cairo_t* cr) {
-    // Main splat: a ragged star-like outline.
-    const int n = 90;
-    for (int k = 0; k < n; ++k) {
-      const double a = k * 2 * M_PI / n;
-      const float e = edge.value(static_cast<float>(k) * 0.35F, 3.0F, 32, 256);
-      const float spike = edge.value(static_cast<float>(k) * 1.3F, 9.0F, 117, 256);
-      const double r = 17 * (0.65 + 0.6 * e) + (spike > 0.72F ? (spike - 0.72F) * 60 : 0);
-      const double x = cx + r * std::cos(a);
-      const double y = cy + r * std::sin(a) * 0.85;
-      if (k == 0) cairo_move_to(cr, x, y);
-      else cairo_line_to(cr, x, y);
+    // Ragged splats: a slow wobble of the radius with a few blunt lobes.
+    for (const Splat& sp : splats) {
+      const int n = 72;
+      cairo_new_sub_path(cr);
+      for (int k = 0; k < n; ++k) {
+        const double a = k * 2 * M_PI / n;
+        const float e = edge.value(static_cast<float>(k + sp.lobes) * 0.22F, 2.0F, 32, 256);
+        const float lobe = edge.value(static_cast<float>(k + sp.lobes) * 0.5F, 7.0F, 117, 256);
+        const double r = sp.r * (0.72 + 0.5 * e) + (lobe > 0.68F ? (lobe - 0.68F) * sp.r * 1.1 : 0);
+        const double x = sp.x + r * std::cos(a);
+        const double y = sp.y + r * std::sin(a) * 0.85;
+        if (k == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+      }
+      cairo_close_path(cr);
     }
-    cairo_close_path(cr);
   };
   struct Drop {
     double x, y, r;
   };
   std::vector<Drop> drops;
-  for (int i = 0; i < 26; ++i) {
+  for (int i = 0; i < 14; ++i) {
     const double a = rng.uniform(0, 2 * M_PI);
-    const double d = rng.uniform(24, 40);
-    const double r = rng.uniform(0.7, 2.4);
+    const double d = rng.uniform(27, 38);
+    const double r = rng.uniform(1.5, 2.8);
     drops.push_back({cx + d * std::cos(a), cy + d * std::sin(a) * 0.8, r});
   }
   struct Run {
     double x, y0, len, r;
   };
   std::vector<Run> runs;
-  for (int i = 0; i < 6; ++i) {
-    const double x = rng.uniform(22, 62);
-    const double len = rng.uniform(18, 68);
-    const double r = rng.uniform(1.4, 3.4);
-    runs.push_back({x, cy + 8, len, r});
+  for (int i = 0; i < 7; ++i) {
+    const double x = rng.uniform(20, 62);
+    const double len = rng.uniform(22, 66);
+    const double r = rng.uniform(2.0, 3.6);
+    runs.push_back({x, cy + 10, len, r});
   }
+  runs.push_back({19, 84, 22, 2.6});
   const Draw all = [&](cairo_t* cr) {
     shape(cr);
     for (const Drop& d : drops) {
@@ -1190,10 +1203,10 @@ Pixels slime(std::uint64_t seed) {
   };
   Surface s(w, h);
   s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.2, 0.3, 0.08);
+    cairo_set_source_rgb(cr, 0.3, 0.5, 0.1);
     cairo_paint(cr);
   });
-  s.mottle(seed + 1, 0.4F, 6, 8);
+  s.mottle(seed + 1, 0.35F, 6, 8);
   const Field m = shape_mask(w, h, all);
   Field height = blurred(m, 4.0F);
   for (std::size_t i = 0; i < height.v.size(); ++i) height.v[i] = std::sqrt(std::max(0.0F, height.v[i])) * m.v[i];
@@ -1201,8 +1214,8 @@ Pixels slime(std::uint64_t seed) {
   s.colour([&](cairo_t* cr) {
     // A yellowish core where it pooled, darker where it thins.
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 2, cx, cy, 26);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.5, 0.55, 0.12, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.18, 0.04, 0.0);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 0.78, 0.18, 0.75);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.35, 0.06, 0.0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
