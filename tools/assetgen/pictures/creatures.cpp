@@ -51,6 +51,7 @@ struct Body {
   std::vector<Mouth> mouths;
   std::vector<Vec3> splash;  // centres of ichor drops (death frames)
   float splash_r = 0;
+  float tip = 0.3F;  // radius of claw and spike points
 
   void cap(Vec3 a, float ra, Vec3 b, float rb, Rgb c, float gloss = 0.5F, int part = 0) {
     solids.push_back(capsule(a, ra, b, rb, c, gloss, part));
@@ -71,12 +72,12 @@ struct Body {
       const float s = std::sin(a);
       const Vec3 d{along.x * c - along.y * s, along.x * s + along.y * c, along.z};
       const Vec3 mid = add(at, scale(d, len * 0.55F));
-      const Vec3 tip = add(mid, scale(dir(d.x + t * 0.3F, d.y, d.z), len * 0.6F));
+      const Vec3 tip_at = add(mid, scale(dir(d.x + t * 0.3F, d.y, d.z), len * 0.6F));
       cap(at, r, mid, r * 0.8F, skin, 0.5F);
-      cap(mid, r * 0.8F, tip, 0.25F, nail, 0.9F);
+      cap(mid, r * 0.8F, tip_at, this->tip, nail, 0.9F);
     }
   }
-  void spike(Vec3 base, Vec3 d, float len, float r, Rgb c) { cap(base, r, add(base, scale(d, len)), 0.3F, c, 0.8F); }
+  void spike(Vec3 base, Vec3 d, float len, float r, Rgb c) { cap(base, r, add(base, scale(d, len)), tip, c, 0.8F); }
 
   void transform(float sx, float sy, float dx, float dy) {
     auto tp = [&](Vec3& v) {
@@ -175,6 +176,7 @@ void fit(Body& b, int w, int h, float size, float margin = 2.0F, float top = 2.0
 struct Palette {
   Rgb skin, belly, bone, claw, eye;
   BodyLight light;
+  float tip = 0.3F;  // radius of claw and spike points
 };
 
 // Distance in pixels from each covered pixel (alpha at least one half) to
@@ -359,6 +361,7 @@ struct AlienPose {
 
 Body alien_body(const AlienPose& p, const Palette& pal) {
   Body b;
+  b.tip = pal.tip;
   const Rgb skin = pal.skin;
   const Rgb belly = pal.belly;
   const Rgb bone = pal.bone;
@@ -585,6 +588,7 @@ AlienPose alien_death(int n) {
 // The last frame: the body slumped on the floor, ichor bursting up from it.
 Body alien_remains(const Palette& pal, Rng& rng, float spray_h) {
   Body b;
+  b.tip = pal.tip;
   b.cap({-30, -8, 0}, 9, {10, -10, 2}, 11, pal.skin, 0.5F);
   b.ell({18, -12, 3}, {12, 10, 10}, 0.3F, pal.skin, 0.55F, 1);
   b.cap({-28, -6, 3}, 5, {-52, -4, 0}, 3, pal.skin, 0.5F);
@@ -636,6 +640,7 @@ struct BossPose {
 
 Body boss_body(const BossPose& p, const Palette& pal) {
   Body b;
+  b.tip = pal.tip;
   const Rgb skin = pal.skin;
   const Rgb bone = pal.bone;
   const float drop = p.collapse * 60;
@@ -757,6 +762,7 @@ struct BullPose {
 
 Body bull_body(const BullPose& p, const Palette& pal) {
   Body b;
+  b.tip = pal.tip;
   const Rgb hide = pal.skin;
   const Rgb bone = pal.bone;
   const float r = p.rear;
@@ -870,6 +876,17 @@ Palette bull_palette() {
 
 }  // namespace
 
+// Lunges and death frames are drawn up to 2.75 times their size without
+// smoothing: calmer skin (less fine mottle and bumps) and blunter points, so
+// no one-pixel speck or spike turns into a block.
+Palette enlarged(Palette p) {
+  p.light.mottle *= 0.5F;
+  p.light.bump *= 0.4F;
+  p.light.veins *= 0.5F;
+  p.tip = 1.2F;
+  return p;
+}
+
 bool draw_creatures(PictureWriter& out) {
   bool ok = true;
   const Key W = Key::White;
@@ -877,24 +894,26 @@ bool draw_creatures(PictureWriter& out) {
   Rng rng(5000);
   // Aliens.
   const Palette ap = alien_palette();
+  const Palette ap_big = enlarged(ap);
   for (int f = 1; f <= 3; ++f) {
     Body b = alien_body(alien_walk(f), ap);
     fit(b, 129, 205, 1.0F);
     ok = out.save("enemy" + std::to_string(f) + ".png", render(b, 129, 205, ap, W, 5000 + f)) && ok;
   }
   {
-    Body b = alien_body(alien_attack(), ap);
+    Body b = alien_body(alien_attack(), ap_big);
     fit(b, 142, 277, 1.0F);
-    ok = out.save("enemya1.png", render(b, 142, 277, ap, W, 5010)) && ok;
+    ok = out.save("enemya1.png", render(b, 142, 277, ap_big, W, 5010)) && ok;
   }
   const int ad_h[4] = {258, 277, 197, 277};
   for (int n = 1; n <= 4; ++n) {
-    Body b = n < 4 ? alien_body(alien_death(n), ap) : alien_remains(ap, rng, 200);
+    Body b = n < 4 ? alien_body(alien_death(n), ap_big) : alien_remains(ap_big, rng, 200);
     fit(b, 142, ad_h[n - 1], 1.0F);
-    ok = out.save("enemyd" + std::to_string(n) + ".png", render(b, 142, ad_h[n - 1], ap, W, 5020 + n)) && ok;
+    ok = out.save("enemyd" + std::to_string(n) + ".png", render(b, 142, ad_h[n - 1], ap_big, W, 5020 + n)) && ok;
   }
   // Boss.
   const Palette bp = boss_palette();
+  const Palette bp_big = enlarged(bp);
   const float steps[3] = {1, 0, -1};
   for (int f = 1; f <= 3; ++f) {
     BossPose p;
@@ -910,9 +929,9 @@ bool draw_creatures(PictureWriter& out) {
     p.arms_up = 1;
     p.jaw = 1;
     p.head_back = 0.5F;
-    Body b = boss_body(p, bp);
+    Body b = boss_body(p, bp_big);
     fit(b, 250, 300, 1.25F);
-    ok = out.save("bossa1.png", render(b, 250, 300, bp, M, 5110)) && ok;
+    ok = out.save("bossa1.png", render(b, 250, 300, bp_big, M, 5110)) && ok;
   }
   const int bd_h[4] = {286, 263, 206, 142};
   const float bd_arms[4] = {0.7F, 0.4F, 0.0F, 0.0F};
@@ -924,15 +943,16 @@ bool draw_creatures(PictureWriter& out) {
     p.jaw = 0.9F;
     p.head_back = n == 1 ? 1.0F : 0.0F;
     p.lean = n == 1 ? -8.0F : 6.0F * static_cast<float>(n);
-    Body b = boss_body(p, bp);
+    Body b = boss_body(p, bp_big);
     // The last two frames topple sideways onto the floor.
     if (n >= 3) b.rotate(n == 3 ? 0.45F : 1.45F);
     fit(b, 250, bd_h[n - 1], 1.25F);
-    ok = out.save("bossd" + std::to_string(n) + ".png", render(b, 250, bd_h[n - 1], bp, M, 5120 + n)) && ok;
+    ok = out.save("bossd" + std::to_string(n) + ".png", render(b, 250, bd_h[n - 1], bp_big, M, 5120 + n)) && ok;
   }
   // Bull. Its walking picture is drawn from the top of the screen, so the top
   // bar hides its first 38 rows: the body keeps below them.
   const Palette up = bull_palette();
+  const Palette up_big = enlarged(up);
   {
     BullPose p;
     Body b = bull_body(p, up);
@@ -943,12 +963,12 @@ bool draw_creatures(PictureWriter& out) {
     BullPose p;
     p.rear = 1;
     p.jaw = 1;
-    Body b = bull_body(p, up);
+    Body b = bull_body(p, up_big);
     fit(b, 250, 300, 1.2F, 2.0F, 14.0F);
-    ok = out.save("bulla1.png", render(b, 250, 300, up, M, 5201)) && ok;
+    ok = out.save("bulla1.png", render(b, 250, 300, up_big, M, 5201)) && ok;
   }
   // Dying: rears with its head thrown back, staggers as a foreleg folds,
-  // crashes onto its knees, and lies on its side in its own ichor.
+  // crashes onto its knees, and lies on its side.
   struct BullDeath {
     int h;
     float rear, collapse, head_down, buckle, turn;
@@ -966,7 +986,7 @@ bool draw_creatures(PictureWriter& out) {
     p.jaw = 0.9F;
     p.head_down = d.head_down;
     p.buckle = d.buckle;
-    Body b = bull_body(p, up);
+    Body b = bull_body(p, up_big);
     for (int k = 0; k < d.drops; ++k) {
       // Ichor spurting up from the wounded neck.
       const double x = rng.uniform(-45, 45);
@@ -976,7 +996,7 @@ bool draw_creatures(PictureWriter& out) {
     b.splash_r = 3.5F;
     b.rotate(d.turn);
     fit(b, 250, d.h, 1.2F);
-    ok = out.save("bulld" + std::to_string(n) + ".png", render(b, 250, d.h, up, M, 5210 + n)) && ok;
+    ok = out.save("bulld" + std::to_string(n) + ".png", render(b, 250, d.h, up_big, M, 5210 + n)) && ok;
   }
   return ok;
 }
