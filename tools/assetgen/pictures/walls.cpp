@@ -56,11 +56,14 @@ void steel(Surface& s, std::uint64_t seed, float grey, float warm = 0.0F) {
 }
 
 // The frame every wall tile shares: posts at both edges, a rail on top and a
-// skirt at the bottom, so any two tiles meet cleanly side by side.
-void tile_frame(Surface& s, Rng& rng, std::uint64_t seed) {
+// skirt at the bottom, so any two tiles meet cleanly side by side. A tile
+// without posts runs on into its neighbour of the same kind.
+void tile_frame(Surface& s, Rng& rng, std::uint64_t seed, bool posts = true) {
   steel(s, seed, 0.41F, 0.012F);
-  s.relief([](cairo_t* cr) { rect(cr, 0, 0, 5.5, kTileH); }, 1.3F, 1.8F);
-  s.relief([](cairo_t* cr) { rect(cr, kTileW - 5.5, 0, 5.5, kTileH); }, 1.3F, 1.8F);
+  if (posts) {
+    s.relief([](cairo_t* cr) { rect(cr, 0, 0, 5.5, kTileH); }, 1.3F, 1.8F);
+    s.relief([](cairo_t* cr) { rect(cr, kTileW - 5.5, 0, 5.5, kTileH); }, 1.3F, 1.8F);
+  }
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, kTileW, 14); }, 1.15F, 2.0F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 203, kTileW, 17); }, 1.0F, 2.0F);
   // Slots in the skirt.
@@ -69,9 +72,10 @@ void tile_frame(Surface& s, Rng& rng, std::uint64_t seed) {
     s.relief([x](cairo_t* cr) { rounded_rect(cr, x, 209, 15, 5, 2); }, 0.6F, 0.8F, Raise::Sub);
   }
   rivet_line(s, 9, 7, kTileW - 9, 7, 13, 1.7F);
-  s.colour([](cairo_t* cr) {
+  s.colour([posts](cairo_t* cr) {
     // The recess behind the plates is darker; the skirt is soiled.
-    rect(cr, 5.5, 14, kTileW - 11, 189);
+    if (posts) rect(cr, 5.5, 14, kTileW - 11, 189);
+    else rect(cr, 0, 14, kTileW, 189);
     cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.55);
     cairo_fill(cr);
     rect(cr, 0, 203, kTileW, 17);
@@ -268,13 +272,16 @@ Pixels tile_vent(std::uint64_t seed) {
   return finish_tile(s);
 }
 
+// A stretch of control bank: no posts, and the back plate, the desk and a
+// cable duct run through both edges, so consoles side by side (a room may
+// have several in a row) read as one long bank of monitors.
 Pixels tile_console(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
+  Surface s(kTileW, kTileH, true);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
-  steel(s, seed + 40, 0.40F);
-  tile_frame(s, rng, seed);
-  s.relief([](cairo_t* cr) { rounded_rect(cr, 9, 18, 147, 182, 4); }, 0.8F, 2.0F);
+  tile_frame(s, rng, seed, false);
+  s.relief([](cairo_t* cr) { rect(cr, -10, 18, kTileW + 20, 182); }, 0.8F, 2.0F);
+  // The duct under the desk, joining the next console's.
+  s.pipe_h(-10, kTileW + 10, 196, 3.0F, 1.2F);
   // Screen in a thick bezel.
   s.relief([](cairo_t* cr) { rounded_rect(cr, 18, 26, 129, 78, 6); }, 1.4F, 3.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 26, 33, 113, 63, 4); }, 0.7F, 1.2F, Raise::Sub);
@@ -313,7 +320,7 @@ Pixels tile_console(std::uint64_t seed) {
     cairo_fill(cr);
   });
   // Desk with buttons, knobs and switches.
-  s.relief([](cairo_t* cr) { rounded_rect(cr, 16, 112, 133, 80, 3); }, 1.1F, 2.0F);
+  s.relief([](cairo_t* cr) { rect(cr, -10, 112, kTileW + 20, 78); }, 1.1F, 2.0F);
   const double bcol[6][3] = {{0.55, 0.12, 0.1}, {0.2, 0.45, 0.2}, {0.5, 0.5, 0.48},
                              {0.6, 0.45, 0.12}, {0.45, 0.45, 0.45}, {0.2, 0.3, 0.5}};
   for (int row = 0; row < 2; ++row) {
