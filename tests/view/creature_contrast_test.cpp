@@ -100,22 +100,37 @@ struct Silhouette {
 
 Silhouette silhouette(const DecodedPng& png, std::uint32_t key) {
   const auto& px = png.pixels;
-  auto keyed = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= px.width || y >= px.height) return true;
-    const unsigned char* p = &px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4];
-    return (static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]) == key;
-  };
-  Silhouette s;
-  for (int y = 0; y < px.height; ++y) {
-    for (int x = 0; x < px.width; ++x) {
-      if (keyed(x, y)) continue;
-      s.all.emplace_back(x, y);
-      bool near = false;
-      for (int dy = -kEdgeBand; dy <= kEdgeBand && !near; ++dy)
-        for (int dx = -kEdgeBand; dx <= kEdgeBand && !near; ++dx) near = keyed(x + dx, y + dy);
-      if (near) s.edge.emplace_back(x, y);
+  const int w = px.width, h = px.height;
+  // Keyed pixels, grown by kEdgeBand in x and then in y (a square reach);
+  // the picture's border counts as keyed.
+  std::vector<char> keyed(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = &px.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      keyed[static_cast<std::size_t>(y) * w + x] = (static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]) == key;
     }
-  }
+  auto grow = [&](const std::vector<char>& in, int dx, int dy) {
+    std::vector<char> out(in.size());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        char any = 0;
+        for (int k = -kEdgeBand; k <= kEdgeBand && !any; ++k) {
+          const int xx = x + k * dx, yy = y + k * dy;
+          any = xx < 0 || yy < 0 || xx >= w || yy >= h || in[static_cast<std::size_t>(yy) * w + xx];
+        }
+        out[static_cast<std::size_t>(y) * w + x] = any;
+      }
+    return out;
+  };
+  const std::vector<char> near = grow(grow(keyed, 1, 0), 0, 1);
+  Silhouette s;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      if (keyed[i]) continue;
+      s.all.emplace_back(x, y);
+      if (near[i]) s.edge.emplace_back(x, y);
+    }
   return s;
 }
 
