@@ -424,7 +424,9 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   }
   // Horror: veins, cracks, tears of blood.
   if (f.rot > 0) {
-    cairo_set_line_width(cr, 0.5);
+    // Broad, faint veins: the rotten face is the scare picture, seen enlarged.
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int i = 0; i < 24; ++i) {
       double x = rng.uniform(-24, 24);
       double y = rng.uniform(-30, 30);
@@ -436,7 +438,7 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
         y += dy;
         cairo_line_to(cr, x, y);
       }
-      set(cr, {0.25F, 0.2F, 0.3F}, 0.45 * f.rot);
+      set(cr, {0.25F, 0.2F, 0.3F}, 0.3 * f.rot);
       cairo_stroke(cr);
     }
   }
