@@ -57,9 +57,16 @@ void steel(Surface& s, std::uint64_t seed, float grey, float warm = 0.0F) {
 
 // The frame every wall tile shares: posts at both edges, a rail on top and a
 // skirt at the bottom, so any two tiles meet cleanly side by side. A tile
-// without posts runs on into its neighbour of the same kind.
-void tile_frame(Surface& s, Rng& rng, std::uint64_t seed, bool posts = true) {
-  steel(s, seed, 0.41F, 0.012F);
+// without posts runs on into its neighbour of the same kind. Each kind of
+// tile has its own steel: lighter or darker, warmer or colder, so a wall of
+// different tiles does not read as one grey stamp.
+struct Tone {
+  float grey = 0.41F;
+  float warm = 0.012F;
+};
+
+void tile_frame(Surface& s, Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = true) {
+  steel(s, seed, tone.grey, tone.warm);
   if (posts) {
     s.relief([](cairo_t* cr) { rect(cr, 0, 0, 5.5, kTileH); }, 1.3F, 1.8F);
     s.relief([](cairo_t* cr) { rect(cr, kTileW - 5.5, 0, 5.5, kTileH); }, 1.3F, 1.8F);
@@ -143,7 +150,7 @@ Pixels tile_xbrace(std::uint64_t seed) {
 Pixels tile_pipes(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.37F, 0.035F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.35F, 1.5F);
   // Vertical brackets holding the pipes.
   for (double x : {34.0, 128.0}) {
@@ -210,7 +217,7 @@ Pixels tile_pipes(std::uint64_t seed) {
 Pixels tile_vent(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.44F, -0.01F});
   s.relief([](cairo_t* cr) { rounded_rect(cr, 9, 18, 147, 182, 4); }, 0.85F, 2.5F);
   // Louvre vent.
   s.relief([](cairo_t* cr) { rect(cr, 20, 28, 125, 84); }, 0.85F, 1.0F, Raise::Sub);
@@ -278,7 +285,7 @@ Pixels tile_vent(std::uint64_t seed) {
 Pixels tile_console(std::uint64_t seed) {
   Surface s(kTileW, kTileH, true);
   Rng rng(seed);
-  tile_frame(s, rng, seed, false);
+  tile_frame(s, rng, seed, {0.34F, -0.015F}, false);
   s.relief([](cairo_t* cr) { rect(cr, -10, 18, kTileW + 20, 182); }, 0.8F, 2.0F);
   // The duct under the desk, joining the next console's.
   s.pipe_h(-10, kTileW + 10, 196, 3.0F, 1.2F);
@@ -369,7 +376,7 @@ Pixels tile_console(std::uint64_t seed) {
 Pixels tile_grille(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.36F, 0.0F});
   s.relief([](cairo_t* cr) { rect(cr, 9, 18, 147, 182); }, 1.0F, 2.0F);
   s.relief([](cairo_t* cr) { rect(cr, 19, 27, 127, 164); }, 1.0F, 0.8F, Raise::Sub);
   // Cables and a pipe in the cavity behind the mesh.
@@ -423,7 +430,7 @@ Pixels tile_grille(std::uint64_t seed) {
 Pixels tile_window(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.40F, -0.02F});
   s.relief([](cairo_t* cr) { rect(cr, 9, 18, 147, 182); }, 0.8F, 2.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 20, 30, 125, 122, 14); }, 1.6F, 4.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 29, 39, 107, 104, 9); }, 1.5F, 1.5F, Raise::Sub);
@@ -505,7 +512,7 @@ Pixels tile_window(std::uint64_t seed) {
 Pixels tile_plating(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.45F, 0.05F});
   const double xs[3] = {8, 83.5, 157};
   const double ys[4] = {17, 78, 139, 201};
   for (int c = 0; c < 2; ++c) {
@@ -545,7 +552,7 @@ Pixels tile_plating(std::uint64_t seed) {
 Pixels tile_gauge(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.39F, 0.02F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.4F, 1.5F);
   const float px[3][3] = {{26, 9, 0.5F}, {50, 6, 0.38F}, {70, 9, 0.46F}};
   for (const auto& p : px) {
@@ -626,7 +633,7 @@ Pixels tile_gauge(std::uint64_t seed) {
 Pixels tile_power(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.42F, 0.03F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.5F, 1.5F);
   // Conduits from the ceiling into the box.
   for (float x : {40.0F, 56.0F, 110.0F}) s.pipe_v(x, 14, 50, 4.5F, 1.6F);
@@ -681,7 +688,7 @@ Pixels tile_power(std::uint64_t seed) {
 Pixels tile_tread(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.48F, 0.0F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.9F, 2.0F);
   // Diamond tread: rows of short slanted bars, alternating direction.
   s.relief(
@@ -714,7 +721,7 @@ Pixels tile_tread(std::uint64_t seed) {
 Pixels tile_lockers(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.38F, -0.035F});
   for (int d = 0; d < 2; ++d) {
     const double x = 9 + d * 74;
     s.relief([x](cairo_t* cr) { rounded_rect(cr, x, 18, 73, 182, 2); }, 1.0F, 2.0F);
