@@ -2,7 +2,7 @@
 // software renderer offscreen, with a few game fields set by hand to stage
 // each scene (a creature in rooms of several colours, a dark room with the
 // torch, the alarm pulse on the crew panels, a slimed door, a lunge, the
-// scare, the statistics). Writes small PNGs into the folder given.
+// scare, the statistics, the options). Writes small PNGs into the folder given.
 //
 //   artshots OUTPUT_DIR
 #include <png.h>
@@ -16,6 +16,7 @@
 
 #include "crew/control.h"
 #include "ending/statistics.h"
+#include "frontend/options_screen.h"
 #include "hud/panels.h"
 #include "hud/scare_interlude.h"
 #include "shell/assets.h"
@@ -305,6 +306,16 @@ int main(int argc, char** argv) {
     g.world.game_stats[3] = 10000;
     g.game_state = 33;
     ok = write_png(out / "statistics.png", crop(s.draw_block(vaultmire::ending::statistics), 256, 192, 512, 384)) && ok;
+  }
+  // The options panel with a row waiting for its key: the highlight is the
+  // blue-tinted bar's capture colour.
+  {
+    Game& g = s.game();
+    g.front.options.capture_player = 1;
+    g.front.options.capture_action = 3;
+    g.game_state = 5;
+    ok = write_png(out / "options.png", crop(s.draw_block(vaultmire::frontend::options_screen), 256, 192, 512, 384)) &&
+         ok;
   }
   return ok ? 0 : 1;
 }

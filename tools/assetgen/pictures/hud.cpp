@@ -579,14 +579,15 @@ Pixels minimeny(std::uint64_t seed) {
 
 Pixels keyback(std::uint64_t seed) {
   // The options row highlight is tinted blue (cyan while a key is awaited)
-  // over a dark panel: a pale steel bar, so the tint shows at full strength,
-  // with a bright top edge and a darker lower lip to give it body.
+  // over a dark panel, with white key names on it: a light steel bar, so
+  // the tint shows strongly, yet dark enough under the text; a bright top
+  // edge and a darker lower lip give it body.
   Surface s(221, 19);
   s.colour([](cairo_t* cr) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 19);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.93, 0.94, 0.95);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.78, 0.8, 0.82);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.5, 0.52, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.86, 0.88);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.64, 0.66, 0.68);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.42, 0.44, 0.47);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
@@ -595,7 +596,7 @@ Pixels keyback(std::uint64_t seed) {
   const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 0, 0, 221, 19, 4); };
   s.relief(shape, 1.0F, 2.0F);
   LightSetup l;
-  l.ambient = 0.85F;
+  l.ambient = 0.45F;
   l.shadow_len = 0;
   return keyed_surface(s, shape, Key::White, l);
 }
