@@ -20,10 +20,10 @@
 #include "hud/panels.h"
 #include "hud/scare_interlude.h"
 #include "shell/assets.h"
-#include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/platform/sdl_backend.h"
 #include "view/room_view.h"
+#include "world/new_game.h"
 #include "world/world_map.h"
 
 namespace {
@@ -101,6 +101,8 @@ bool write_png(const std::filesystem::path& file, const Pixels& px) {
   return true;
 }
 
+constexpr int kSeed = 14;
+
 class Stage {
  public:
   Stage() {
@@ -114,8 +116,9 @@ class Stage {
     vaultmire::world::load_world_map(g);
     g.players = 1;
     g.game_in_progress = 1;
-    g.game_state = 100;
-    vaultmire::shell::run_frame(g);  // a new game
+    // A new game from a fixed seed, so the pictures come out the same each run.
+    platform_.seed_random(kSeed);
+    vaultmire::world::setup_new_game(g);
   }
   bool ok() const { return ok_; }
   Game& game() { return *game_; }
@@ -172,6 +175,7 @@ class Stage {
   Pixels draw_view() {
     platform_.set_clear_color(0, 0, 0);
     platform_.clear_screen();
+    platform_.seed_random(kSeed);
     vaultmire::view::draw_player_view(*game_, 1);
     vaultmire::hud::draw_view_hud(*game_, 1);
     vaultmire::hud::update_crew_alerts(*game_);
@@ -183,6 +187,7 @@ class Stage {
   Pixels draw_block(void (*block)(Game&)) {
     platform_.set_clear_color(0, 0, 0);
     platform_.clear_screen();
+    platform_.seed_random(kSeed);
     block(*game_);
     return backend_.read_frame();
   }
