@@ -25,7 +25,8 @@ int read_api_settings(Game& game) {
 
 void save_api_settings(Game& game, int driver_choice) {
   platform::Platform& p = game.platform;
-  if (p.file_kind("api.dat") == 1) p.delete_file("api.dat");
+  // No delete first: the rename on close replaces the old file in one step,
+  // so a kill at any moment leaves the old file or the new one.
   const int stream = p.open_write("api.dat");
   if (stream == 0) return;  // an unwritable folder: the game runs on without it
   p.write_int(stream, kApiMark);

@@ -103,4 +103,20 @@ TEST_F(StartUp, ApiDatOfEveryShapeGivesAValidDriver) {
   EXPECT_EQ(read_api_settings(game), 0);
 }
 
+TEST_F(StartUp, ASaveOfApiDatKilledAtAnyStepLeavesTheOldFileOrTheNew) {
+  const std::vector<unsigned char> old_file{0xB8, 0x08, 0, 0, 1, 0, 0, 0};
+  const std::vector<unsigned char> new_file{0xB8, 0x08, 0, 0, 0, 0, 0, 0};
+  write_api(old_file);
+  std::vector<std::string> steps;
+  hg.platform.on_file_step = [&](std::string_view step) {
+    steps.emplace_back(step);
+    // What a kill at this step leaves behind.
+    const auto now = api_dat();
+    EXPECT_TRUE(now == old_file || now == new_file) << "at step " << step << ": " << now.size() << " bytes";
+  };
+  save_api_settings(game, 0);
+  EXPECT_EQ(api_dat(), new_file);
+  EXPECT_GE(steps.size(), 4U) << "create, writes, sync, rename";
+}
+
 }  // namespace
