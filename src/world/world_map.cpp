@@ -1,5 +1,8 @@
 #include "world/world_map.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "shell/game.h"
 
 namespace vaultmire::world {
@@ -42,6 +45,74 @@ void set_file_field(Cell& c, int k, int value) {
   }
 }
 
+// Every value a file field may hold; the rest of the game relies on these
+// (an exit panel times the panel width, a ladder target as a grid cell, a
+// colour scheme as a row of the colour table).
+struct FieldRange {
+  const char* name;
+  int lo, hi;
+};
+constexpr FieldRange kRoomId{"room id", 0, 999};
+constexpr FieldRange kColourScheme{"colour scheme", 0, 9};
+constexpr FieldRange kDoor{"door", 0, 1};
+constexpr FieldRange kExitPanel{"exit panel", 0, kPanelsPerWall - 1};
+constexpr FieldRange kPanelPicture{"panel picture", 0, 20};
+constexpr FieldRange kLadderKind{"ladder kind", 0, 2};
+constexpr FieldRange kDim{"shade", 0, 1};
+
+constexpr FieldRange kTargetX{"ladder target x", 1, kMapWidth};
+constexpr FieldRange kTargetY{"ladder target y", 1, kMapHeight};
+constexpr FieldRange kNoTarget{"ladder target without a ladder", 0, 0};
+
+bool in_range(int v, const FieldRange& range) { return v >= range.lo && v <= range.hi; }
+
+// Counts the values put right and remembers the first, for the one line
+// that says so.
+struct Corrections {
+  int count = 0;
+  int x = 0, y = 0, value = 0;
+  const FieldRange* field = nullptr;
+
+  void note(int v, const FieldRange& range, int cx, int cy) {
+    if (count++ > 0) return;
+    x = cx;
+    y = cy;
+    value = v;
+    field = &range;
+  }
+  void clamp(int& v, const FieldRange& range, int cx, int cy) {
+    if (in_range(v, range)) return;
+    note(v, range, cx, cy);
+    v = std::clamp(v, range.lo, range.hi);
+  }
+};
+
+// A ladder must lead to a cell of the grid: one that does not is taken out.
+// Without a ladder the target fields hold 0.
+void check_ladder(Cell& c, Corrections& fix, int x, int y) {
+  const bool none = c.ladder_kind == 0;
+  const FieldRange& range_x = none ? kNoTarget : kTargetX;
+  const FieldRange& range_y = none ? kNoTarget : kTargetY;
+  if (in_range(c.ladder_target_x, range_x) && in_range(c.ladder_target_y, range_y)) return;
+  const bool bad_x = !in_range(c.ladder_target_x, range_x);
+  fix.note(bad_x ? c.ladder_target_x : c.ladder_target_y, bad_x ? range_x : range_y, x, y);
+  c.ladder_kind = 0;
+  c.ladder_target_x = 0;
+  c.ladder_target_y = 0;
+}
+
+void check_cell(Cell& c, Corrections& fix, int x, int y) {
+  fix.clamp(c.room_id, kRoomId, x, y);
+  fix.clamp(c.colour_scheme, kColourScheme, x, y);
+  fix.clamp(c.door_east, kDoor, x, y);
+  fix.clamp(c.door_south, kDoor, x, y);
+  for (int wall = kWest; wall <= kSouth; ++wall) fix.clamp(c.exit_panel[static_cast<std::size_t>(wall)], kExitPanel, x, y);
+  for (int& code : c.panel_picture) fix.clamp(code, kPanelPicture, x, y);
+  fix.clamp(c.ladder_kind, kLadderKind, x, y);
+  fix.clamp(c.dim, kDim, x, y);
+  check_ladder(c, fix, x, y);
+}
+
 int wrap_ring(int r) {
   const int m = r % kRingLength;
   return m < 0 ? m + kRingLength : m;
@@ -55,10 +126,25 @@ void load_world_map(Game& game) {
   for (const LadderSpot& s : kLadderSpots) map.at(s.x, s.y).ladder_position = s.position;
   const int stream = p.open_read("incbin::game.map");
   if (stream == 0) return;
+  read_world_map(game, stream);
+  p.close_file(stream);
+}
+
+int read_world_map(Game& game, int stream) {
+  platform::Platform& p = game.platform;
+  WorldMap& map = game.world.map;
   for (int x = 1; x <= kMapWidth; ++x)
     for (int y = 1; y <= kMapHeight; ++y)
       for (int k = 1; k <= kFileFields; ++k) set_file_field(map.at(x, y), k, p.read_int(stream));
-  p.close_file(stream);
+  if (p.end_of_stream(stream)) std::fprintf(stderr, "vaultmire: game.map is cut short; the rest of the grid is empty\n");
+  Corrections fix;
+  for (int x = 1; x <= kMapWidth; ++x)
+    for (int y = 1; y <= kMapHeight; ++y) check_cell(map.at(x, y), fix, x, y);
+  if (fix.count > 0) {
+    std::fprintf(stderr, "vaultmire: game.map: %d values out of range put right (the first: cell %d, %d, %s %d, allowed %d..%d)\n",
+                 fix.count, fix.x, fix.y, fix.field->name, fix.value, fix.field->lo, fix.field->hi);
+  }
+  return fix.count;
 }
 
 int panel_of(int ring_position) { return wrap_ring(ring_position) / kPanelWidth; }

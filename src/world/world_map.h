@@ -129,6 +129,12 @@ struct WorldState {
 // Fills the map: the built-in ladder positions, then every file field of
 // every cell from "incbin::game.map".
 void load_world_map(Game& game);
+// Reads the file fields of every cell from an open stream and puts every
+// value in its range: exit panels 0..5, picture codes 0..20, colour schemes
+// 0..9, flags 0..1, ladder kinds 0..2; a ladder whose target lies outside the
+// grid is taken out. Says so in one line on standard error when anything was
+// put right (or the stream ended early); returns how many values were.
+int read_world_map(Game& game, int stream);
 
 inline int floor_of(int room_id) { return room_id / 100; }
 
