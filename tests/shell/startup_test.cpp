@@ -72,6 +72,7 @@ TEST_F(StartUp, AMissingRendererFallsBackToTheOtherAndNoneFails) {
   hg.backend.failing_drivers = {Driver::OpenGL};
   ASSERT_TRUE(start_game_window(game, kPlayOpenGL));
   EXPECT_EQ(hg.backend.windows.back().driver, Driver::Direct3D7);
+  EXPECT_EQ(api_dat()[4], 1) << "the renderer that worked is the one remembered";
 
   vmtest::HeadlessGame none;
   none.backend.failing_drivers = {Driver::OpenGL, Driver::Direct3D7};

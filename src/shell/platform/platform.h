@@ -63,6 +63,8 @@ class Platform {
   void set_app_title(std::string_view title);
   void select_driver(Driver driver) { driver_ = driver; }
   bool open_window(int width, int height, int depth, int hertz);
+  // Why the last open_window failed.
+  WindowFailure window_failure() const { return backend_.last_window_failure(); }
   bool mode_available(int width, int height, int depth, int hertz);
   void close_window();
   bool close_requested() { return backend_.close_requested(); }
