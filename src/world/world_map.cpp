@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "shell/game.h"
 
@@ -69,16 +70,12 @@ bool in_range(int v, const FieldRange& range) { return v >= range.lo && v <= ran
 // Counts the values put right and remembers the first, for the one line
 // that says so.
 struct Corrections {
-  int count = 0;
-  int x = 0, y = 0, value = 0;
-  const FieldRange* field = nullptr;
+  MapReport& report;
 
-  void note(int v, const FieldRange& range, int cx, int cy) {
-    if (count++ > 0) return;
-    x = cx;
-    y = cy;
-    value = v;
-    field = &range;
+  void note(int v, const FieldRange& range, int x, int y) {
+    if (report.corrected++ > 0) return;
+    report.first = "cell " + std::to_string(x) + ", " + std::to_string(y) + ": " + range.name + " " +
+                   std::to_string(v) + ", allowed " + std::to_string(range.lo) + ".." + std::to_string(range.hi);
   }
   void clamp(int& v, const FieldRange& range, int cx, int cy) {
     if (in_range(v, range)) return;
@@ -126,25 +123,33 @@ void load_world_map(Game& game) {
   for (const LadderSpot& s : kLadderSpots) map.at(s.x, s.y).ladder_position = s.position;
   const int stream = p.open_read("incbin::game.map");
   if (stream == 0) return;
-  read_world_map(game, stream);
+  const MapReport report = read_world_map(game, stream);
   p.close_file(stream);
+  if (const std::string line = report_line(report); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-int read_world_map(Game& game, int stream) {
+MapReport read_world_map(Game& game, int stream) {
   platform::Platform& p = game.platform;
   WorldMap& map = game.world.map;
   for (int x = 1; x <= kMapWidth; ++x)
     for (int y = 1; y <= kMapHeight; ++y)
       for (int k = 1; k <= kFileFields; ++k) set_file_field(map.at(x, y), k, p.read_int(stream));
-  if (p.end_of_stream(stream)) std::fprintf(stderr, "vaultmire: game.map is cut short; the rest of the grid is empty\n");
-  Corrections fix;
+  MapReport report;
+  report.cut_short = p.end_of_stream(stream);
+  Corrections fix{report};
   for (int x = 1; x <= kMapWidth; ++x)
     for (int y = 1; y <= kMapHeight; ++y) check_cell(map.at(x, y), fix, x, y);
-  if (fix.count > 0) {
-    std::fprintf(stderr, "vaultmire: game.map: %d values out of range put right (the first: cell %d, %d, %s %d, allowed %d..%d)\n",
-                 fix.count, fix.x, fix.y, fix.field->name, fix.value, fix.field->lo, fix.field->hi);
+  return report;
+}
+
+std::string report_line(const MapReport& report) {
+  std::string line;
+  if (report.cut_short) line = "vaultmire: game.map is cut short; the rest of the grid is empty";
+  if (report.corrected > 0) {
+    line += line.empty() ? "vaultmire: game.map: " : "; ";
+    line += "values out of range put right: " + std::to_string(report.corrected) + " (the first: " + report.first + ")";
   }
-  return fix.count;
+  return line;
 }
 
 int panel_of(int ring_position) { return wrap_ring(ring_position) / kPanelWidth; }

@@ -54,13 +54,12 @@ struct MapFile {
       out.write(b, 4);
     }
   }
-  // Returns the corrections made and what was said.
+  // Returns the corrections made and the line that says so.
   std::pair<int, std::string> read() {
     const int stream = hg.platform.open_read("game.map");
-    ::testing::internal::CaptureStderr();
-    const int fixed = read_world_map(*hg.game, stream);
+    const MapReport report = read_world_map(*hg.game, stream);
     hg.platform.close_file(stream);
-    return {fixed, ::testing::internal::GetCapturedStderr()};
+    return {report.corrected, report_line(report)};
   }
   vmtest::HeadlessGame hg;
 };
@@ -109,8 +108,8 @@ TEST(WorldMapLoad, EveryValueOutOfItsRangeIsPutRightWithOneLine) {
     const auto [fixed, said] = file.read();
     EXPECT_EQ(fixed, 1);
     EXPECT_TRUE(c.holds(file.hg.game->world.map.at(c.x, c.y)));
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("game.map"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+    EXPECT_NE(said.find("game.map: values out of range put right: 1 "), std::string::npos) << said;
   }
 }
 

@@ -75,17 +75,6 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
-bool read_all(int fd, unsigned char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::read(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The rename is on disk only once the folder is.
 void sync_folder(const fs::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -152,11 +141,19 @@ int Platform::open_read(std::string_view name) {
   if (!path) return 0;
   // Non-blocking, so a FIFO at the name cannot hold the game; then only a
   // plain file is read.
-  stream->fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (stream->fd < 0) return 0;
+  const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
   struct stat st {};
-  if (::fstat(stream->fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  ::fcntl(stream->fd, F_SETFL, ::fcntl(stream->fd, F_GETFL) & ~O_NONBLOCK);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 0;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  stream->in = ::fdopen(fd, "rb");
+  if (stream->in == nullptr) {
+    ::close(fd);
+    return 0;
+  }
   return add_stream(std::move(stream));
 }
 
@@ -211,7 +208,7 @@ std::int32_t Platform::read_int(int stream) {
       return 0;
     }
     for (unsigned char& byte : b) byte = s->embedded[s->pos++];
-  } else if (!read_all(s->fd, b, 4)) {
+  } else if (std::fread(b, 1, 4, s->in) != 4) {
     s->eof = true;
     return 0;
   }

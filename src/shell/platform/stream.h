@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@ struct Platform::Stream {
   Stream& operator=(const Stream&) = delete;
   // A write never closed leaves nothing behind.
   ~Stream() {
+    if (in != nullptr) std::fclose(in);
     if (fd < 0) return;
     ::close(fd);
     if (writing) ::unlink(temp.c_str());
@@ -28,7 +30,8 @@ struct Platform::Stream {
   std::span<const unsigned char> embedded;  // reading an embedded file
   bool is_embedded = false;
   std::size_t pos = 0;
-  int fd = -1;            // a settings file being read, or the temporary file being written
+  std::FILE* in = nullptr;  // a settings file being read, buffered
+  int fd = -1;              // the temporary file being written
   std::string name;       // as the game named it, for messages
   std::filesystem::path temp, target;  // writing: bytes go to `temp`, renamed over `target` on close
   bool writing = false;
