@@ -110,6 +110,13 @@ void check_cell(Cell& c, Corrections& fix, int x, int y) {
   check_ladder(c, fix, x, y);
 }
 
+void clear_file_fields(Cell& c) {
+  c.room_id = c.colour_scheme = c.door_east = c.door_south = 0;
+  c.exit_panel = {};
+  c.panel_picture = {};
+  c.ladder_target_x = c.ladder_target_y = c.ladder_kind = c.dim = 0;
+}
+
 int wrap_ring(int r) {
   const int m = r % kRingLength;
   return m < 0 ? m + kRingLength : m;
@@ -131,14 +138,21 @@ void load_world_map(Game& game) {
 MapReport read_world_map(Game& game, int stream) {
   platform::Platform& p = game.platform;
   WorldMap& map = game.world.map;
-  for (int x = 1; x <= kMapWidth; ++x)
-    for (int y = 1; y <= kMapHeight; ++y)
-      for (int k = 1; k <= kFileFields; ++k) set_file_field(map.at(x, y), k, p.read_int(stream));
   MapReport report;
-  report.cut_short = p.end_of_stream(stream);
   Corrections fix{report};
-  for (int x = 1; x <= kMapWidth; ++x)
-    for (int y = 1; y <= kMapHeight; ++y) check_cell(map.at(x, y), fix, x, y);
+  for (int x = 1; x <= kMapWidth; ++x) {
+    for (int y = 1; y <= kMapHeight; ++y) {
+      Cell& c = map.at(x, y);
+      // Past the end of a short stream every field reads as 0.
+      if (report.cut_short) {
+        clear_file_fields(c);
+        continue;
+      }
+      for (int k = 1; k <= kFileFields; ++k) set_file_field(c, k, p.read_int(stream));
+      report.cut_short = p.end_of_stream(stream);
+      check_cell(c, fix, x, y);
+    }
+  }
   return report;
 }
 
