@@ -42,6 +42,13 @@ bench: deps
 	cmake --build build-bench --target bench -j$(JOBS)
 	build-bench/bench
 
+# Random whole sessions under the sanitizers, one process per seed in
+# parallel: FRAMES frames in all over SEEDS seeds.
+SEEDS ?= 128
+FRAMES ?= 1000000
+soak: build-test
+	scripts/soak.sh $(TEST_BUILD) $(SEEDS) $(FRAMES) $(JOBS)
+
 # libFuzzer over every reader of outside data (keys.dat, api.dat, game.map),
 # FUZZ_RUNS inputs each, from the seed corpora in tests/fuzz/corpus.
 FUZZ_RUNS ?= 1000000

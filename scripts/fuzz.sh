@@ -14,10 +14,11 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 status=0
 printf '%-10s %10s %10s %9s %8s  %s\n' target runs seconds "runs/s" corpus result
 for binary in "$build"/fuzz_*; do
+  [ -f "$binary" ] && [ -x "$binary" ] || continue
   name=${binary##*/fuzz_}
   work="$build/corpus/$name"
-  mkdir -p "$work" "$build/crashes"
-  log="$build/fuzz_$name.log"
+  mkdir -p "$work" "$build/crashes" "$build/logs"
+  log="$build/logs/$name.log"
   start=$(date +%s.%N)
   # Inputs up to 4 KB: every cell of a map goes through the same code, so its
   # first cells cover the reader, and a run stays fast.
