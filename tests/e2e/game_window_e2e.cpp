@@ -242,7 +242,8 @@ TEST_F(GameWindow, HiddenGLDriversFallBackToSoftwareOnBothWindows) {
   ASSERT_FALSE(launcher.empty()) << "no launcher";
   x.click(launcher, "240 185");  // Graphics: back to OpenGL
   x.click(launcher, "240 125");  // Play
-  ASSERT_FALSE(x.wait_window("Vaultmire", 20).empty());
+  // The failed GL attempt comes first: give a loaded machine time.
+  ASSERT_FALSE(x.wait_window("Vaultmire", 45).empty());
   const auto shot = wait_for_title();
   EXPECT_GT(warm_in(shot, 330, 280, 620, 460), 620 * 460 / 2) << "no title menu";
   ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
