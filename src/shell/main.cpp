@@ -10,7 +10,7 @@
 int main() {
   using namespace vaultmire;
   platform::SdlBackend backend;
-  platform::Platform platform(backend, platform::default_settings_dir());
+  platform::Platform platform(backend, platform::default_settings_folders());
   platform.set_screenshot_dir(platform::default_screenshot_dir(platform.settings_dir()));
   auto game = std::make_unique<Game>(platform);
   try {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/platform/sdl_keymap.h"
+#include "shell/platform/sdl_x11_guard.h"
 
 namespace vaultmire::platform {
 
@@ -64,38 +65,18 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open_window(const WindowRequest& request) {
   close_window();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "vaultmire: no display: %s\n", SDL_GetError());
-    return false;
-  }
-  if (!real_display()) {
-    std::fprintf(stderr, "vaultmire: no display to open a window on (is DISPLAY set?)\n");
+  failure_ = {};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !real_display()) {
+    failure_ = {true, "no display to open a window on (is DISPLAY set?)"};
     return false;
   }
   const char* driver = request.driver == Driver::OpenGL ? "opengl" : "software";
   const int index = render_driver_index(driver);
   if (index < 0) {
-    std::fprintf(stderr, "vaultmire: the %s renderer is not available\n", driver);
+    failure_.reason = std::string("SDL has no ") + driver + " renderer";
     return false;
   }
-  Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (request.driver == Driver::OpenGL) flags |= SDL_WINDOW_OPENGL;
-  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
-                             request.height, flags);
-  if (window_ == nullptr) {
-    std::fprintf(stderr, "vaultmire: cannot open a %dx%d window: %s\n", request.width, request.height,
-                 SDL_GetError());
-    return false;
-  }
-  const Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE |
-                                (request.driver == Driver::OpenGL ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
-  renderer_ = SDL_CreateRenderer(window_, index, renderer_flags);
-  if (renderer_ != nullptr) {
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.width,
-                                request.height);
-  }
-  if (renderer_ == nullptr || target_ == nullptr) {
-    std::fprintf(stderr, "vaultmire: the %s renderer does not start: %s\n", driver, SDL_GetError());
+  if (!create_window_and_renderer(request, index)) {
     close_window();
     return false;
   }
@@ -112,6 +93,33 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   clip_ = {-1, -1, -1, -1};
   update_letterbox();
   pump_events();
+  return true;
+}
+
+// A broken GL stack fails here, in SDL or as an X error; the guard turns the
+// X error into a failure the caller can fall back from.
+bool SdlBackend::create_window_and_renderer(const WindowRequest& request, int driver_index) {
+  XErrorGuard guard;
+  Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (request.driver == Driver::OpenGL) flags |= SDL_WINDOW_OPENGL;
+  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
+                             request.height, flags);
+  if (window_ == nullptr) {
+    failure_.reason = SDL_GetError();
+    return false;
+  }
+  guard.watch(window_);
+  const Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE |
+                                (request.driver == Driver::OpenGL ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+  renderer_ = SDL_CreateRenderer(window_, driver_index, renderer_flags);
+  if (renderer_ != nullptr) {
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.width,
+                                request.height);
+  }
+  if (renderer_ == nullptr || target_ == nullptr) {
+    failure_.reason = SDL_GetError();
+    return false;
+  }
   return true;
 }
 

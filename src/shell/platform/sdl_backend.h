@@ -23,6 +23,7 @@ class SdlBackend final : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   bool open_window(const WindowRequest& request) override;
+  WindowFailure last_window_failure() const override { return failure_; }
   void close_window() override;
   void set_window_title(const std::string& title) override;
   bool mode_available(int width, int height, int depth, int hertz) override;
@@ -82,6 +83,7 @@ class SdlBackend final : public Backend {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
   };
+  bool create_window_and_renderer(const WindowRequest& request, int driver_index);
   void pump_events();
   // Desktop keys and pads (sdl_desktop.cpp).
   void window_event(const SDL_WindowEvent& e);
@@ -105,6 +107,7 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  WindowFailure failure_;
   int width_ = 0, height_ = 0;
   SDL_Rect letterbox_{0, 0, 0, 0};
   Rect clip_{-1, -1, -1, -1};
