@@ -70,9 +70,12 @@ class Backend {
   virtual int mouse_x() = 0;
   virtual int mouse_y() = 0;
 
-  // Clock, in milliseconds since the backend started.
+  // Clock, in milliseconds since the backend started: frame pacing uses it.
   virtual double now_ms() = 0;
   virtual void sleep_until(double ms) = 0;
+  // The same clock as the game reads it (`millisecs`). Kept apart from the
+  // pacing reads so that a demo can record and replay exactly these.
+  virtual int millisecs() { return static_cast<int>(now_ms()); }
 };
 
 }  // namespace vaultmire::platform

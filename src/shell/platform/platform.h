@@ -121,9 +121,10 @@ class Platform {
   int file_kind(std::string_view name) const;  // 0 none, 1 file, 2 directory
   bool delete_file(std::string_view name);
 
-  int millisecs() { return static_cast<int>(backend_.now_ms()); }
+  int millisecs() { return backend_.millisecs(); }
   int rand(int lo, int hi) { return random_.range(lo, hi); }
   void seed_random(int seed) { random_.seed(static_cast<std::uint32_t>(seed)); }
+  const Random& random() const { return random_; }
   [[noreturn]] void end_program();
 
   bool window_open() const { return window_open_; }
