@@ -164,6 +164,28 @@ class DemoBot {
     }
   }
 
+  // Shoots the slime off the panel at ring position `ring` (slime hides what
+  // the panel holds).
+  int& slime_at(int ring) {
+    const int panel = ((ring % world::kRingLength + world::kRingLength) % world::kRingLength) / world::kPanelWidth;
+    return game->world.slime_table.at(me().room_x, me().room_y).slimed[static_cast<std::size_t>(panel)];
+  }
+  void unslime(int ring) {
+    for (int i = 0; i < 8 && slime_at(ring) != 0 && me().ammo > 0 && playing() && alive(); ++i) {
+      if (!point_at(ring, 20)) return;
+      press_until(keys.shoot, [&] { return slime_at(ring) == 0; });
+    }
+  }
+  // Whether the panel holds an exit or the ladder of the room.
+  bool busy_panel(int panel) {
+    const int x = me().room_x, y = me().room_y;
+    for (int wall = world::kWest; wall <= world::kSouth; ++wall)
+      if (world::has_exit(map(), x, y, wall) && world::exit_ring_position(map(), x, y, wall) / world::kPanelWidth == panel)
+        return true;
+    const world::Cell& here = map().at(x, y);
+    return here.ladder_kind > 0 && here.ladder_position / world::kPanelWidth == panel;
+  }
+
   // --- Moving through the building ---
   struct Cell {
     int x, y;

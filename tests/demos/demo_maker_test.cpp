@@ -174,10 +174,11 @@ TEST_F(DemoMaker, TwoPlayersOneLeftOnTheStaticView) {
 // The panels of the purple room a delivered painting may go on: none of them
 // holds an exit or the ladder.
 int free_home_panel(DemoBot& bot) {
-  for (int panel : {1, 4, 8, 10, 13, 16, 19, 22, 2, 7, 14, 20}) {
-    bool taken = false;
+  for (int panel : {1, 4, 8, 10, 13, 16, 19, 22, 2, 7, 14, 20, 3, 9, 15, 21}) {
+    bool taken = bot.busy_panel(panel);
     for (const auto& p : bot.game->world.painting_table)
-      if (p.room_x == kPurple.x && p.room_y == kPurple.y && p.ring_position / world::kPanelWidth == panel) taken = true;
+      if (p.room_x == kPurple.x && p.room_y == kPurple.y && ((p.ring_position % world::kRingLength + world::kRingLength) % world::kRingLength) / world::kPanelWidth == panel)
+        taken = true;
     if (!taken) return panel;
   }
   return 0;
@@ -192,7 +193,8 @@ DemoBot::Cell find_room(DemoBot& bot, int id) {
 
 bool deliver_all(DemoBot& bot) {
   const DemoBot::Cell ammo_room = find_room(bot, world::kAmmoRoom);
-  for (int step = 0; step < 40 && bot.playing(); ++step) {
+  for (int step = 0; step < 80 && bot.playing(); ++step) {
+    if (std::getenv("BOT_TRACE")) std::cout << "step " << step << " frame " << bot.frames << " room " << bot.room() << " ammo " << bot.me().ammo << " carried " << bot.me().carried_painting << " member " << bot.member_id() << "\n";
     for (int t = 0; t < 4 && !bot.alive() && bot.playing(); ++t) bot.tap(bot.keys.change);
     if (!bot.alive()) return false;
     if (bot.me().ammo < 12) {
@@ -204,6 +206,12 @@ bool deliver_all(DemoBot& bot) {
       bot.clear_room();
       const int panel = free_home_panel(bot);
       const int carried = bot.me().carried_painting;
+      if (std::getenv("BOT_TRACE")) {
+        std::cout << "  home panel " << panel << " view " << bot.me().view_position << " aim " << bot.me().aim_x << " slime " << bot.slime_at(panel * 165 + 82) << " paintings";
+        for (const auto& p : bot.game->world.painting_table) std::cout << " (" << p.room_x << "," << p.room_y << "," << p.ring_position << ")";
+        std::cout << " room " << bot.me().room_x << "," << bot.me().room_y << "\n";
+      }
+      bot.unslime(panel * world::kPanelWidth + world::kPanelCentre);
       if (bot.point_at(panel * world::kPanelWidth + world::kPanelCentre, 20))
         bot.press_until(bot.keys.action, [&] { return bot.me().carried_painting == 0; });
       (void)carried;
@@ -226,13 +234,16 @@ bool deliver_all(DemoBot& bot) {
     if (!bot.go({target.room_x, target.room_y})) continue;
     bot.clear_room();
     const int ring = target.ring_position;
+    if (std::getenv("BOT_TRACE")) std::cout << "  target " << best << " ring " << ring << " view " << bot.me().view_position << " aim " << bot.me().aim_x << "," << bot.me().aim_y << " fired " << bot.me().fired << "\n";
+    bot.unslime(ring);
     if (bot.point_at(ring, 20)) bot.press_until(bot.keys.action, [&] { return bot.me().carried_painting != 0; });
   }
   return bot.game->end.end_reason == 3;
 }
 
 TEST_F(DemoMaker, OnePlayerDeliversAllFivePaintings) {
-  for (int attempt = 0; attempt < 12; ++attempt) {
+  const int first = std::getenv("BOT_ATTEMPT") ? std::atoi(std::getenv("BOT_ATTEMPT")) : 0;
+  for (int attempt = first; attempt < 12; ++attempt) {
     const auto file = demo_dir() / "five_paintings.vmdemo";
     DemoBot bot(file, 1000.0 * attempt + 777);
     Logged logged{bot, {}};
@@ -241,7 +252,12 @@ TEST_F(DemoMaker, OnePlayerDeliversAllFivePaintings) {
     bot.idle(20 + attempt);
     bot.click_menu(kNewGameItem);
     const bool won = deliver_all(bot);
-    std::cout << "attempt " << attempt << ": " << (won ? "won" : "lost") << " after " << bot.frames << " frames\n";
+    int home = 0, dead = 0;
+    for (const auto& p : bot.game->world.painting_table) home += p.room_x == kPurple.x && p.room_y == kPurple.y;
+    for (const auto& m : bot.game->crew.crew_table) dead += m.dead;
+    std::cout << "attempt " << attempt << ": " << (won ? "won" : "lost") << " after " << bot.frames
+              << " frames, " << home << " home, " << dead << " dead, state " << bot.game->game_state << ", reason "
+              << bot.game->end.end_reason << "\n";
     if (!won) continue;
     leave_to_title_and_exit(bot);
     EXPECT_TRUE(bot.ended);
