@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "demos/demo_bot.h"
+#include "demos/golden.h"
 #include "shell/session.h"
 #include "shell/version.h"
 
@@ -19,7 +20,7 @@ constexpr int kNewGameItem = 1, kPlayersItem = 2, kOptionsItem = 3, kExitItem = 
 constexpr int kEscape = 27, kYes = 89;
 const DemoBot::Cell kPurple{3, 21};
 
-std::filesystem::path demo_dir() { return std::filesystem::path(VAULTMIRE_SOURCE_DIR) / "tests" / "demos"; }
+std::filesystem::path demo_dir() { return vmtest::reference_dir(); }
 
 class DemoMaker : public ::testing::Test {
  protected:

@@ -1,9 +1,10 @@
 #include "shell/demo/state_digest.h"
 
 #include <bit>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+
+#include <zlib.h>
 
 #include "shell/game.h"
 
@@ -133,107 +134,118 @@ Digest digest_of(const Game& game) {
   return d;
 }
 
-// --- The text form -----------------------------------------------------------------
+// --- The stored form ----------------------------------------------------------------
 
-std::string DigestLog::to_text() const {
-  std::string out = "# Vaultmire state digests: frame, then each field that changed since the frame before\n";
-  out += "frames " + std::to_string(frames.size()) + "\n";
+namespace {
+
+constexpr std::string_view kDigestMark = "VMDIGEST";
+constexpr std::uint32_t kStoredBits = 0xFFFFU;
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFFU));
+  out.push_back(static_cast<std::uint8_t>((v >> 8U) & 0xFFU));
+}
+
+std::uint32_t get16(std::span<const std::uint8_t> in, std::size_t at) {
+  return static_cast<std::uint32_t>(in[at]) | (static_cast<std::uint32_t>(in[at + 1]) << 8U);
+}
+
+// The names of the fields, in order, so that a log of other fields is refused.
+std::string field_list() {
+  std::string names;
+  for (std::string_view n : kDigestFieldNames) names += std::string(n) + " ";
+  return names;
+}
+
+}  // namespace
+
+bool same_field(std::uint32_t a, std::uint32_t b) { return (a & kStoredBits) == (b & kStoredBits); }
+
+std::vector<std::uint8_t> DigestLog::to_bytes() const {
+  std::vector<std::uint8_t> body;
   Digest before;
-  char hex[16];
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    std::string line = std::to_string(i + 1);
-    bool changed = false;
-    for (int f = 0; f < kDigestFields; ++f) {
-      const std::uint32_t v = frames[i].field[static_cast<std::size_t>(f)];
-      if (i > 0 && v == before.field[static_cast<std::size_t>(f)]) continue;
-      std::snprintf(hex, sizeof hex, "%08x", v);
-      line += " " + std::string(kDigestFieldNames[static_cast<std::size_t>(f)]) + "=" + hex;
-      changed = true;
-    }
-    if (changed) out += line + "\n";
+    std::uint32_t mask = 0;
+    for (std::size_t f = 0; f < kDigestFields; ++f)
+      if (i == 0 || !same_field(frames[i].field[f], before.field[f])) mask |= 1U << f;
+    put16(body, mask);
+    for (std::size_t f = 0; f < kDigestFields; ++f)
+      if ((mask & (1U << f)) != 0) put16(body, frames[i].field[f] & kStoredBits);
     before = frames[i];
   }
+  std::vector<std::uint8_t> out(kDigestMark.begin(), kDigestMark.end());
+  const std::string names = field_list();
+  put16(out, static_cast<std::uint32_t>(names.size()));
+  out.insert(out.end(), names.begin(), names.end());
+  const auto count = static_cast<std::uint32_t>(frames.size());
+  put16(out, count & 0xFFFFU);
+  put16(out, count >> 16U);
+  uLongf size = compressBound(static_cast<uLong>(body.size()));
+  std::vector<std::uint8_t> packed(size);
+  if (compress2(packed.data(), &size, body.data(), static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return {};
+  out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
   return out;
 }
 
-namespace {
-
-int field_index(std::string_view name) {
-  for (int f = 0; f < kDigestFields; ++f)
-    if (kDigestFieldNames[static_cast<std::size_t>(f)] == name) return f;
-  return -1;
-}
-
-}  // namespace
-
-namespace {
-
-std::optional<DigestLog> parse_log(std::string_view text) {
-  std::istringstream in{std::string(text)};
-  std::string line;
-  std::size_t count = 0;
+std::optional<DigestLog> DigestLog::from_bytes(std::span<const std::uint8_t> in) {
+  const std::string names = field_list();
+  const std::size_t head = kDigestMark.size() + 2 + names.size() + 4;
+  if (in.size() < head || !std::equal(kDigestMark.begin(), kDigestMark.end(), in.begin())) return std::nullopt;
+  if (get16(in, kDigestMark.size()) != names.size() ||
+      !std::equal(names.begin(), names.end(), in.begin() + static_cast<std::ptrdiff_t>(kDigestMark.size() + 2)))
+    return std::nullopt;
+  const std::size_t count = get16(in, head - 4) | (static_cast<std::size_t>(get16(in, head - 2)) << 16U);
+  // Each frame takes 2 to 2 + 2 x fields bytes.
+  uLongf size = static_cast<uLongf>(count * (2 + 2 * kDigestFields));
+  std::vector<std::uint8_t> body(size);
+  const std::span<const std::uint8_t> packed = in.subspan(head);
+  if (uncompress(body.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK) return std::nullopt;
+  body.resize(size);
   DigestLog log;
   Digest current;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string first;
-    words >> first;
-    if (first == "frames") {
-      if (!(words >> count) || count > 100000000) return std::nullopt;
-      continue;
-    }
-    const std::size_t frame = std::stoul(first);
-    if (frame < log.frames.size() + 1 || frame > count) return std::nullopt;
-    while (log.frames.size() + 1 < frame) log.frames.push_back(current);
-    for (std::string pair; words >> pair;) {
-      const std::size_t eq = pair.find('=');
-      const int f = eq == std::string::npos ? -1 : field_index(std::string_view(pair).substr(0, eq));
-      if (f < 0) return std::nullopt;
-      current.field[static_cast<std::size_t>(f)] = static_cast<std::uint32_t>(std::stoul(pair.substr(eq + 1), nullptr, 16));
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (at + 2 > body.size()) return std::nullopt;
+    const std::uint32_t mask = get16(body, at);
+    at += 2;
+    for (std::size_t f = 0; f < kDigestFields; ++f) {
+      if ((mask & (1U << f)) == 0) continue;
+      if (at + 2 > body.size()) return std::nullopt;
+      current.field[f] = get16(body, at);
+      at += 2;
     }
     log.frames.push_back(current);
   }
-  while (log.frames.size() < count) log.frames.push_back(current);
+  if (at != body.size()) return std::nullopt;
   return log;
 }
 
-}  // namespace
-
-std::optional<DigestLog> DigestLog::from_text(std::string_view text) {
-  try {
-    return parse_log(text);
-  } catch (const std::exception&) {  // a number that does not parse
-    return std::nullopt;
-  }
-}
-
 bool DigestLog::save(const std::filesystem::path& file) const {
+  const std::vector<std::uint8_t> bytes = to_bytes();
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << to_text();
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  return !out.fail();
+  return !bytes.empty() && !out.fail();
 }
 
 std::optional<DigestLog> DigestLog::load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return from_text(text.str());
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return from_bytes(bytes);
 }
 
 std::string first_difference(const DigestLog& expected, const DigestLog& actual) {
   const std::size_t common = std::min(expected.frames.size(), actual.frames.size());
   for (std::size_t i = 0; i < common; ++i) {
-    if (expected.frames[i] == actual.frames[i]) continue;
     std::string fields;
     for (int f = 0; f < kDigestFields; ++f) {
       const auto k = static_cast<std::size_t>(f);
-      if (expected.frames[i].field[k] == actual.frames[i].field[k]) continue;
+      if (same_field(expected.frames[i].field[k], actual.frames[i].field[k])) continue;
       fields += (fields.empty() ? "" : ", ") + std::string(kDigestFieldNames[k]);
     }
-    return "frame " + std::to_string(i + 1) + ": " + fields + " differ";
+    if (!fields.empty()) return "frame " + std::to_string(i + 1) + ": " + fields + " differ";
   }
   if (expected.frames.size() != actual.frames.size()) {
     return "the run lasted " + std::to_string(actual.frames.size()) + " frames, expected " +

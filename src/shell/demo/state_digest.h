@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,16 +45,20 @@ struct Digest {
 Digest digest_of(const Game& game);
 
 // The digests of a whole run: one per frame (frame 1 is the state after the
-// first pass of the frame loop), stored as text, one line per frame with the
-// fields that changed since the frame before.
+// first pass of the frame loop). Stored compactly: per frame, which fields
+// changed since the frame before and the low 16 bits of each of them (ample
+// to catch a change, which alters a field over many frames), deflated.
 struct DigestLog {
   std::vector<Digest> frames;
 
-  std::string to_text() const;
-  static std::optional<DigestLog> from_text(std::string_view text);
+  std::vector<std::uint8_t> to_bytes() const;
+  static std::optional<DigestLog> from_bytes(std::span<const std::uint8_t> bytes);
   bool save(const std::filesystem::path& file) const;
   static std::optional<DigestLog> load(const std::filesystem::path& file);
 };
+
+// Whether two digests agree on every field as far as a stored log keeps it.
+bool same_field(std::uint32_t a, std::uint32_t b);
 
 // The first difference between what was expected and what a run gave, as one
 // line ("frame 812: enemies, random differ"); empty when they agree.
