@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,14 +40,20 @@ class DemoBot {
  public:
   // Starts the game window on a headless backend whose clock reads `start_ms`
   // (the start-up seed), recording to `file`.
-  DemoBot(const std::filesystem::path& file, double start_ms) {
+  // `keys_file`, when given, is the keys.dat the game finds.
+  DemoBot(const std::filesystem::path& file, double start_ms,
+          std::optional<std::vector<std::uint8_t>> keys_file = std::nullopt) {
     hb.clock_ms = start_ms;
+    if (keys_file) {
+      std::ofstream out(settings.path() / "keys.dat", std::ios::binary);
+      out.write(reinterpret_cast<const char*>(keys_file->data()), static_cast<std::streamsize>(keys_file->size()));
+    }
     auto writer = std::make_unique<demo::Writer>();
     writer->open(file);
     recorder = std::make_unique<demo::RecordingBackend>(hb, std::move(writer));
     platform = std::make_unique<platform::Platform>(*recorder, settings.path());
     game = std::make_unique<Game>(*platform);
-    recorder->start(std::nullopt);
+    recorder->start(keys_file);
     started = shell::start_game_window(*game, shell::kPlayDirect3D7);
   }
   ~DemoBot() { recorder->finish(); }
