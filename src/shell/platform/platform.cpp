@@ -167,6 +167,7 @@ int Platform::load_image_png(std::span<const unsigned char> png, int cell_w, int
   auto entry = std::make_unique<ImageEntry>();
   entry->pixels = std::move(decoded->pixels);
   if (!decoded->has_alpha) apply_mask(entry->pixels, mask_color_);
+  bleed_into_transparent(entry->pixels);
   entry->filtered = flags == kFlagDefaults;
   const bool strip = cell_w > 0 && cell_h > 0;
   entry->cell_w = strip ? cell_w : entry->pixels.width;

@@ -121,6 +121,8 @@ class Platform {
   int file_kind(std::string_view name) const;  // 0 none, 1 file, 2 directory
   bool delete_file(std::string_view name);
 
+  // Milliseconds since the start as the backend reads them for the game (a
+  // 32-bit counter that wraps round after 24.8 days).
   int millisecs() { return backend_.millisecs(); }
   int rand(int lo, int hi) { return random_.range(lo, hi); }
   void seed_random(int seed) { random_.seed(static_cast<std::uint32_t>(seed)); }

@@ -19,4 +19,9 @@ std::optional<DecodedPng> decode_png(std::span<const unsigned char> bytes);
 // transparent, every other pixel opaque.
 void apply_mask(Pixels& pixels, Rgb key);
 
+// Gives every fully transparent texel the colour of its nearest opaque one,
+// so a smoothed (scaled or turned) draw never mixes the colour hidden under
+// transparent texels, such as the key colour, into a picture's edges.
+void bleed_into_transparent(Pixels& pixels);
+
 }  // namespace vaultmire::platform

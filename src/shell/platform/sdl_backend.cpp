@@ -158,6 +158,8 @@ void SdlBackend::close_window() {
   target_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  buttons_ = 0;
+  cursor_known_ = false;
 }
 
 void SdlBackend::set_window_title(const std::string& title) {
@@ -196,18 +198,20 @@ bool SdlBackend::window_position(int& x, int& y) {
 }
 
 void SdlBackend::move_window(int x, int y) {
-  if (window_ != nullptr) SDL_SetWindowPosition(window_, x, y);
+  if (window_ == nullptr) return;
+  // Mouse events from before the move are relative to the old place: take
+  // them in first.
+  pump_events();
+  SDL_SetWindowPosition(window_, x, y);
+  follow_cursor();
 }
 
 // While the cursor is over the window, its place there is exact; outside it
 // the global position is what the window system last reported.
 bool SdlBackend::cursor_position(int& x, int& y) {
-  if (window_ != nullptr && SDL_GetMouseFocus() == window_) {
-    int wx = 0, wy = 0, mx = 0, my = 0;
-    SDL_GetWindowPosition(window_, &wx, &wy);
-    SDL_GetMouseState(&mx, &my);
-    x = wx + mx;
-    y = wy + my;
+  if (window_ != nullptr && SDL_GetMouseFocus() == window_ && cursor_known_) {
+    x = cursor_x_;
+    y = cursor_y_;
     return true;
   }
   SDL_GetGlobalMouseState(&x, &y);
@@ -250,25 +254,61 @@ void SdlBackend::pump_events() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_request_ = true;
         break;
       case SDL_MOUSEMOTION:
+        if (!from_this_window(event.motion.windowID)) break;
+        place_cursor(event.motion.x, event.motion.y);
+        break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        const int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
-        const int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-        int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
-        SDL_GetWindowSize(window_, &win_w, &win_h);
-        SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
-        const double px = wx * static_cast<double>(out_w) / std::max(win_w, 1);
-        const double py = wy * static_cast<double>(out_h) / std::max(win_h, 1);
-        mouse_x_ = static_cast<int>(std::floor((px - letterbox_.x) * width_ / std::max(letterbox_.w, 1)));
-        mouse_y_ = static_cast<int>(std::floor((py - letterbox_.y) * height_ / std::max(letterbox_.h, 1)));
+      case SDL_MOUSEBUTTONUP:
+        if (!from_this_window(event.button.windowID)) break;
+        place_cursor(event.button.x, event.button.y);
         if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= SDL_BUTTON(event.button.button);
         if (event.type == SDL_MOUSEBUTTONUP) buttons_ &= ~SDL_BUTTON(event.button.button);
         break;
-      }
       default:
         break;
     }
   }
+  follow_cursor();
+}
+
+// Mouse events still queued for a window that has closed (the launcher's)
+// say nothing about the window open now.
+bool SdlBackend::from_this_window(Uint32 window_id) const {
+  return window_ != nullptr && window_id == SDL_GetWindowID(window_);
+}
+
+// A point in window coordinates, as the frame's pixels: the frame is scaled
+// into the letterbox, and the window's pixels may be denser than its points.
+void SdlBackend::set_mouse_from_window_point(int wx, int wy) {
+  int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
+  const double px = wx * static_cast<double>(out_w) / std::max(win_w, 1);
+  const double py = wy * static_cast<double>(out_h) / std::max(win_h, 1);
+  mouse_x_ = static_cast<int>(std::floor((px - letterbox_.x) * width_ / std::max(letterbox_.w, 1)));
+  mouse_y_ = static_cast<int>(std::floor((py - letterbox_.y) * height_ / std::max(letterbox_.h, 1)));
+}
+
+// The cursor's place on the desktop, from a mouse event of this window.
+void SdlBackend::place_cursor(int wx, int wy) {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  cursor_x_ = x + wx;
+  cursor_y_ = y + wy;
+  cursor_known_ = true;
+}
+
+// SDL's mouse position is relative to where the window was at the last mouse
+// event, so after the window moves under a still cursor it would be stale.
+// The cursor's place on the desktop minus where the window is now stays
+// exact. With no event since the cursor left the window it keeps its last
+// value inside. (SDL's global mouse state is no help: under X it is not
+// refreshed when the pointer is warped.)
+void SdlBackend::follow_cursor() {
+  if (window_ == nullptr || !cursor_known_) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  set_mouse_from_window_point(cursor_x_ - x, cursor_y_ - y);
 }
 
 // --- Frame -----------------------------------------------------------------------

@@ -77,6 +77,10 @@ class SdlBackend final : public Backend {
 
   void open_audio();
   void pump_events();
+  void set_mouse_from_window_point(int wx, int wy);
+  void place_cursor(int wx, int wy);
+  void follow_cursor();
+  bool from_this_window(Uint32 window_id) const;
   void update_letterbox();
   SDL_Texture* texture_for(const Texture& t, Blend blend) const;
   void apply_clip(const Rect& clip);
@@ -92,6 +96,8 @@ class SdlBackend final : public Backend {
   Rect clip_{-1, -1, -1, -1};
   bool close_request_ = false;
   int mouse_x_ = 0, mouse_y_ = 0;
+  int cursor_x_ = 0, cursor_y_ = 0;  // on the desktop, from this window's mouse events
+  bool cursor_known_ = false;
   Uint32 buttons_ = 0;  // held buttons, from this window's events
 
   std::vector<Texture> textures_;  // id - 1
