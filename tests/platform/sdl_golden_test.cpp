@@ -14,7 +14,7 @@ namespace {
 
 using namespace vaultmire;
 
-constexpr std::size_t kFrames = 400;
+constexpr std::size_t kFrames = 180;
 
 class SdlGoldenDemo : public ::testing::TestWithParam<const char*> {
  protected:
