@@ -130,7 +130,8 @@ void PlaybackBackend::check_escape() {
 void PlaybackBackend::present(int hertz) {
   ForwardingBackend::present(hertz);
   const double now = inner().now_ms();
-  if (last_present_ >= 0) frame_times_.push_back(now - last_present_);
+  // The first two presents frame the loading of every asset: not a frame's cost.
+  if (index_ >= 2) frame_times_.push_back(now - last_present_);
   last_present_ = now;
   if (clock_read_ != current().clock.size() || close_read_ != current().close.size()) note_mismatch();
   check_escape();

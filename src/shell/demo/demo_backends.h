@@ -111,7 +111,8 @@ class PlaybackBackend final : public ForwardingBackend {
   int first_mismatch() const { return first_mismatch_; }
   int frame() const { return static_cast<int>(index_); }
   int frame_count() const { return static_cast<int>(demo_.frames.size()); }
-  // Milliseconds between one present and the next, for every frame shown.
+  // Milliseconds between one present and the next, for every frame shown
+  // after start-up.
   const std::vector<double>& frame_times() const { return frame_times_; }
 
   bool close_requested() override;
@@ -137,7 +138,7 @@ class PlaybackBackend final : public ForwardingBackend {
   int mismatched_ = 0, first_mismatch_ = 0;
   std::int32_t last_clock_ = 0;
   double escape_since_ = -1;
-  double last_present_ = -1;
+  double last_present_ = 0;
   std::vector<double> frame_times_;
 };
 
