@@ -11,8 +11,6 @@ namespace vaultmire::platform {
 
 namespace {
 
-constexpr int kFirstMixerChannels = 64;
-
 Uint8 clamp_byte(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 Uint8 alpha_byte(float a) { return static_cast<Uint8>(std::clamp(std::lround(a * 255.0F), 0L, 255L)); }
 
@@ -51,35 +49,13 @@ SdlBackend::SdlBackend() {
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   start_counter_ = SDL_GetPerformanceCounter();
   counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
-  open_audio();
+  mix_ = std::make_unique<SdlMix>();
 }
 
 SdlBackend::~SdlBackend() {
   close_window();
-  for (Sound& s : sounds_) {
-    if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
-  }
-  if (audio_open_) Mix_CloseAudio();
+  mix_.reset();
   SDL_Quit();
-}
-
-// Without a sound device the game still runs, silent, on SDL's dummy driver.
-void SdlBackend::open_audio() {
-  auto try_open = [] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  };
-  audio_open_ = try_open();
-  if (!audio_open_) {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    audio_open_ = try_open();
-  }
-  if (audio_open_) {
-    Mix_AllocateChannels(kFirstMixerChannels);
-    mixer_owner_.assign(kFirstMixerChannels, 0);
-  }
 }
 
 // --- Window ----------------------------------------------------------------------
@@ -452,70 +428,13 @@ Pixels SdlBackend::read_frame() {
 
 // --- Sound -----------------------------------------------------------------------
 
-int SdlBackend::load_sound(std::span<const unsigned char> wav, bool loop) {
-  Sound s;
-  s.loop = loop;
-  if (audio_open_) {
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    s.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  }
-  sounds_.push_back(s);
-  return static_cast<int>(sounds_.size());
-}
-
-int SdlBackend::play_sound(int sound) {
-  if (sound < 1 || sound > static_cast<int>(sounds_.size())) return 0;
-  const Sound& s = sounds_[static_cast<std::size_t>(sound - 1)];
-  channels_.push_back({});
-  const int handle = static_cast<int>(channels_.size());
-  if (!audio_open_ || s.chunk == nullptr) return handle;
-  int mixer = Mix_PlayChannel(-1, s.chunk, s.loop ? -1 : 0);
-  if (mixer < 0) {  // every channel busy: make more
-    const int more = static_cast<int>(mixer_owner_.size()) * 2;
-    Mix_AllocateChannels(more);
-    mixer_owner_.resize(static_cast<std::size_t>(more), 0);
-    mixer = Mix_PlayChannel(-1, s.chunk, s.loop ? -1 : 0);
-  }
-  if (mixer >= 0 && mixer < static_cast<int>(mixer_owner_.size())) {
-    channels_.back().mixer = mixer;
-    mixer_owner_[static_cast<std::size_t>(mixer)] = handle;
-  }
-  return handle;
-}
-
-int SdlBackend::new_channel() {
-  channels_.push_back({});
-  return static_cast<int>(channels_.size());
-}
-
-SdlBackend::Channel* SdlBackend::channel_slot(int handle) {
-  if (handle < 1 || handle > static_cast<int>(channels_.size())) return nullptr;
-  return &channels_[static_cast<std::size_t>(handle - 1)];
-}
-
-// A mixer channel is reused once its sound has ended; a handle only controls
-// it while the handle's own sound is the last one started there.
-bool SdlBackend::owns_mixer_channel(int handle) const {
-  if (handle < 1 || handle > static_cast<int>(channels_.size())) return false;
-  const int mixer = channels_[static_cast<std::size_t>(handle - 1)].mixer;
-  return mixer >= 0 && mixer_owner_[static_cast<std::size_t>(mixer)] == handle;
-}
-
-void SdlBackend::stop_channel(int channel) {
-  if (owns_mixer_channel(channel)) Mix_HaltChannel(channel_slot(channel)->mixer);
-}
-
-void SdlBackend::pause_channel(int channel) {
-  if (owns_mixer_channel(channel)) Mix_Pause(channel_slot(channel)->mixer);
-}
-
-void SdlBackend::resume_channel(int channel) {
-  if (owns_mixer_channel(channel)) Mix_Resume(channel_slot(channel)->mixer);
-}
-
-bool SdlBackend::channel_playing(int channel) {
-  return owns_mixer_channel(channel) && Mix_Playing(channel_slot(channel)->mixer) != 0;
-}
+int SdlBackend::load_sound(std::span<const unsigned char> wav, bool loop) { return mix_->load_sound(wav, loop); }
+int SdlBackend::play_sound(int sound) { return mix_->play_sound(sound); }
+int SdlBackend::new_channel() { return mix_->new_channel(); }
+void SdlBackend::stop_channel(int channel) { mix_->stop_channel(channel); }
+void SdlBackend::pause_channel(int channel) { mix_->pause_channel(channel); }
+void SdlBackend::resume_channel(int channel) { mix_->resume_channel(channel); }
+bool SdlBackend::channel_playing(int channel) { return mix_->channel_playing(channel); }
 
 // --- Input and clock -------------------------------------------------------------
 

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "shell/platform/backend.h"
+#include "shell/platform/sdl_mix.h"
 
 namespace vaultmire::platform {
 
@@ -58,7 +59,7 @@ class SdlBackend final : public Backend {
   SDL_Window* window() { return window_; }
   // The render driver in use ("opengl", "software"), empty without a window.
   std::string renderer_name() const;
-  bool audio_open() const { return audio_open_; }
+  bool audio_open() const { return mix_->open(); }
 
  private:
   struct Texture {
@@ -67,15 +68,6 @@ class SdlBackend final : public Backend {
     SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend
     bool live = false;
   };
-  struct Sound {
-    Mix_Chunk* chunk = nullptr;
-    bool loop = false;
-  };
-  struct Channel {
-    int mixer = -1;  // mixer channel, -1 while idle
-  };
-
-  void open_audio();
   void pump_events();
   void set_mouse_from_window_point(int wx, int wy);
   void place_cursor(int wx, int wy);
@@ -85,8 +77,6 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_for(const Texture& t, Blend blend) const;
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
-  Channel* channel_slot(int handle);
-  bool owns_mixer_channel(int handle) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -104,10 +94,7 @@ class SdlBackend final : public Backend {
   int font_texture_ = 0;
   int glyph_w_ = 8, glyph_h_ = 16;
 
-  bool audio_open_ = false;
-  std::vector<Sound> sounds_;       // id - 1
-  std::vector<Channel> channels_;   // handle - 1
-  std::vector<int> mixer_owner_;    // mixer channel -> the handle that last played on it
+  std::unique_ptr<SdlMix> mix_;
 
   Uint64 start_counter_ = 0;
   double counter_hz_ = 1;
