@@ -195,7 +195,6 @@ DemoBot::Cell find_room(DemoBot& bot, int id) {
 bool deliver_all(DemoBot& bot) {
   const DemoBot::Cell ammo_room = find_room(bot, world::kAmmoRoom);
   for (int step = 0; step < 80 && bot.playing(); ++step) {
-    if (std::getenv("BOT_TRACE")) std::cout << "step " << step << " frame " << bot.frames << " room " << bot.room() << " ammo " << bot.me().ammo << " carried " << bot.me().carried_painting << " member " << bot.member_id() << "\n";
     for (int t = 0; t < 4 && !bot.alive() && bot.playing(); ++t) bot.tap(bot.keys.change);
     if (!bot.alive()) return false;
     if (bot.me().ammo < 12) {
@@ -206,16 +205,9 @@ bool deliver_all(DemoBot& bot) {
       if (!bot.go(kPurple)) continue;
       bot.clear_room();
       const int panel = free_home_panel(bot);
-      const int carried = bot.me().carried_painting;
-      if (std::getenv("BOT_TRACE")) {
-        std::cout << "  home panel " << panel << " view " << bot.me().view_position << " aim " << bot.me().aim_x << " slime " << bot.slime_at(panel * 165 + 82) << " paintings";
-        for (const auto& p : bot.game->world.painting_table) std::cout << " (" << p.room_x << "," << p.room_y << "," << p.ring_position << ")";
-        std::cout << " room " << bot.me().room_x << "," << bot.me().room_y << "\n";
-      }
       bot.unslime(panel * world::kPanelWidth + world::kPanelCentre);
       if (bot.point_at(panel * world::kPanelWidth + world::kPanelCentre, 20))
         bot.press_until(bot.keys.action, [&] { return bot.me().carried_painting == 0; });
-      (void)carried;
       continue;
     }
     // The nearest painting not yet home.
@@ -235,7 +227,6 @@ bool deliver_all(DemoBot& bot) {
     if (!bot.go({target.room_x, target.room_y})) continue;
     bot.clear_room();
     const int ring = target.ring_position;
-    if (std::getenv("BOT_TRACE")) std::cout << "  target " << best << " ring " << ring << " view " << bot.me().view_position << " aim " << bot.me().aim_x << "," << bot.me().aim_y << " fired " << bot.me().fired << "\n";
     bot.unslime(ring);
     if (bot.point_at(ring, 20)) bot.press_until(bot.keys.action, [&] { return bot.me().carried_painting != 0; });
   }
@@ -243,8 +234,7 @@ bool deliver_all(DemoBot& bot) {
 }
 
 TEST_F(DemoMaker, OnePlayerDeliversAllFivePaintings) {
-  const int first = std::getenv("BOT_ATTEMPT") ? std::atoi(std::getenv("BOT_ATTEMPT")) : 0;
-  for (int attempt = first; attempt < 12; ++attempt) {
+  for (int attempt = 0; attempt < 12; ++attempt) {
     const auto file = demo_dir() / "five_paintings.vmdemo";
     DemoBot bot(file, 1000.0 * attempt + 777);
     Logged logged{bot, {}};
