@@ -121,7 +121,7 @@ TEST_F(DemoMaker, OptionsRebind) {
   bot.click_menu(kNewGameItem);
   ASSERT_EQ(bot.game->game_state, 1);
   bot.keys.shoot = 75;
-  wander(bot, 6);
+  wander(bot, 24);
   for (int i = 0; i < 10; ++i) bot.tap(75);
   leave_to_title_and_exit(bot);
   EXPECT_TRUE(bot.ended);
@@ -165,8 +165,9 @@ TEST_F(DemoMaker, TwoPlayersOneLeftOnTheStaticView) {
   // Player 1 stays on the static view while player 2 plays on.
   bot.player = 2;
   bot.keys = vmtest::kPlayer2;
-  wander(bot, 4);
-  bot.idle(200);
+  wander(bot, 16);
+  EXPECT_TRUE(bot.alive()) << "player 2 plays on";
+  bot.idle(600);
   leave_to_title_and_exit(bot);
   EXPECT_TRUE(bot.ended);
   keep(bot, logged.log, "two_players");
