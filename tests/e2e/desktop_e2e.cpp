@@ -97,12 +97,19 @@ TEST_F(DesktopE2e, AltEnterGivesAWindowWhereMenuClicksStillLandAndIsRemembered) 
 }
 
 TEST_F(DesktopE2e, PrintScreenSavesTheFrameNamedByTheTime) {
+  x.stop_window_manager();  // openbox takes PrintScreen for its own screenshots
   const std::string window = start({"--window"});
   ASSERT_FALSE(window.empty()) << "no game window";
   x.sh("sleep 2");
   const std::string geometry = x.sh_out("xdotool getwindowgeometry --shell " + window + " | grep -E '^[XY]=' | cut -d= -f2 | tr '\\n' ' '");
   const int wx = std::stoi(geometry), wy = std::stoi(geometry.substr(geometry.find(' ') + 1));
   ASSERT_TRUE(wait_for_title(wx, wy, 1, 1));
+  // A new game, paused, so the frame stands still; the keys go to the window
+  // under the pointer.
+  x.click(window, "512 266");  // New game
+  x.sh("sleep 2");
+  x.tap_key("Pause");
+  x.sh("sleep 1");
   x.tap_key("Print");
   x.sh("sleep 1");
   std::vector<fs::path> shots;
@@ -113,8 +120,7 @@ TEST_F(DesktopE2e, PrintScreenSavesTheFrameNamedByTheTime) {
   ASSERT_TRUE(png.has_value());
   ASSERT_EQ(png->pixels.width, 1024);
   ASSERT_EQ(png->pixels.height, 768);
-  // The screen shows the same frame at 1:1 (the title's specks twinkle, so
-  // most pixels, not all, agree).
+  // The screen shows the same frame at 1:1.
   const auto screen = x.screenshot(dir.path() / "screen.png");
   int same = 0, total = 0;
   for (int y = 0; y < 768; y += 3)
@@ -124,11 +130,10 @@ TEST_F(DesktopE2e, PrintScreenSavesTheFrameNamedByTheTime) {
       same += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12 ? 1 : 0;
       ++total;
     }
-  EXPECT_GT(same, total * 9 / 10);
+  EXPECT_GT(same, total * 99 / 100);
   const auto log = file(dir.path() / "game.log");
   EXPECT_NE(std::string(log.begin(), log.end()).find(shots[0].string()), std::string::npos) << "one line names the file";
-  ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
-  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
+  // Nothing else to do: the game is killed with the test's X session.
 }
 
 // In play, Right held turns the view. Let go while another window has the
@@ -137,7 +142,7 @@ TEST_F(DesktopE2e, AKeyLetGoWhileAwayReadsUpOnReturn) {
   const std::string window = start();
   ASSERT_FALSE(window.empty()) << "no game window";
   ASSERT_TRUE(wait_for_title(0, 32));
-  x.click(window, "319 333");  // New game (255, 241 of the frame)
+  x.click(window, "640 364");  // New game, the middle of its row (512, 266 of the frame)
   x.sh("sleep 2");
   vme2e::Process other({"/usr/bin/xmessage", "-geometry", "+0+0", "elsewhere"}, x.env());
   const std::string away = x.wait_window("xmessage", 10);

@@ -37,6 +37,8 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   bool ok() const { return !display_.empty(); }
+  // Ends openbox (which keeps some keys, PrintScreen among them, to itself).
+  void stop_window_manager() { wm_.reset(); }
   const std::string& display() const { return display_; }
   std::vector<std::string> env(const std::vector<std::string>& extra = {}) const;
 

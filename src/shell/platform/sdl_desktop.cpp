@@ -38,7 +38,7 @@ bool SdlBackend::desktop_key(const SDL_KeyboardEvent& e) {
     return false;
   }
   if (e.repeat != 0) return false;
-  if (e.keysym.scancode == SDL_SCANCODE_PRINTSCREEN) {
+  if (e.keysym.scancode == SDL_SCANCODE_PRINTSCREEN || e.keysym.sym == SDLK_PRINTSCREEN) {
     screenshot_request_ = true;
     return true;
   }
