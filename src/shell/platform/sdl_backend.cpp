@@ -94,14 +94,13 @@ bool SdlBackend::open_window(const WindowRequest& request) {
     std::fprintf(stderr, "vaultmire: no display to open a window on (is DISPLAY set?)\n");
     return false;
   }
-  const char* driver = request.driver == Driver::OpenGL ? "opengl" : "software";
-  const int index = render_driver_index(driver);
+  if (request.driver == Driver::Direct3D7) return open_cpu_window(request);
+  const int index = render_driver_index("opengl");
   if (index < 0) {
-    std::fprintf(stderr, "vaultmire: the %s renderer is not available\n", driver);
+    std::fprintf(stderr, "vaultmire: the opengl renderer is not available\n");
     return false;
   }
-  Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (request.driver == Driver::OpenGL) flags |= SDL_WINDOW_OPENGL;
+  const Uint32 flags = (request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP) | SDL_WINDOW_OPENGL;
   window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
                              request.height, flags);
   if (window_ == nullptr) {
@@ -109,18 +108,39 @@ bool SdlBackend::open_window(const WindowRequest& request) {
                  SDL_GetError());
     return false;
   }
-  const Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE |
-                                (request.driver == Driver::OpenGL ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
-  renderer_ = SDL_CreateRenderer(window_, index, renderer_flags);
+  renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_ACCELERATED);
   if (renderer_ != nullptr) {
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.width,
                                 request.height);
   }
   if (renderer_ == nullptr || target_ == nullptr) {
-    std::fprintf(stderr, "vaultmire: the %s renderer does not start: %s\n", driver, SDL_GetError());
+    std::fprintf(stderr, "vaultmire: the opengl renderer does not start: %s\n", SDL_GetError());
     close_window();
     return false;
   }
+  SDL_SetRenderTarget(renderer_, target_);
+  finish_open(request);
+  return true;
+}
+
+// The software driver: a plain window whose surface takes our frame.
+bool SdlBackend::open_cpu_window(const WindowRequest& request) {
+  SdlCpuRenderer::prepare_window_surface();
+  const Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
+                             request.height, flags);
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+    std::fprintf(stderr, "vaultmire: cannot open a %dx%d window: %s\n", request.width, request.height,
+                 SDL_GetError());
+    close_window();
+    return false;
+  }
+  cpu_ = std::make_unique<SdlCpuRenderer>(window_, request.width, request.height, default_band_count());
+  finish_open(request);
+  return true;
+}
+
+void SdlBackend::finish_open(const WindowRequest& request) {
   width_ = request.width;
   height_ = request.height;
   // The game window follows the launcher's: take the keyboard at once. The
@@ -128,11 +148,9 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   // SDL's own button state would keep the button held.
   SDL_RaiseWindow(window_);
   buttons_ = 0;
-  SDL_SetRenderTarget(renderer_, target_);
   clip_ = {-1, -1, -1, -1};
   update_letterbox();
   pump_events();
-  return true;
 }
 
 void SdlBackend::close_window() {
@@ -152,6 +170,7 @@ void SdlBackend::close_window() {
   }
   textures_.clear();
   font_texture_ = 0;
+  cpu_.reset();
   if (target_ != nullptr) SDL_DestroyTexture(target_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -222,6 +241,7 @@ bool SdlBackend::cursor_position(int& x, int& y) {
 }
 
 std::string SdlBackend::renderer_name() const {
+  if (cpu_) return "pixman";
   SDL_RendererInfo info;
   if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
   return info.name;
@@ -274,6 +294,7 @@ void SdlBackend::pump_events() {
 // --- Frame -----------------------------------------------------------------------
 
 void SdlBackend::clear(Rgb color) {
+  if (cpu_) cpu_->compositor().clear(color);
   if (renderer_ == nullptr) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {-1, -1, -1, -1};
@@ -282,6 +303,12 @@ void SdlBackend::clear(Rgb color) {
 }
 
 void SdlBackend::present(int) {
+  if (cpu_) {
+    update_letterbox();  // the window manager may resize the window at any time
+    cpu_->present(letterbox_);
+    pump_events();
+    return;
+  }
   if (renderer_ == nullptr) return;
   SDL_SetRenderTarget(renderer_, nullptr);
   update_letterbox();  // the window manager may resize the window at any time
@@ -297,6 +324,7 @@ void SdlBackend::present(int) {
 }
 
 int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
+  if (cpu_ && pixels.width > 0 && pixels.height > 0) return cpu_->compositor().add_picture(pixels, filtered);
   if (renderer_ == nullptr || pixels.width <= 0 || pixels.height <= 0) return 0;
   Texture t;
   t.live = true;
@@ -317,6 +345,7 @@ int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
 }
 
 void SdlBackend::release_image(int texture) {
+  if (cpu_) cpu_->compositor().remove_picture(texture);
   if (texture < 1 || texture > static_cast<int>(textures_.size())) return;
   Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
   for (SDL_Texture* tex : {t.plain, t.mask, t.shade}) {
@@ -350,9 +379,13 @@ void SdlBackend::apply_clip(const Rect& clip) {
 }
 
 void SdlBackend::draw(const DrawCall& call, int texture) {
-  if (renderer_ == nullptr || call.clip.w <= 0 || call.clip.h <= 0) return;
+  if ((renderer_ == nullptr && !cpu_) || call.clip.w <= 0 || call.clip.h <= 0) return;
   if (call.kind == DrawCall::Kind::Text) {
     draw_text(call);
+    return;
+  }
+  if (cpu_) {
+    cpu_->compositor().draw(call, texture);
     return;
   }
   if (texture < 1 || texture > static_cast<int>(textures_.size()) || call.dest.w <= 0 || call.dest.h <= 0) return;
@@ -381,6 +414,10 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
 }
 
 void SdlBackend::draw_text(const DrawCall& call) {
+  if (cpu_) {
+    draw_cpu_text(call);
+    return;
+  }
   if (font_texture_ < 1 || font_texture_ > static_cast<int>(textures_.size())) return;
   SDL_Texture* tex = textures_[static_cast<std::size_t>(font_texture_ - 1)].plain;
   if (tex == nullptr) return;
@@ -398,7 +435,19 @@ void SdlBackend::draw_text(const DrawCall& call) {
   }
 }
 
+// Glyph by glyph from the font atlas, as the GPU driver draws them.
+void SdlBackend::draw_cpu_text(const DrawCall& call) {
+  int x = call.dest.x;
+  for (const char ch : call.text) {
+    const auto code = static_cast<unsigned char>(ch);
+    cpu_->compositor().draw_glyph(call, font_texture_, {code % 16 * glyph_w_, code / 16 * glyph_h_, glyph_w_, glyph_h_},
+                                  x, call.dest.y);
+    x += glyph_w_;
+  }
+}
+
 Pixels SdlBackend::read_frame() {
+  if (cpu_) return cpu_->compositor().read_rgba();
   Pixels out;
   if (renderer_ == nullptr) return out;
   out.width = width_;

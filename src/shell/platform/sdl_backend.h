@@ -1,15 +1,17 @@
-// The real backend: an SDL2 window and SDL_Renderer, SDL_mixer for sound.
-// Driver OpenGL is SDL's "opengl" renderer; driver Direct3D 7 has no Linux
-// counterpart, and SDL's "software" renderer stands in for it.
+// The real backend: an SDL2 window, SDL_mixer for sound. Driver OpenGL draws
+// with SDL's "opengl" renderer; driver Direct3D 7 has no Linux counterpart,
+// and our own pixman compositor stands in for it (sdl_cpu_renderer).
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "shell/platform/backend.h"
+#include "shell/platform/sdl_cpu_renderer.h"
 
 namespace vaultmire::platform {
 
@@ -56,7 +58,8 @@ class SdlBackend final : public Backend {
   // The frame drawn so far (the 1024 x 768 target), RGBA: pixel tests.
   Pixels read_frame();
   SDL_Window* window() { return window_; }
-  // The render driver in use ("opengl", "software"), empty without a window.
+  // The render driver in use ("opengl", or "pixman" for the software
+  // driver), empty without a window.
   std::string renderer_name() const;
   bool audio_open() const { return audio_open_; }
 
@@ -76,17 +79,21 @@ class SdlBackend final : public Backend {
   };
 
   void open_audio();
+  bool open_cpu_window(const WindowRequest& request);
+  void finish_open(const WindowRequest& request);
   void pump_events();
   void update_letterbox();
   SDL_Texture* texture_for(const Texture& t, Blend blend) const;
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
+  void draw_cpu_text(const DrawCall& call);
   Channel* channel_slot(int handle);
   bool owns_mixer_channel(int handle) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
   int width_ = 0, height_ = 0;
   SDL_Rect letterbox_{0, 0, 0, 0};
   Rect clip_{-1, -1, -1, -1};

@@ -1,0 +1,77 @@
+// The software driver's compositor: the frame is a pixman image, every draw
+// one composite (two for a tinted blend) with the picture's transform, a solid
+// mask for tint and global alpha, and the blend mode's operator. Draws are
+// recorded, clipped to their viewport, and replayed at flush time over
+// horizontal bands of the frame by a small thread pool; each band replays the
+// whole list clipped to itself, so the frame does not depend on the number of
+// bands.
+#pragma once
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "shell/platform/backend.h"
+#include "shell/platform/band_pool.h"
+#include "shell/platform/draw_types.h"
+
+namespace vaultmire::platform {
+
+class PixmanCompositor {
+ public:
+  PixmanCompositor(int width, int height, int bands);
+  ~PixmanCompositor();
+  PixmanCompositor(const PixmanCompositor&) = delete;
+  PixmanCompositor& operator=(const PixmanCompositor&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int bands() const { return pool_.bands(); }
+
+  // Pictures, ids from 1.
+  int add_picture(const Pixels& pixels, bool filtered);
+  void remove_picture(int id);
+  bool has_picture(int id) const;
+
+  void clear(Rgb color);
+  void draw(const DrawCall& call, int picture);
+  // One glyph cell of the font picture at (x, y), blended as text is.
+  void draw_glyph(const DrawCall& call, int font, const Rect& cell, int x, int y);
+
+  // Renders every draw recorded since the last flush into the frame.
+  void flush();
+  // The frame as 0xXXRRGGBB words, `width()` to a row (after flush).
+  const std::uint32_t* frame() const { return frame_.data(); }
+  Pixels read_rgba();
+
+  // Copies the frame into a window's pixels (0xXXRRGGBB words), scaled into
+  // `into` with nearest sampling, the rest of the window black.
+  void present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes, const Rect& into);
+
+ private:
+  struct Picture;
+  struct Command;
+  struct Composite;
+
+  Picture* picture(int id);
+  struct Placement;
+  bool place(const Picture& picture, const std::vector<std::uint32_t>& copy, const Placement& at, Composite& out) const;
+  void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
+  void record_over(const Composite& view, Rgb tint, int alpha);
+  void record_add(const Composite& view, Rgb tint, int alpha);
+  void record_shade(const Composite& view, Rgb tint);
+  void record_view(pixman_op_t op, const Composite& view, int solid, pixman_color_t colour = {});
+  void replay(int band);
+  void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
+                    const Rect& into);
+
+  int width_, height_;
+  std::vector<std::uint32_t> frame_;
+  std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
+  std::vector<Command> commands_;
+  BandPool pool_;
+};
+
+}  // namespace vaultmire::platform
