@@ -366,17 +366,26 @@ void PixmanCompositor::draw(const DrawCall& call, int id) {
   record_blend(*p, at, call.blend, call.color, call.alpha);
 }
 
-// Text blends by the font's own alpha; only ALPHA fades it and LIGHT adds it.
-void PixmanCompositor::draw_glyph(const DrawCall& call, int font, const Rect& cell, int x, int y) {
+void PixmanCompositor::draw_text(const DrawCall& call, int font, int glyph_w, int glyph_h) {
   Picture* p = picture(font);
   if (p == nullptr) return;
+  int x = call.dest.x;
+  for (const char ch : call.text) {
+    const auto code = static_cast<unsigned char>(ch);
+    record_glyph(*p, call, {code % 16 * glyph_w, code / 16 * glyph_h, glyph_w, glyph_h}, x);
+    x += glyph_w;
+  }
+}
+
+// Text blends by the font's own alpha; only ALPHA fades it and LIGHT adds it.
+void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x) {
   Placement at;
   at.source = cell;
-  at.dest = {x, y, cell.w, cell.h};
+  at.dest = {x, call.dest.y, cell.w, cell.h};
   at.clip = call.clip;
   Composite view;
-  if (!place(*p, p->over_source(), at, view)) return;
-  view.format = p->opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+  if (!place(font, font.over_source(), at, view)) return;
+  view.format = font.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
   if (call.blend == Blend::Light) {
     record_add(view, call.color, 255);
   } else {

@@ -37,8 +37,8 @@ class PixmanCompositor {
 
   void clear(Rgb color);
   void draw(const DrawCall& call, int picture);
-  // One glyph cell of the font picture at (x, y), blended as text is.
-  void draw_glyph(const DrawCall& call, int font, const Rect& cell, int x, int y);
+  // A line of text from the font picture: 16 x 16 cells of glyph_w x glyph_h.
+  void draw_text(const DrawCall& call, int font, int glyph_w, int glyph_h);
 
   // Renders every draw recorded since the last flush into the frame.
   void flush();
@@ -59,6 +59,7 @@ class PixmanCompositor {
   struct Placement;
   bool place(const Picture& picture, const std::vector<std::uint32_t>& copy, const Placement& at, Composite& out) const;
   void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
+  void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
   void record_over(const Composite& view, Rgb tint, int alpha);
   void record_add(const Composite& view, Rgb tint, int alpha);
   void record_shade(const Composite& view, Rgb tint);

@@ -217,6 +217,11 @@ const Pixels* Platform::image_pixels(int image) const {
   return e ? &e->pixels : nullptr;
 }
 
+bool Platform::image_filtered(int image) const {
+  const ImageEntry* e = image_entry(image);
+  return e != nullptr && e->filtered;
+}
+
 void Platform::free_handle(int image) {
   ImageEntry* e = image_entry(image);
   if (e == nullptr) return;

@@ -77,6 +77,7 @@ class Platform {
   void free_handle(int image);
   // The decoded pixels of a picture as masked at load time (tests, tools).
   const Pixels* image_pixels(int image) const;
+  bool image_filtered(int image) const;
 
   // Drawing.
   void draw_image(int image, float x, float y, int frame);

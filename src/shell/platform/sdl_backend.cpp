@@ -415,7 +415,7 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
 
 void SdlBackend::draw_text(const DrawCall& call) {
   if (cpu_) {
-    draw_cpu_text(call);
+    cpu_->compositor().draw_text(call, font_texture_, glyph_w_, glyph_h_);
     return;
   }
   if (font_texture_ < 1 || font_texture_ > static_cast<int>(textures_.size())) return;
@@ -431,17 +431,6 @@ void SdlBackend::draw_text(const DrawCall& call) {
     const SDL_Rect src{code % 16 * glyph_w_, code / 16 * glyph_h_, glyph_w_, glyph_h_};
     const SDL_Rect dst{x, call.dest.y, glyph_w_, glyph_h_};
     SDL_RenderCopy(renderer_, tex, &src, &dst);
-    x += glyph_w_;
-  }
-}
-
-// Glyph by glyph from the font atlas, as the GPU driver draws them.
-void SdlBackend::draw_cpu_text(const DrawCall& call) {
-  int x = call.dest.x;
-  for (const char ch : call.text) {
-    const auto code = static_cast<unsigned char>(ch);
-    cpu_->compositor().draw_glyph(call, font_texture_, {code % 16 * glyph_w_, code / 16 * glyph_h_, glyph_w_, glyph_h_},
-                                  x, call.dest.y);
     x += glyph_w_;
   }
 }

@@ -86,7 +86,6 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_for(const Texture& t, Blend blend) const;
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
-  void draw_cpu_text(const DrawCall& call);
   Channel* channel_slot(int handle);
   bool owns_mixer_channel(int handle) const;
 
