@@ -42,11 +42,9 @@ inline void make_scene_heavy(vaultmire::Game& g) {
   }
 }
 
-// A new two-player game past its warm-up frame, made heavy.
-inline void set_up_heavy_scene(vaultmire::Game& g) {
-  vaultmire::crew::create_crew_table(g);
-  vaultmire::shell::load_game_assets(g);
-  vaultmire::world::load_world_map(g);
+// A new two-player game past its warm-up frame, made heavy; the game's
+// pictures and map already loaded.
+inline void start_heavy_scene(vaultmire::Game& g) {
   g.players = 2;
   g.platform.seed_random(5);
   vaultmire::world::setup_new_game(g);
@@ -55,6 +53,13 @@ inline void set_up_heavy_scene(vaultmire::Game& g) {
   make_scene_heavy(g);
   vaultmire::shell::run_frame(g);  // the first play frame warms up every picture
   make_scene_heavy(g);
+}
+
+inline void set_up_heavy_scene(vaultmire::Game& g) {
+  vaultmire::crew::create_crew_table(g);
+  vaultmire::shell::load_game_assets(g);
+  vaultmire::world::load_world_map(g);
+  start_heavy_scene(g);
 }
 
 }  // namespace vmtest

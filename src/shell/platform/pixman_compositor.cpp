@@ -51,6 +51,12 @@ double snapped(double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; }
 
 // A picture's pixels, as 0xAARRGGBB words, in the copies its blends need.
 struct PixmanCompositor::Picture {
+  struct Tinted {
+    Copy copy;
+    Rgb tint;
+    Words words;
+  };
+
   int width = 0, height = 0;
   bool filtered = false;
   bool opaque = false;       // every texel has alpha 255
@@ -59,19 +65,36 @@ struct PixmanCompositor::Picture {
   Words premult;             // premultiplied; empty when opaque (straight serves)
   Words mask;                // alpha thresholded at one half, premultiplied; made on first use
   Words shade;               // colour blended toward white by alpha; made on first use
+  // Copies times a tint, made on first use: a tint scales the colour and
+  // leaves the coverage alone, which no solid mask can do under OVER.
+  std::vector<std::unique_ptr<Tinted>> tinted;
 
-  const Words& over_source() const { return opaque ? straight : premult; }
-  const Words& mask_source() {
-    if (opaque || two_levels) return over_source();
+  const Words& words(Copy copy) {
+    switch (copy) {
+      case Copy::Over:
+        return opaque ? straight : premult;
+      case Copy::Mask:
+        return mask_copy();
+      case Copy::Solid:
+        return straight;
+      case Copy::Shade:
+        return shade_copy();
+    }
+    return straight;
+  }
+
+  const Words& mask_copy() {
+    if (opaque || two_levels) return words(Copy::Over);
     if (mask.empty()) {
       mask.resize(straight.size());
       for (std::size_t i = 0; i < straight.size(); ++i) mask[i] = straight[i] >= 0x80000000U ? straight[i] | 0xFF000000U : 0;
     }
     return mask;
   }
+
   // Multiplying by a texel blended toward white by its alpha leaves the
   // screen unchanged where the picture is transparent.
-  const Words& shade_source() {
+  const Words& shade_copy() {
     if (opaque) return straight;
     if (shade.empty()) {
       shade.resize(straight.size());
@@ -84,6 +107,24 @@ struct PixmanCompositor::Picture {
     }
     return shade;
   }
+
+  // The copy with every colour channel times tint / 255, alpha kept.
+  const Words& tinted_copy(Copy copy, Rgb tint, std::size_t& tinted_bytes) {
+    for (const auto& t : tinted) {
+      if (t->copy == copy && t->tint == tint) return t->words;
+    }
+    const Words& base = words(copy);
+    auto t = std::make_unique<Tinted>(Tinted{copy, tint, Words(base.size())});
+    const unsigned tr = byte_of(tint.r), tg = byte_of(tint.g), tb = byte_of(tint.b);
+    for (std::size_t i = 0; i < base.size(); ++i) {
+      const std::uint32_t p = base[i];
+      t->words[i] = (p & 0xFF000000U) | (premultiplied((p >> 16U) & 255U, tr) << 16U) |
+                    (premultiplied((p >> 8U) & 255U, tg) << 8U) | premultiplied(p & 255U, tb);
+    }
+    tinted_bytes += base.size() * 4;
+    tinted.push_back(std::move(t));
+    return tinted.back()->words;
+  }
 };
 
 // A sub-rectangle of a picture's copy, with the transform from frame pixels
@@ -93,6 +134,7 @@ struct PixmanCompositor::Composite {
   int stride_words = 0;
   int width = 0, height = 0;
   pixman_format_code_t format = PIXMAN_a8r8g8b8;
+  bool opaque = false;  // no texel lets the screen through
   pixman_transform_t transform{};
   pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
   pixman_repeat_t repeat = PIXMAN_REPEAT_PAD;
@@ -103,10 +145,11 @@ struct PixmanCompositor::Composite {
 // One composite as every band replays it: a picture view and/or a solid
 // colour, an operator, and the box of frame pixels.
 struct PixmanCompositor::Command {
-  enum class Solid { None, Source, Mask, ComponentMask } solid = Solid::None;
+  // Source: the solid colour is the source (a fill, or the view masks it);
+  // Mask: the solid colour's alpha fades the view.
+  enum class Solid { None, Source, Mask } solid = Solid::None;
   pixman_op_t op = PIXMAN_OP_OVER;
   bool has_view = false;  // false: a fill with the solid colour
-  bool view_is_mask = false;
   Composite view;
   pixman_color_t colour{};
   Rect box;
@@ -175,6 +218,13 @@ PixmanCompositor::Picture* PixmanCompositor::picture(int id) {
 void PixmanCompositor::clear(Rgb color) {
   // Nothing drawn before a clear can show: drop it unrendered.
   commands_.clear();
+  // No draw refers to a tinted copy now: past the budget, start afresh.
+  if (tinted_bytes_ > kTintedBudgetBytes) {
+    for (auto& p : pictures_) {
+      if (p) p->tinted.clear();
+    }
+    tinted_bytes_ = 0;
+  }
   Command fill;
   fill.solid = Command::Solid::Source;
   fill.op = PIXMAN_OP_SRC;
@@ -258,92 +308,73 @@ bool PixmanCompositor::place(const Picture& picture, const Words& copy, const Pl
   return true;
 }
 
-namespace {
-constexpr int kNoSolid = 0, kSolidSource = 1, kSolidMask = 2, kSolidComponentMask = 3;
-}
-
-void PixmanCompositor::record_view(pixman_op_t op, const Composite& view, int solid, pixman_color_t colour) {
+void PixmanCompositor::record_view(pixman_op_t op, const Composite& view, int alpha) {
   Command c;
   c.op = op;
   c.has_view = true;
   c.view = view;
   c.box = view.box;
-  c.colour = colour;
-  c.solid = static_cast<Command::Solid>(solid);
-  c.view_is_mask = solid == kSolidSource;
+  if (alpha < 255) {
+    c.solid = Command::Solid::Mask;
+    c.colour = solid_alpha(alpha);
+  }
   commands_.push_back(c);
 }
 
-// Source over the screen, tinted and faded. A tint is not a coverage: the
-// screen is first cut by the picture's alpha, then the tinted colour added.
-void PixmanCompositor::record_over(const Composite& view, Rgb tint, int alpha) {
+void PixmanCompositor::record_over(const Composite& view, int alpha) {
   if (alpha <= 0) return;
-  const bool white = is_white(tint);
-  if (view.format == PIXMAN_x8r8g8b8 && !view.rotated && alpha == 255) {
-    if (white) {
-      record_view(PIXMAN_OP_SRC, view, kNoSolid);
-    } else {
-      record_view(PIXMAN_OP_SRC, view, kSolidComponentMask, tint_alpha(tint, 255));
-    }
-    return;
-  }
-  const int fade = alpha < 255 ? kSolidMask : kNoSolid;
-  if (white) {
-    record_view(PIXMAN_OP_OVER, view, fade, solid_alpha(alpha));
-    return;
-  }
-  record_view(PIXMAN_OP_OUT_REVERSE, view, fade, solid_alpha(alpha));
-  record_view(PIXMAN_OP_ADD, view, kSolidComponentMask, tint_alpha(tint, alpha));
+  // Nothing shows through an opaque, unturned picture: a plain copy.
+  const bool covers = view.opaque && !view.rotated && alpha == 255;
+  record_view(covers ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, view, alpha);
 }
 
-void PixmanCompositor::record_add(const Composite& view, Rgb tint, int alpha) {
-  if (alpha <= 0) return;
-  if (!is_white(tint)) {
-    record_view(PIXMAN_OP_ADD, view, kSolidComponentMask, tint_alpha(tint, alpha));
-  } else if (alpha < 255) {
-    record_view(PIXMAN_OP_ADD, view, kSolidMask, solid_alpha(alpha));
-  } else {
-    record_view(PIXMAN_OP_ADD, view, kNoSolid);
-  }
+void PixmanCompositor::record_add(const Composite& view, int alpha) {
+  if (alpha > 0) record_view(PIXMAN_OP_ADD, view, alpha);
 }
 
 // The screen times the picture (opaque, toward white where it was clear),
 // then times the tint where the picture lies.
 void PixmanCompositor::record_shade(const Composite& view, Rgb tint) {
-  record_view(PIXMAN_OP_MULTIPLY, view, kNoSolid);
+  record_view(PIXMAN_OP_MULTIPLY, view, 255);
   if (is_white(tint)) return;
-  record_view(PIXMAN_OP_MULTIPLY, view, kSolidSource,
-              {level16(byte_of(tint.r), 255), level16(byte_of(tint.g), 255), level16(byte_of(tint.b), 255), 0xFFFF});
+  Command c;
+  c.op = PIXMAN_OP_MULTIPLY;
+  c.has_view = true;
+  c.view = view;
+  c.box = view.box;
+  c.solid = Command::Solid::Source;
+  c.colour = {level16(byte_of(tint.r), 255), level16(byte_of(tint.g), 255), level16(byte_of(tint.b), 255), 0xFFFF};
+  commands_.push_back(c);
+}
+
+// The picture's copy for a blend and tint, and how pixman reads it.
+bool PixmanCompositor::view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view) {
+  const bool tinted = copy != Copy::Shade && !is_white(tint);
+  const Words& words = tinted ? p.tinted_copy(copy, tint, tinted_bytes_) : p.words(copy);
+  if (!place(p, words, at, view)) return false;
+  const bool alpha_ignored = copy == Copy::Solid || copy == Copy::Shade;
+  view.format = alpha_ignored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+  view.opaque = alpha_ignored || p.opaque;
+  return true;
 }
 
 void PixmanCompositor::record_blend(Picture& p, const Placement& at, Blend blend, Rgb tint, float alpha) {
   Composite view;
-  const pixman_format_code_t own = p.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
   switch (blend) {
     case Blend::Mask:
-      if (!place(p, p.mask_source(), at, view)) return;
-      view.format = own;
-      record_over(view, tint, 255);
+      if (view_of(p, Copy::Mask, tint, at, view)) record_over(view, 255);
       return;
     case Blend::Solid:
-      if (!place(p, p.straight, at, view)) return;
-      view.format = PIXMAN_x8r8g8b8;  // alpha ignored
-      record_over(view, tint, 255);
+      if (view_of(p, Copy::Solid, tint, at, view)) record_over(view, 255);
       return;
     case Blend::Alpha:
-      if (!place(p, p.over_source(), at, view)) return;
-      view.format = own;
-      record_over(view, tint, alpha_level(alpha));
+      if (view_of(p, Copy::Over, tint, at, view)) record_over(view, alpha_level(alpha));
       return;
     case Blend::Light:
-      if (!place(p, p.over_source(), at, view)) return;
-      view.format = own;
-      record_add(view, tint, alpha_level(alpha));
+      if (view_of(p, Copy::Over, tint, at, view)) record_add(view, alpha_level(alpha));
       return;
     case Blend::Shade:
-      if (!place(p, p.shade_source(), at, view)) return;
-      view.format = PIXMAN_x8r8g8b8;
-      record_shade(view, tint);
+      if (view_of(p, Copy::Shade, tint, at, view)) record_shade(view, tint);
       return;
   }
 }
@@ -384,12 +415,11 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
   at.dest = {x, call.dest.y, cell.w, cell.h};
   at.clip = call.clip;
   Composite view;
-  if (!place(font, font.over_source(), at, view)) return;
-  view.format = font.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+  if (!view_of(font, Copy::Over, call.color, at, view)) return;
   if (call.blend == Blend::Light) {
-    record_add(view, call.color, 255);
+    record_add(view, 255);
   } else {
-    record_over(view, call.color, call.blend == Blend::Alpha ? alpha_level(call.alpha) : 255);
+    record_over(view, call.blend == Blend::Alpha ? alpha_level(call.alpha) : 255);
   }
 }
 
@@ -418,9 +448,9 @@ void PixmanCompositor::replay(int band) {
       pixman_image_set_repeat(view, v.repeat);
     }
     pixman_image_t* solid = c.solid != Command::Solid::None ? pixman_image_create_solid_fill(&c.colour) : nullptr;
-    if (c.solid == Command::Solid::ComponentMask) pixman_image_set_component_alpha(solid, 1);
-    pixman_image_t* src = view != nullptr && !c.view_is_mask ? view : solid;
-    pixman_image_t* mask = view != nullptr && !c.view_is_mask ? solid : view;
+    const bool solid_source = c.solid == Command::Solid::Source;
+    pixman_image_t* src = solid_source ? solid : view;
+    pixman_image_t* mask = solid_source ? view : solid;
     pixman_image_composite32(c.op, src, mask, dest, box.x, box.y, box.x, box.y, box.x, box.y, box.w, box.h);
     if (view != nullptr) pixman_image_unref(view);
     if (solid != nullptr) pixman_image_unref(solid);

@@ -51,6 +51,8 @@ class PixmanCompositor {
   void present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes, const Rect& into);
 
  private:
+  // The copies of a picture the blends read.
+  enum class Copy { Over, Mask, Solid, Shade };
   struct Picture;
   struct Command;
   struct Composite;
@@ -60,10 +62,11 @@ class PixmanCompositor {
   bool place(const Picture& picture, const std::vector<std::uint32_t>& copy, const Placement& at, Composite& out) const;
   void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
   void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
-  void record_over(const Composite& view, Rgb tint, int alpha);
-  void record_add(const Composite& view, Rgb tint, int alpha);
+  bool view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view);
+  void record_over(const Composite& view, int alpha);
+  void record_add(const Composite& view, int alpha);
   void record_shade(const Composite& view, Rgb tint);
-  void record_view(pixman_op_t op, const Composite& view, int solid, pixman_color_t colour = {});
+  void record_view(pixman_op_t op, const Composite& view, int alpha);
   void replay(int band);
   void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                     const Rect& into);
@@ -72,6 +75,9 @@ class PixmanCompositor {
   std::vector<std::uint32_t> frame_;
   std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
   std::vector<Command> commands_;
+  // Tinted copies of pictures, dropped at a clear once past the budget.
+  static constexpr std::size_t kTintedBudgetBytes = 32U << 20U;
+  std::size_t tinted_bytes_ = 0;
   BandPool pool_;
 };
 
