@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -214,6 +215,53 @@ BENCHMARK(BM_TitleMenu)
     ->Arg(static_cast<int>(Driver::Direct3D7))
     ->Arg(static_cast<int>(Driver::OpenGL))
     ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+double cpu_seconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The title menu paced at 60 frames a second, as a player idles on it: the
+// rate held, and the share of a core the main thread and the whole process
+// use.
+void BM_TitleAt60(benchmark::State& state) {
+  offscreen();
+  vaultmire::platform::SdlBackend backend;
+  vaultmire::platform::Platform p(backend, "/tmp");
+  p.select_driver(static_cast<Driver>(state.range(0)));
+  if (!p.open_window(1024, 768, 0, 60)) {
+    state.SkipWithError("driver not available");
+    return;
+  }
+  auto game = std::make_unique<vaultmire::Game>(p);
+  vaultmire::shell::load_game_assets(*game);
+  game->game_state = 0;
+  vaultmire::shell::run_frame(*game);
+  const double thread0 = cpu_seconds(RUSAGE_THREAD), process0 = cpu_seconds(RUSAGE_SELF);
+  const auto start = Clock::now();
+  std::vector<double> intervals;
+  auto last = start;
+  for (auto _ : state) {
+    vaultmire::shell::run_frame(*game);
+    const auto now = Clock::now();
+    intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+  const double wall = ms_since(start) / 1000.0;
+  state.counters["fps"] = static_cast<double>(intervals.size()) / wall;
+  state.counters["main_cpu_pct"] = 100.0 * (cpu_seconds(RUSAGE_THREAD) - thread0) / wall;
+  state.counters["process_cpu_pct"] = 100.0 * (cpu_seconds(RUSAGE_SELF) - process0) / wall;
+  report(state, "interval_", spread_of(intervals));
+  state.SetLabel(backend.renderer_name());
+}
+BENCHMARK(BM_TitleAt60)
+    ->Arg(static_cast<int>(Driver::Direct3D7))
+    ->Arg(static_cast<int>(Driver::OpenGL))
+    ->Iterations(600)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

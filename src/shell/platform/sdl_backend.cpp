@@ -1,6 +1,9 @@
 #include "shell/platform/sdl_backend.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -35,6 +38,13 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const Pixels& pixels, const st
   return t;
 }
 
+// The frame clock: CLOCK_MONOTONIC, the clock clock_nanosleep can wait on.
+std::int64_t monotonic_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // SDL falls back to its invisible offscreen driver when no display answers;
 // a player would be left with a game nobody can see. Tests ask for it by name.
 bool real_display() {
@@ -49,8 +59,7 @@ bool real_display() {
 SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
-  start_counter_ = SDL_GetPerformanceCounter();
-  counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  start_ns_ = monotonic_ns();
   open_audio();
 }
 
@@ -530,21 +539,21 @@ bool SdlBackend::mouse_down(int button) {
 int SdlBackend::mouse_x() { return mouse_x_; }
 int SdlBackend::mouse_y() { return mouse_y_; }
 
-double SdlBackend::now_ms() {
-  return static_cast<double>(SDL_GetPerformanceCounter() - start_counter_) * 1000.0 / counter_hz_;
-}
+double SdlBackend::now_ms() { return static_cast<double>(monotonic_ns() - start_ns_) / 1e6; }
 
-// Sleep most of the way, then spin the last stretch: SDL_Delay alone wakes a
-// millisecond or two late.
+// Sleeps to the deadline on the clock itself (no drift from relative sleeps),
+// waking a little early and spinning the last stretch: the kernel's wake-up
+// is a few tens of microseconds late.
 void SdlBackend::sleep_until(double ms) {
-  for (;;) {
-    const double left = ms - now_ms();
-    if (left <= 0) return;
-    if (left > 2.0) {
-      SDL_Delay(static_cast<Uint32>(left - 1.5));
-    } else {
-      SDL_Delay(0);
+  constexpr std::int64_t kSpinNs = 200'000;
+  const std::int64_t deadline = start_ns_ + static_cast<std::int64_t>(ms * 1e6);
+  const std::int64_t wake = deadline - kSpinNs;
+  if (monotonic_ns() < wake) {
+    const timespec at{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
+  }
+  while (monotonic_ns() < deadline) {
   }
 }
 

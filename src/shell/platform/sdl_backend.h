@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -109,8 +110,7 @@ class SdlBackend final : public Backend {
   std::vector<Channel> channels_;   // handle - 1
   std::vector<int> mixer_owner_;    // mixer channel -> the handle that last played on it
 
-  Uint64 start_counter_ = 0;
-  double counter_hz_ = 1;
+  std::int64_t start_ns_ = 0;  // the frame clock when the backend started
 };
 
 }  // namespace vaultmire::platform
