@@ -76,9 +76,11 @@ bool under_mouse(Game& game, const Control& c) {
 bool open_launcher_window(Game& game, Launcher& l) {
   platform::Platform& p = game.platform;
   p.set_app_title(kLauncherTitle);
-  p.select_driver(platform::Driver::OpenGL);
+  // The launcher draws little: the software driver opens at once and keeps
+  // the GL stack out of a game that is then played on the software driver.
+  p.select_driver(platform::Driver::Direct3D7);
   if (!p.open_window(kWidth, kHeight, 0, 60)) {
-    p.select_driver(platform::Driver::Direct3D7);
+    p.select_driver(platform::Driver::OpenGL);
     if (!p.open_window(kWidth, kHeight, 0, 60)) return false;
   }
   l.window = platform::FindWindowA(p, nullptr, kLauncherTitle);
