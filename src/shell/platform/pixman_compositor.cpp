@@ -202,6 +202,7 @@ int PixmanCompositor::add_picture(const Pixels& pixels, bool filtered) {
 void PixmanCompositor::remove_picture(int id) {
   if (!has_picture(id)) return;
   flush();
+  tiles_.clear();  // keyed by the pixels' address, which a new picture may reuse
   pictures_[static_cast<std::size_t>(id - 1)].reset();
 }
 
@@ -225,6 +226,7 @@ void PixmanCompositor::clear(Rgb color) {
     }
     tinted_bytes_ = 0;
   }
+  if (tiles_.size() > kMaxTiles) tiles_.clear();
   Command fill;
   fill.solid = Command::Solid::Source;
   fill.op = PIXMAN_OP_SRC;
@@ -282,10 +284,10 @@ Rect bounds_of(const pixman_f_transform& m, const Rect& source) {
 
 }  // namespace
 
-bool PixmanCompositor::place(const Picture& picture, const Words& copy, const Placement& at, Composite& out) const {
+bool PixmanCompositor::place(const Words& copy, int copy_w, int copy_h, const Placement& at, Composite& out) const {
   const Rect& src = at.source;
   if (src.w <= 0 || src.h <= 0 || at.dest.w <= 0 || at.dest.h <= 0) return false;
-  if (src.x < 0 || src.y < 0 || src.x + src.w > picture.width || src.y + src.h > picture.height) return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > copy_w || src.y + src.h > copy_h) return false;
   out.rotated = at.rotation != 0;
   const pixman_f_transform forward =
       forward_map(src, at.dest, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y);
@@ -297,8 +299,8 @@ bool PixmanCompositor::place(const Picture& picture, const Words& copy, const Pl
   pixman_f_transform inverse{};
   if (!pixman_f_transform_invert(&inverse, &forward) || !pixman_transform_from_pixman_f_transform(&out.transform, &inverse))
     return false;
-  out.bits = copy.data() + static_cast<std::size_t>(src.y) * picture.width + src.x;
-  out.stride_words = picture.width;
+  out.bits = copy.data() + static_cast<std::size_t>(src.y) * copy_w + src.x;
+  out.stride_words = copy_w;
   out.width = src.w;
   out.height = src.h;
   out.filter = at.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
@@ -351,11 +353,61 @@ void PixmanCompositor::record_shade(const Composite& view, Rgb tint) {
 bool PixmanCompositor::view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view) {
   const bool tinted = copy != Copy::Shade && !is_white(tint);
   const Words& words = tinted ? p.tinted_copy(copy, tint, tinted_bytes_) : p.words(copy);
-  if (!place(p, words, at, view)) return false;
   const bool alpha_ignored = copy == Copy::Solid || copy == Copy::Shade;
+  if (const Tile* tile = turned_tile(words, p.width, p.height, alpha_ignored, at)) {
+    Placement flat;
+    flat.source = {0, 0, tile->width, tile->height};
+    flat.dest = {at.dest.x + tile->dx, at.dest.y + tile->dy, tile->width, tile->height};
+    flat.clip = at.clip;
+    if (!place(tile->words, tile->width, tile->height, flat, view)) return false;
+    view.format = PIXMAN_a8r8g8b8;
+    view.opaque = false;
+    return true;
+  }
+  if (!place(words, p.width, p.height, at, view)) return false;
   view.format = alpha_ignored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
   view.opaque = alpha_ignored || p.opaque;
   return true;
+}
+
+// Small pictures turned by whole degrees (the menus' thousand specks) come
+// from a tile turned once: a turn costs pixman far more than a plain blend.
+// The tile holds exactly the texels the turned draw would sample, relative
+// to its destination, so drawing it flat gives the same pixels.
+const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, int words_w, int words_h,
+                                                            bool alpha_ignored, const Placement& at) {
+  constexpr int kMaxTexels = 32 * 32;
+  const Rect& src = at.source;
+  const bool small = src.w * src.h <= kMaxTexels && at.dest.w * at.dest.h <= kMaxTexels;
+  if (at.rotation == 0 || std::floor(at.rotation) != at.rotation || !small) return nullptr;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > words_w || src.y + src.h > words_h) return nullptr;
+  const TileKey key{words.data(), src.x, src.y, src.w, src.h, at.dest.w, at.dest.h, at.pivot_x, at.pivot_y,
+                    static_cast<int>(at.rotation), at.flip_x, at.flip_y, at.smooth};
+  if (const auto found = tiles_.find(key); found != tiles_.end()) return &found->second;
+
+  const Rect at_origin{0, 0, at.dest.w, at.dest.h};
+  const Rect reach = bounds_of(forward_map(src, at_origin, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y), src);
+  Tile tile{reach.x, reach.y, std::max(reach.w, 1), std::max(reach.h, 1), {}};
+  tile.words.assign(static_cast<std::size_t>(tile.width) * tile.height, 0);
+  const Rect in_tile{-reach.x, -reach.y, at.dest.w, at.dest.h};
+  pixman_f_transform inverse{};
+  pixman_transform_t fixed{};
+  const pixman_f_transform forward =
+      forward_map(src, in_tile, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y);
+  if (!pixman_f_transform_invert(&inverse, &forward) || !pixman_transform_from_pixman_f_transform(&fixed, &inverse))
+    return nullptr;
+  pixman_image_t* source = pixman_image_create_bits(
+      alpha_ignored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, src.w, src.h,
+      const_cast<std::uint32_t*>(words.data() + static_cast<std::size_t>(src.y) * words_w + src.x), words_w * 4);
+  pixman_image_set_transform(source, &fixed);
+  pixman_image_set_filter(source, at.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+  pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+  pixman_image_t* target =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, tile.width, tile.height, tile.words.data(), tile.width * 4);
+  pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, tile.width, tile.height);
+  pixman_image_unref(target);
+  pixman_image_unref(source);
+  return &tiles_.emplace(key, std::move(tile)).first->second;
 }
 
 void PixmanCompositor::record_blend(Picture& p, const Placement& at, Blend blend, Rgb tint, float alpha) {

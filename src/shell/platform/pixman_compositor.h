@@ -9,7 +9,9 @@
 
 #include <pixman.h>
 
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -59,7 +61,24 @@ class PixmanCompositor {
 
   Picture* picture(int id);
   struct Placement;
-  bool place(const Picture& picture, const std::vector<std::uint32_t>& copy, const Placement& at, Composite& out) const;
+  // A small picture turned once, and where it lies from its destination.
+  struct Tile {
+    int dx = 0, dy = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> words;
+  };
+  struct TileKey {
+    const std::uint32_t* words;
+    int x, y, w, h, dest_w, dest_h;
+    float pivot_x, pivot_y;
+    int degrees;
+    bool flip_x, flip_y, smooth;
+    auto operator<=>(const TileKey&) const = default;
+  };
+
+  bool place(const std::vector<std::uint32_t>& copy, int copy_w, int copy_h, const Placement& at,
+             Composite& out) const;
+  const Tile* turned_tile(const std::vector<std::uint32_t>& words, int words_w, int words_h, bool alpha_ignored,
+                          const Placement& at);
   void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
   void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
   bool view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view);
@@ -78,6 +97,8 @@ class PixmanCompositor {
   // Tinted copies of pictures, dropped at a clear once past the budget.
   static constexpr std::size_t kTintedBudgetBytes = 32U << 20U;
   std::size_t tinted_bytes_ = 0;
+  static constexpr std::size_t kMaxTiles = 8192;
+  std::map<TileKey, Tile> tiles_;
   BandPool pool_;
 };
 
