@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -127,8 +128,8 @@ bool SdlBackend::open_window(const WindowRequest& request) {
     close_window();
     return false;
   }
-  SDL_SetRenderTarget(renderer_, target_);
   finish_open(request);
+  choose_gl_target();
   return true;
 }
 
@@ -178,6 +179,7 @@ void SdlBackend::close_window() {
     t = {};
   }
   textures_.clear();
+  quads_ = {};
   font_texture_ = 0;
   cpu_.reset();
   if (target_ != nullptr) SDL_DestroyTexture(target_);
@@ -305,6 +307,8 @@ void SdlBackend::pump_events() {
 void SdlBackend::clear(Rgb color) {
   if (cpu_) cpu_->compositor().clear(color);
   if (renderer_ == nullptr) return;
+  quads_.vertices.clear();  // nothing drawn before a clear can show
+  quads_.indices.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {-1, -1, -1, -1};
   SDL_SetRenderDrawColor(renderer_, clamp_byte(color.r), clamp_byte(color.g), clamp_byte(color.b), 255);
@@ -319,17 +323,28 @@ void SdlBackend::present(int) {
     return;
   }
   if (renderer_ == nullptr) return;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  update_letterbox();  // the window manager may resize the window at any time
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  flush_quads();
+  if (!direct_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  }
   SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
-  clip_ = {-1, -1, -1, -1};
+  update_letterbox();  // the window manager may resize the window at any time
+  choose_gl_target();
   pump_events();
+}
+
+// A window of exactly the frame's size takes the draws itself; any other is
+// letterboxed from the frame target, one scaled copy a present (drawing
+// everything at the larger size would cost a CPU rasteriser more).
+void SdlBackend::choose_gl_target() {
+  direct_ = letterbox_.x == 0 && letterbox_.y == 0 && letterbox_.w == width_ && letterbox_.h == height_;
+  SDL_SetRenderTarget(renderer_, direct_ ? nullptr : target_);
+  clip_ = {-1, -1, -1, -1};
 }
 
 int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
@@ -337,6 +352,8 @@ int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
   if (renderer_ == nullptr || pixels.width <= 0 || pixels.height <= 0) return 0;
   Texture t;
   t.live = true;
+  t.width = pixels.width;
+  t.height = pixels.height;
   t.plain = make_texture(renderer_, pixels, pixels.rgba, filtered);
   std::vector<std::uint8_t> copy = pixels.rgba;
   for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = copy[i] >= 128 ? 255 : 0;
@@ -355,6 +372,7 @@ int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
 
 void SdlBackend::release_image(int texture) {
   if (cpu_) cpu_->compositor().remove_picture(texture);
+  if (renderer_ != nullptr) flush_quads();
   if (texture < 1 || texture > static_cast<int>(textures_.size())) return;
   Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
   for (SDL_Texture* tex : {t.plain, t.mask, t.shade}) {
@@ -398,28 +416,95 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
     return;
   }
   if (texture < 1 || texture > static_cast<int>(textures_.size()) || call.dest.w <= 0 || call.dest.h <= 0) return;
-  SDL_Texture* tex = texture_for(textures_[static_cast<std::size_t>(texture - 1)], call.blend);
-  if (tex == nullptr) return;
-  SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
+  const Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
+  SDL_Texture* tex = texture_for(t, call.blend);
+  if (tex == nullptr || !reaches_clip(call)) return;
   const bool global_alpha = call.blend == Blend::Alpha || call.blend == Blend::Light;
-  SDL_SetTextureAlphaMod(tex, global_alpha ? alpha_byte(call.alpha) : 255);
+  const Uint8 alpha = global_alpha ? alpha_byte(call.alpha) : 255;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   if (call.blend == Blend::Solid) mode = SDL_BLENDMODE_NONE;
   if (call.blend == Blend::Light) mode = SDL_BLENDMODE_ADD;
   if (call.blend == Blend::Shade) mode = SDL_BLENDMODE_MOD;
+  if (call.rotation != 0.0F || call.flip_x || call.flip_y) {
+    queue_quad(tex, t, mode, call, alpha);
+    return;
+  }
+  flush_quads();
+  SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
+  SDL_SetTextureAlphaMod(tex, alpha);
   SDL_SetTextureBlendMode(tex, mode);
   apply_clip(call.clip);
   const SDL_Rect src{call.source.x, call.source.y, call.source.w, call.source.h};
-  if (call.rotation == 0.0F && !call.flip_x && !call.flip_y) {
-    const SDL_Rect dst{call.dest.x, call.dest.y, call.dest.w, call.dest.h};
-    SDL_RenderCopy(renderer_, tex, &src, &dst);
-    return;
+  const SDL_Rect dst{call.dest.x, call.dest.y, call.dest.w, call.dest.h};
+  SDL_RenderCopy(renderer_, tex, &src, &dst);
+}
+
+namespace {
+
+// The corners of a draw on the screen: its destination turned clockwise
+// about the pivot, in the order top-left, top-right, bottom-right,
+// bottom-left of the unturned picture.
+std::array<SDL_FPoint, 4> turned_corners(const DrawCall& call) {
+  const auto x0 = static_cast<float>(call.dest.x), y0 = static_cast<float>(call.dest.y);
+  const float x1 = x0 + static_cast<float>(call.dest.w), y1 = y0 + static_cast<float>(call.dest.h);
+  const float cx = x0 + call.pivot_x, cy = y0 + call.pivot_y;
+  const double radians = call.rotation * 3.14159265358979323846 / 180.0;
+  const auto c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+  auto turn = [&](float x, float y) { return SDL_FPoint{cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c}; };
+  return {turn(x0, y0), turn(x1, y0), turn(x1, y1), turn(x0, y1)};
+}
+
+}  // namespace
+
+// Draws wholly outside their viewport never reach SDL.
+bool SdlBackend::reaches_clip(const DrawCall& call) const {
+  float left = static_cast<float>(call.dest.x), top = static_cast<float>(call.dest.y);
+  float right = left + static_cast<float>(call.dest.w), bottom = top + static_cast<float>(call.dest.h);
+  if (call.rotation != 0.0F) {
+    const auto corners = turned_corners(call);
+    left = top = 1e30F;
+    right = bottom = -1e30F;
+    for (const SDL_FPoint& p : corners) {
+      left = std::min(left, p.x), top = std::min(top, p.y), right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+    }
   }
-  const SDL_FRect dst{static_cast<float>(call.dest.x), static_cast<float>(call.dest.y),
-                      static_cast<float>(call.dest.w), static_cast<float>(call.dest.h)};
-  const SDL_FPoint pivot{call.pivot_x, call.pivot_y};
-  const int flip = (call.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (call.flip_y ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, call.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+  const Rect& c = call.clip;
+  return right > static_cast<float>(c.x) && left < static_cast<float>(c.x + c.w) && bottom > static_cast<float>(c.y) &&
+         top < static_cast<float>(c.y + c.h);
+}
+
+// Turned and mirrored draws become quads of one geometry call while the
+// texture, blend and viewport stay the same (the menus' thousand specks are
+// one call); the tint and alpha ride on the vertices.
+void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha) {
+  if (!quads_.vertices.empty() && (quads_.texture != tex || quads_.mode != mode || !(quads_.clip == call.clip)))
+    flush_quads();
+  quads_.texture = tex;
+  quads_.mode = mode;
+  quads_.clip = call.clip;
+  const float tw = static_cast<float>(std::max(t.width, 1)), th = static_cast<float>(std::max(t.height, 1));
+  float u0 = static_cast<float>(call.source.x) / tw, u1 = static_cast<float>(call.source.x + call.source.w) / tw;
+  float v0 = static_cast<float>(call.source.y) / th, v1 = static_cast<float>(call.source.y + call.source.h) / th;
+  if (call.flip_x) std::swap(u0, u1);
+  if (call.flip_y) std::swap(v0, v1);
+  const SDL_Color colour{clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b), alpha};
+  const auto corners = turned_corners(call);
+  const std::array<SDL_FPoint, 4> uv{SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  const int base = static_cast<int>(quads_.vertices.size());
+  for (std::size_t i = 0; i < 4; ++i) quads_.vertices.push_back({corners[i], colour, uv[i]});
+  for (const int i : {0, 1, 2, 0, 2, 3}) quads_.indices.push_back(base + i);
+}
+
+void SdlBackend::flush_quads() {
+  if (quads_.vertices.empty()) return;
+  SDL_SetTextureColorMod(quads_.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(quads_.texture, 255);
+  SDL_SetTextureBlendMode(quads_.texture, quads_.mode);
+  apply_clip(quads_.clip);
+  SDL_RenderGeometry(renderer_, quads_.texture, quads_.vertices.data(), static_cast<int>(quads_.vertices.size()),
+                     quads_.indices.data(), static_cast<int>(quads_.indices.size()));
+  quads_.vertices.clear();
+  quads_.indices.clear();
 }
 
 void SdlBackend::draw_text(const DrawCall& call) {
@@ -428,6 +513,7 @@ void SdlBackend::draw_text(const DrawCall& call) {
     return;
   }
   if (font_texture_ < 1 || font_texture_ > static_cast<int>(textures_.size())) return;
+  flush_quads();
   SDL_Texture* tex = textures_[static_cast<std::size_t>(font_texture_ - 1)].plain;
   if (tex == nullptr) return;
   SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
@@ -448,6 +534,7 @@ Pixels SdlBackend::read_frame() {
   if (cpu_) return cpu_->compositor().read_rgba();
   Pixels out;
   if (renderer_ == nullptr) return out;
+  flush_quads();
   out.width = width_;
   out.height = height_;
   out.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);

@@ -69,7 +69,16 @@ class SdlBackend final : public Backend {
     SDL_Texture* plain = nullptr;  // the picture as loaded
     SDL_Texture* mask = nullptr;   // alpha thresholded at one half: MASK blend
     SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend
+    int width = 0, height = 0;
     bool live = false;
+  };
+  // Turned and mirrored draws waiting to go to SDL as one geometry call.
+  struct QuadBatch {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Rect clip;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
   };
   struct Sound {
     Mix_Chunk* chunk = nullptr;
@@ -87,12 +96,18 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_for(const Texture& t, Blend blend) const;
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
+  void choose_gl_target();
+  bool reaches_clip(const DrawCall& call) const;
+  void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha);
+  void flush_quads();
   Channel* channel_slot(int handle);
   bool owns_mixer_channel(int handle) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  bool direct_ = false;  // drawing straight into the window, not target_
+  QuadBatch quads_;
   std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
   int width_ = 0, height_ = 0;
   SDL_Rect letterbox_{0, 0, 0, 0};
