@@ -1,6 +1,7 @@
 // The software driver's compositor without a window: the blend recipes on
 // exact values, and whole frames of the game (the heavy play scene, the title
-// menu's specks) that come out the same on one band as on four.
+// menu's specks) that come out the same in one piece on one thread as in
+// bands on four.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -35,8 +36,8 @@ struct CompositorTarget {
   }
 };
 
-std::vector<std::uint32_t> render(FrameReplay<CompositorTarget>& replay, int bands) {
-  PixmanCompositor compositor(1024, 768, bands);
+std::vector<std::uint32_t> render(FrameReplay<CompositorTarget>& replay, int threads) {
+  PixmanCompositor compositor(1024, 768, threads);
   CompositorTarget target{compositor};
   replay.upload(target);
   replay.draw(target);
@@ -44,7 +45,7 @@ std::vector<std::uint32_t> render(FrameReplay<CompositorTarget>& replay, int ban
   return {compositor.frame(), compositor.frame() + 1024 * 768};
 }
 
-void expect_same_on_one_and_four_bands(const HeadlessGame& hg) {
+void expect_same_on_one_and_four_threads(const HeadlessGame& hg) {
   FrameReplay<CompositorTarget> replay(hg.platform, hg.backend.last_frame());
   ASSERT_GT(replay.draws().size(), 100U);
   const auto one = render(replay, 1);
@@ -55,24 +56,24 @@ void expect_same_on_one_and_four_bands(const HeadlessGame& hg) {
     differ += one[i] != four[i];
   }
   EXPECT_GT(lit, one.size() / 4) << "the scene drew next to nothing";
-  EXPECT_EQ(differ, 0U) << "pixels that differ between one band and four";
+  EXPECT_EQ(differ, 0U) << "pixels that differ between one thread and four";
 }
 
-TEST(PixmanCompositorBands, TheHeavyPlaySceneIsTheSameOnOneBandAndFour) {
+TEST(PixmanCompositorThreads, TheHeavyPlaySceneIsTheSameOnOneThreadAndFour) {
   HeadlessGame hg;
   hg.platform.open_window(1024, 768, 32, 60);
   set_up_heavy_scene(*hg.game);
   vaultmire::shell::run_frame(*hg.game);
-  expect_same_on_one_and_four_bands(hg);
+  expect_same_on_one_and_four_threads(hg);
 }
 
-TEST(PixmanCompositorBands, TheTitleMenusSpecksAreTheSameOnOneBandAndFour) {
+TEST(PixmanCompositorThreads, TheTitleMenusSpecksAreTheSameOnOneThreadAndFour) {
   HeadlessGame hg;
   hg.platform.open_window(1024, 768, 32, 60);
   vaultmire::shell::load_game_assets(*hg.game);
   hg.game->game_state = 0;
   vaultmire::shell::run_frame(*hg.game);
-  expect_same_on_one_and_four_bands(hg);
+  expect_same_on_one_and_four_threads(hg);
 }
 
 // One 1 x 1 picture drawn over a grey screen; the pixel it lands on.

@@ -4,13 +4,14 @@
 
 namespace vaultmire::platform {
 
-int default_band_count() {
+int default_thread_count() {
   const auto cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores, 1, BandPool::kMaxBands);
+  return std::clamp(cores, 1, BandPool::kMaxThreads);
 }
 
-BandPool::BandPool(int bands) : bands_(std::clamp(bands, 1, kMaxBands)) {
-  for (int band = 1; band < bands_; ++band) workers_.emplace_back([this, band] { work(band); });
+BandPool::BandPool(int threads) {
+  const int n = std::clamp(threads, 1, kMaxThreads);
+  for (int i = 1; i < n; ++i) workers_.emplace_back([this] { work(); });
 }
 
 BandPool::~BandPool() {
@@ -22,39 +23,43 @@ BandPool::~BandPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void BandPool::run(const std::function<void(int)>& job) {
-  if (bands_ == 1) {
-    job(0);
+void BandPool::take_bands() {
+  for (int band = next_band_.fetch_add(1); band < bands_; band = next_band_.fetch_add(1)) (*job_)(band);
+}
+
+void BandPool::run(int bands, const std::function<void(int)>& job) {
+  if (workers_.empty() || bands <= 1) {
+    for (int band = 0; band < bands; ++band) job(band);
     return;
   }
   {
     const std::lock_guard lock(mutex_);
     job_ = &job;
-    pending_ = bands_ - 1;
+    bands_ = bands;
+    next_band_ = 0;
+    busy_ = static_cast<int>(workers_.size());
     ++generation_;
   }
   start_.notify_all();
-  job(0);
+  take_bands();
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return pending_ == 0; });
+  done_.wait(lock, [this] { return busy_ == 0; });
   job_ = nullptr;
 }
 
-void BandPool::work(int band) {
+void BandPool::work() {
   unsigned seen = 0;
   for (;;) {
-    const std::function<void(int)>* job = nullptr;
     {
       std::unique_lock lock(mutex_);
       start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
       if (stopping_) return;
       seen = generation_;
-      job = job_;
     }
-    (*job)(band);
+    take_bands();
     {
       const std::lock_guard lock(mutex_);
-      --pending_;
+      --busy_;
     }
     done_.notify_one();
   }

@@ -1,8 +1,10 @@
-// A few worker threads that run one job over horizontal bands of the frame:
-// band 0 on the calling thread, the others on the workers. run() returns when
-// every band is done.
+// A few worker threads that run one job over the horizontal bands of the
+// frame. The calling thread works too; bands go to whichever thread is free,
+// so a frame whose cost sits in a few bands still spreads over every thread.
+// run() returns when every band is done.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -13,31 +15,33 @@ namespace vaultmire::platform {
 
 class BandPool {
  public:
-  static constexpr int kMaxBands = 4;
+  static constexpr int kMaxThreads = 4;
 
-  explicit BandPool(int bands);  // clamped to 1..kMaxBands
+  explicit BandPool(int threads);  // clamped to 1..kMaxThreads, the caller's included
   ~BandPool();
   BandPool(const BandPool&) = delete;
   BandPool& operator=(const BandPool&) = delete;
 
-  int bands() const { return bands_; }
-  // Calls job(band) once for each band, in parallel.
-  void run(const std::function<void(int band)>& job);
+  int threads() const { return static_cast<int>(workers_.size()) + 1; }
+  // Calls job(band) once for each band in 0..bands-1, spread over the threads.
+  void run(int bands, const std::function<void(int band)>& job);
 
  private:
-  void work(int band);
+  void work();
+  void take_bands();
 
-  int bands_ = 1;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
   const std::function<void(int)>* job_ = nullptr;
+  int bands_ = 0;
+  std::atomic<int> next_band_{0};
   unsigned generation_ = 0;
-  int pending_ = 0;
+  int busy_ = 0;  // workers still on this run
   bool stopping_ = false;
 };
 
-// The bands a machine gets: one per core, at most kMaxBands.
-int default_band_count();
+// The threads a machine gets: one per core, at most kMaxThreads.
+int default_thread_count();
 
 }  // namespace vaultmire::platform

@@ -155,8 +155,12 @@ struct PixmanCompositor::Command {
   Rect box;
 };
 
-PixmanCompositor::PixmanCompositor(int width, int height, int bands)
-    : width_(width), height_(height), frame_(static_cast<std::size_t>(width) * height, 0xFF000000U), pool_(bands) {}
+PixmanCompositor::PixmanCompositor(int width, int height, int threads)
+    : width_(width),
+      height_(height),
+      frame_(static_cast<std::size_t>(width) * height, 0xFF000000U),
+      pool_(threads),
+      bands_(pool_.threads() == 1 ? 1 : pool_.threads() * kBandsPerThread) {}
 
 PixmanCompositor::~PixmanCompositor() = default;
 
@@ -479,12 +483,12 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
 
 void PixmanCompositor::flush() {
   if (commands_.empty()) return;
-  pool_.run([this](int band) { replay(band); });
+  pool_.run(bands_, [this](int band) { replay(band); });
   commands_.clear();
 }
 
 void PixmanCompositor::replay(int band) {
-  const Rect rows = band_rows(band, pool_.bands(), width_, height_);
+  const Rect rows = band_rows(band, bands_, width_, height_);
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, frame_.data(), width_ * 4);
   for (const Command& c : commands_) {
     const Rect box = intersect(c.box, rows);
@@ -529,13 +533,13 @@ Pixels PixmanCompositor::read_rgba() {
 void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                                     const Rect& into) {
   flush();
-  pool_.run([&](int band) { present_band(band, window, window_w, window_h, stride_bytes, into); });
+  pool_.run(bands_, [&](int band) { present_band(band, window, window_w, window_h, stride_bytes, into); });
 }
 
 // One band of the window's rows: black bars, and the frame scaled into `into`.
 void PixmanCompositor::present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                                     const Rect& into) {
-  const Rect rows = band_rows(band, pool_.bands(), window_w, window_h);
+  const Rect rows = band_rows(band, bands_, window_w, window_h);
   const Rect box = intersect(into, rows);
   auto* bytes = reinterpret_cast<unsigned char*>(window);
   for (int y = rows.y; y < rows.y + rows.h; ++y) {

@@ -3,8 +3,8 @@
 // mask for tint and global alpha, and the blend mode's operator. Draws are
 // recorded, clipped to their viewport, and replayed at flush time over
 // horizontal bands of the frame by a small thread pool; each band replays the
-// whole list clipped to itself, so the frame does not depend on the number of
-// bands.
+// whole list clipped to itself, so the frame depends neither on the number of
+// bands nor on the threads.
 #pragma once
 
 #include <pixman.h>
@@ -23,14 +23,17 @@ namespace vaultmire::platform {
 
 class PixmanCompositor {
  public:
-  PixmanCompositor(int width, int height, int bands);
+  // One thread: the frame in one piece. More: kBandsPerThread bands a
+  // thread, taken by whichever thread is free.
+  PixmanCompositor(int width, int height, int threads);
   ~PixmanCompositor();
   PixmanCompositor(const PixmanCompositor&) = delete;
   PixmanCompositor& operator=(const PixmanCompositor&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
-  int bands() const { return pool_.bands(); }
+  int threads() const { return pool_.threads(); }
+  int bands() const { return bands_; }
 
   // Pictures, ids from 1.
   int add_picture(const Pixels& pixels, bool filtered);
@@ -99,7 +102,9 @@ class PixmanCompositor {
   std::size_t tinted_bytes_ = 0;
   static constexpr std::size_t kMaxTiles = 8192;
   std::map<TileKey, Tile> tiles_;
+  static constexpr int kBandsPerThread = 4;
   BandPool pool_;
+  int bands_;
 };
 
 }  // namespace vaultmire::platform

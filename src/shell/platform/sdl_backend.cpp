@@ -145,7 +145,7 @@ bool SdlBackend::open_cpu_window(const WindowRequest& request) {
     close_window();
     return false;
   }
-  cpu_ = std::make_unique<SdlCpuRenderer>(window_, request.width, request.height, default_band_count());
+  cpu_ = std::make_unique<SdlCpuRenderer>(window_, request.width, request.height, default_thread_count());
   finish_open(request);
   return true;
 }

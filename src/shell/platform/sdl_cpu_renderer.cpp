@@ -4,8 +4,8 @@ namespace vaultmire::platform {
 
 void SdlCpuRenderer::prepare_window_surface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
-SdlCpuRenderer::SdlCpuRenderer(SDL_Window* window, int width, int height, int bands)
-    : window_(window), compositor_(width, height, bands) {}
+SdlCpuRenderer::SdlCpuRenderer(SDL_Window* window, int width, int height, int threads)
+    : window_(window), compositor_(width, height, threads) {}
 
 void SdlCpuRenderer::present(const SDL_Rect& into) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);

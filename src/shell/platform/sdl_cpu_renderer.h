@@ -14,7 +14,7 @@ class SdlCpuRenderer {
   // Call before the window is created: its surface must be a plain one.
   static void prepare_window_surface();
 
-  SdlCpuRenderer(SDL_Window* window, int width, int height, int bands);
+  SdlCpuRenderer(SDL_Window* window, int width, int height, int threads);
   PixmanCompositor& compositor() { return compositor_; }
   // Shows the frame scaled into `into` (window pixels), black around it.
   void present(const SDL_Rect& into);
