@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 
 #include "shell/embedded.h"
-#include "shell/platform/png_decode.h"
 
 namespace vaultmire::platform {
 
@@ -156,17 +158,49 @@ int Platform::load_image(std::string_view name, int flags) {
 
 int Platform::load_image_strip(std::string_view name, int cell_w, int cell_h, int first, int count, int flags) {
   const auto embedded = shell::embedded_name_of(name);
-  const auto bytes = embedded ? shell::embedded_file(*embedded) : std::nullopt;
+  if (!embedded) return 0;
+  if (const auto ahead = decoded_ahead_.find(*embedded); ahead != decoded_ahead_.end()) {
+    DecodedPng decoded = std::move(ahead->second);
+    decoded_ahead_.erase(ahead);
+    return add_image(std::move(decoded), cell_w, cell_h, first, count, flags);
+  }
+  const auto bytes = shell::embedded_file(*embedded);
   return bytes ? load_image_png(*bytes, cell_w, cell_h, first, count, flags) : 0;
 }
 
 int Platform::load_image_png(std::span<const unsigned char> png, int cell_w, int cell_h, int first, int count,
                              int flags) {
   auto decoded = decode_png(png);
-  if (!decoded) return 0;
+  return decoded ? add_image(std::move(*decoded), cell_w, cell_h, first, count, flags) : 0;
+}
+
+// libpng keeps no state between pictures: each thread decodes its own share.
+void Platform::decode_ahead(const std::vector<std::string>& names) {
+  decoded_ahead_.clear();
+  std::vector<std::pair<std::string, std::optional<DecodedPng>>> work;
+  for (const std::string& name : names) {
+    if (const auto embedded = shell::embedded_name_of(name)) work.emplace_back(std::string(*embedded), std::nullopt);
+  }
+  const std::size_t threads = std::min<std::size_t>(4, std::max<std::size_t>(std::thread::hardware_concurrency(), 1));
+  std::atomic<std::size_t> next{0};
+  auto decode_some = [&] {
+    for (std::size_t i = next++; i < work.size(); i = next++) {
+      if (const auto bytes = shell::embedded_file(work[i].first)) work[i].second = decode_png(*bytes);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(decode_some);
+  decode_some();
+  for (std::thread& t : helpers) t.join();
+  for (auto& [name, decoded] : work) {
+    if (decoded) decoded_ahead_.emplace(name, std::move(*decoded));
+  }
+}
+
+int Platform::add_image(DecodedPng decoded, int cell_w, int cell_h, int first, int count, int flags) {
   auto entry = std::make_unique<ImageEntry>();
-  entry->pixels = std::move(decoded->pixels);
-  if (!decoded->has_alpha) apply_mask(entry->pixels, mask_color_);
+  entry->pixels = std::move(decoded.pixels);
+  if (!decoded.has_alpha) apply_mask(entry->pixels, mask_color_);
   entry->filtered = flags == kFlagDefaults;
   const bool strip = cell_w > 0 && cell_h > 0;
   entry->cell_w = strip ? cell_w : entry->pixels.width;

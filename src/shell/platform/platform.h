@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 
 #include "shell/platform/backend.h"
 #include "shell/platform/draw_types.h"
+#include "shell/platform/png_decode.h"
 #include "shell/platform/random.h"
 
 namespace vaultmire::platform {
@@ -69,6 +71,9 @@ class Platform {
   int load_image_strip(std::string_view name, int cell_w, int cell_h, int first, int count, int flags);
   // The same from PNG bytes in memory (the named loads end here).
   int load_image_png(std::span<const unsigned char> png, int cell_w, int cell_h, int first, int count, int flags);
+  // Decodes these embedded pictures ("incbin::NAME") at once, on a few
+  // threads, for the loads that follow; each decoded picture serves one load.
+  void decode_ahead(const std::vector<std::string>& names);
   void set_mask_color(int r, int g, int b) { mask_color_ = {r, g, b}; }
   void center_handle(int image);
   void set_handle(int image, float x, float y);
@@ -150,6 +155,7 @@ class Platform {
     Rect clip;
   };
 
+  int add_image(DecodedPng decoded, int cell_w, int cell_h, int first, int count, int flags);
   ImageEntry* image_entry(int image);
   const ImageEntry* image_entry(int image) const;
   void upload_font();
@@ -168,6 +174,7 @@ class Platform {
   Rgb mask_color_{0, 0, 0};
   DrawState state_;
   std::vector<std::unique_ptr<ImageEntry>> images_;  // handle - 1
+  std::map<std::string, DecodedPng, std::less<>> decoded_ahead_;  // by embedded name
   std::vector<std::unique_ptr<Stream>> streams_;     // handle - 1
   std::vector<Timer> timers_;                        // handle - 1
   double next_present_ms_ = 0;

@@ -347,6 +347,9 @@ void SdlBackend::choose_gl_target() {
   clip_ = {-1, -1, -1, -1};
 }
 
+// One texture a picture. Pictures whose alpha is all 0 or 255 are their own
+// masked copy; only a picture with alpha between gets the thresholded one.
+// The SHADE copy is made on the first SHADE draw.
 int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
   if (cpu_ && pixels.width > 0 && pixels.height > 0) return cpu_->compositor().add_picture(pixels, filtered);
   if (renderer_ == nullptr || pixels.width <= 0 || pixels.height <= 0) return 0;
@@ -354,20 +357,41 @@ int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
   t.live = true;
   t.width = pixels.width;
   t.height = pixels.height;
+  t.filtered = filtered;
   t.plain = make_texture(renderer_, pixels, pixels.rgba, filtered);
-  std::vector<std::uint8_t> copy = pixels.rgba;
-  for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = copy[i] >= 128 ? 255 : 0;
-  t.mask = make_texture(renderer_, pixels, copy, filtered);
-  // Multiplying by a texel blended toward white by its alpha leaves the
-  // screen unchanged where the picture is transparent.
-  for (std::size_t i = 0; i + 3 < copy.size(); i += 4) {
-    const int a = pixels.rgba[i + 3];
-    for (std::size_t c = 0; c < 3; ++c) copy[i + c] = static_cast<std::uint8_t>(255 - (255 - pixels.rgba[i + c]) * a / 255);
-    copy[i + 3] = 255;
+  bool two_levels = true;
+  for (std::size_t i = 3; i < pixels.rgba.size() && two_levels; i += 4) {
+    two_levels = pixels.rgba[i] == 0 || pixels.rgba[i] == 255;
   }
-  t.shade = make_texture(renderer_, pixels, copy, filtered);
+  if (!two_levels) {
+    std::vector<std::uint8_t> copy = pixels.rgba;
+    for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = copy[i] >= 128 ? 255 : 0;
+    t.mask = make_texture(renderer_, pixels, copy, filtered);
+  }
   textures_.push_back(t);
   return static_cast<int>(textures_.size());
+}
+
+// The picture drawn over white: its colour blended toward white by its
+// alpha, opaque, so multiplying by it leaves the screen unchanged where the
+// picture is transparent.
+SDL_Texture* SdlBackend::shade_copy(Texture& t) {
+  if (t.shade != nullptr || t.plain == nullptr) return t.shade;
+  flush_quads();
+  t.shade = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
+  if (t.shade == nullptr) return nullptr;
+  SDL_SetTextureScaleMode(t.shade, t.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t.shade);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(t.plain, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.plain, 255);
+  SDL_SetTextureBlendMode(t.plain, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, t.plain, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, frame);
+  clip_ = {-1, -1, -1, -1};
+  return t.shade;
 }
 
 void SdlBackend::release_image(int texture) {
@@ -387,12 +411,12 @@ void SdlBackend::set_font(int texture, int cell_w, int cell_h) {
   glyph_h_ = cell_h;
 }
 
-SDL_Texture* SdlBackend::texture_for(const Texture& t, Blend blend) const {
+SDL_Texture* SdlBackend::texture_for(Texture& t, Blend blend) {
   switch (blend) {
     case Blend::Mask:
-      return t.mask;
+      return t.mask != nullptr ? t.mask : t.plain;
     case Blend::Shade:
-      return t.shade;
+      return shade_copy(t);
     default:
       return t.plain;
   }
@@ -416,7 +440,7 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
     return;
   }
   if (texture < 1 || texture > static_cast<int>(textures_.size()) || call.dest.w <= 0 || call.dest.h <= 0) return;
-  const Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
+  Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
   SDL_Texture* tex = texture_for(t, call.blend);
   if (tex == nullptr || !reaches_clip(call)) return;
   const bool global_alpha = call.blend == Blend::Alpha || call.blend == Blend::Light;

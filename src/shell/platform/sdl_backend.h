@@ -67,9 +67,10 @@ class SdlBackend final : public Backend {
  private:
   struct Texture {
     SDL_Texture* plain = nullptr;  // the picture as loaded
-    SDL_Texture* mask = nullptr;   // alpha thresholded at one half: MASK blend
-    SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend
+    SDL_Texture* mask = nullptr;   // alpha thresholded at one half: MASK blend, when plain is not
+    SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend, on first use
     int width = 0, height = 0;
+    bool filtered = false;
     bool live = false;
   };
   // Turned and mirrored draws waiting to go to SDL as one geometry call.
@@ -93,7 +94,8 @@ class SdlBackend final : public Backend {
   void finish_open(const WindowRequest& request);
   void pump_events();
   void update_letterbox();
-  SDL_Texture* texture_for(const Texture& t, Blend blend) const;
+  SDL_Texture* texture_for(Texture& t, Blend blend);
+  SDL_Texture* shade_copy(Texture& t);
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
   void choose_gl_target();
