@@ -2,7 +2,8 @@
 // the launcher's window and first frame, PLAY to the first title frame with
 // the driver named on the command line, two seconds of the title menu and
 // five of the heavy play scene; then the peak memory. Prints
-// "launcher_ms X startup_ms Y peak_mb Z".
+// "launcher_ms X startup_ms Y peak_mb Z" and the resident memory at the end,
+// anonymous and file-backed.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +24,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-double peak_mb() {
+// A figure of /proc/self/status, in MB.
+double status_mb(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   long kb = 0;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == field) {
       status >> kb;
       break;
     }
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
   vmtest::start_heavy_scene(*game);
   for (int i = 0; i < 300; ++i) shell::run_frame(*game);
 
-  std::printf("launcher_ms %.1f startup_ms %.1f peak_mb %.1f\n", launcher, start, peak_mb());
+  std::printf("launcher_ms %.1f startup_ms %.1f peak_mb %.1f anon_mb %.1f file_mb %.1f\n", launcher, start,
+              status_mb("VmHWM:"), status_mb("RssAnon:"), status_mb("RssFile:"));
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;

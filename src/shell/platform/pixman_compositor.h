@@ -98,7 +98,7 @@ class PixmanCompositor {
   std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
   std::vector<Command> commands_;
   // Tinted copies of pictures, dropped at a clear once past the budget.
-  static constexpr std::size_t kTintedBudgetBytes = 32U << 20U;
+  static constexpr std::size_t kTintedBudgetBytes = 16U << 20U;
   std::size_t tinted_bytes_ = 0;
   static constexpr std::size_t kMaxTiles = 8192;
   std::map<TileKey, Tile> tiles_;

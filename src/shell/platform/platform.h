@@ -80,7 +80,8 @@ class Platform {
   int image_width(int image) const;
   int image_height(int image) const;
   void free_handle(int image);
-  // The decoded pixels of a picture as masked at load time (tests, tools).
+  // The decoded pixels of a picture as masked at load time (tests, tools);
+  // null once a backend with its own copy has them.
   const Pixels* image_pixels(int image) const;
   bool image_filtered(int image) const;
 
@@ -155,7 +156,9 @@ class Platform {
     Rect clip;
   };
 
-  int add_image(DecodedPng decoded, int cell_w, int cell_h, int first, int count, int flags);
+  int add_image(DecodedPng decoded, std::span<const unsigned char> embedded_png, int cell_w, int cell_h, int first,
+                int count, int flags);
+  void upload(ImageEntry& entry);
   ImageEntry* image_entry(int image);
   const ImageEntry* image_entry(int image) const;
   void upload_font();

@@ -36,6 +36,7 @@ class SdlBackend final : public Backend {
   void clear(Rgb color) override;
   void present(int hertz) override;
   int upload_image(const Pixels& pixels, bool filtered) override;
+  bool upload_copies_pixels() const override { return true; }
   void release_image(int texture) override;
   void draw(const DrawCall& call, int texture) override;
   void set_font(int texture, int cell_w, int cell_h) override;
