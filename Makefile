@@ -25,11 +25,13 @@ build-test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVAULTMIRE_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 
-# Regenerates every file of assets/ with our own generator (needs cairo).
+# Regenerates every file of assets/ with our own generator (needs cairo), and
+# the desktop icons in dist/icons/ (installed beside the game, not embedded).
 assets: deps
 	cmake -S . -B build-assetgen -DVAULTMIRE_ASSETGEN=ON -DVAULTMIRE_TESTS=OFF
 	cmake --build build-assetgen --target assetgen -j$(JOBS)
 	time build-assetgen/assetgen assets
+	build-assetgen/assetgen --icons dist/icons
 
 contact-sheet: deps
 	cmake -S . -B build-assetgen -DVAULTMIRE_ASSETGEN=ON -DVAULTMIRE_TESTS=OFF

@@ -69,4 +69,12 @@ void advance_ladder(const Game& game, CrewMember& m) {
   if (m.climb_count == (m.climb == kDown ? -kHalfClimb : kHalfClimb)) end_climb(m);
 }
 
+void leave_ladder(CrewMember& m) {
+  m.ladder_approach = 0;
+  m.climb = 0;
+  m.climb_count = 0;
+  m.climb_target_x = 0;
+  m.climb_target_y = 0;
+}
+
 }  // namespace vaultmire::crew

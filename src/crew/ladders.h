@@ -23,5 +23,7 @@ void start_climb(Game& game, CrewMember& m, FrameFlags& flags);
 // Every frame: the approach turns the view 8 pixels towards the ladder, a
 // climb counts on and changes the room half way.
 void advance_ladder(const Game& game, CrewMember& m);
+// Leaves any approach or climb at once (a member killed on the way).
+void leave_ladder(CrewMember& m);
 
 }  // namespace vaultmire::crew

@@ -1,7 +1,7 @@
 #include "hostiles/enemy_update.h"
 
-#include <cmath>
-
+#include "crew/aiming.h"
+#include "crew/ladders.h"
 #include "hostiles/enemy_hit.h"
 #include "hostiles/relocation.h"
 #include "shell/game.h"
@@ -105,17 +105,18 @@ void roar(Game& game, Enemy& e, int i) {
   e.committed = 1;
 }
 
-// The panel a crew member's crosshair points at, 0..23.
-int aimed_panel(const crew::CrewMember& m) {
-  float p = std::floor(static_cast<float>(m.aim_x + m.view_position + 16) / static_cast<float>(world::kPanelWidth));
-  if (p < 0) p += world::kRingPanels;
-  if (p > world::kRingPanels - 1) p -= world::kRingPanels;
-  return static_cast<int>(p);
-}
-
+// A panel number brought onto the ring, 0..23.
 int wrap_panel(int panel) {
   const int m = panel % world::kRingPanels;
   return m < 0 ? m + world::kRingPanels : m;
+}
+
+// The panel under the killed member's crosshair, read as the crew's own aim
+// reads it; a point further out than one turn is wrapped whole.
+int aimed_panel(const crew::CrewMember& m) {
+  const int ring_x = crew::aimed_point(m).x;
+  const int panel = crew::ring_panel(ring_x);
+  return panel >= 0 ? panel : wrap_panel(crew::panel_number(ring_x));
 }
 
 // The painting a killed member carried falls onto the free panel nearest to
@@ -155,6 +156,9 @@ void kill_target(Game& game, const Enemy& e) {
   crew::CrewMember& m = member(game, t);
   game.platform.play_sound(game.assets.die_snd[static_cast<std::size_t>(t)]);
   m.dead = 1;
+  // Death ends a ladder approach or climb, so the player's keys work again
+  // at once and Change char can leave the dead member.
+  crew::leave_ladder(m);
   m.death_room = game.world.map.at(m.room_x, m.room_y).room_id;
   m.room_x = 1;  // (1, 1) is no room
   m.room_y = 1;

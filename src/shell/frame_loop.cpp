@@ -1,5 +1,6 @@
 #include "shell/frame_loop.h"
 
+#include <cstdint>
 #include <string>
 
 #include "shell/game.h"
@@ -10,7 +11,10 @@ void count_frame(Game& game) {
   FpsCounter& c = game.fps_counter;
   c.frames += 1;
   const int now = game.platform.millisecs();
-  if (c.last_update < now - 1000) {
+  // Counted as the clock's unsigned difference, so the count goes on when
+  // the millisecond counter wraps round.
+  const auto since = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(c.last_update);
+  if (static_cast<int>(since) > 1000) {
     c.fps = c.frames;
     c.frames = 0;
     c.last_update = now;

@@ -68,6 +68,18 @@ struct Launcher {
   int hover = 0, highlight_y = kHidden, ticker_frame = 0;
 };
 
+// Moves the window to the launcher's position, then takes the position the
+// window system gave it: a window manager may keep it on the desktop.
+void move_launcher(Game& game, Launcher& l) {
+  platform::Platform& p = game.platform;
+  platform::SetWindowPos(p, l.window, platform::HWND_NOTOPMOST, l.x, l.y, 0, 0, platform::SWP_NOSIZE);
+  platform::lpRECT placed;
+  if (platform::GetWindowRect(p, l.window, &placed)) {
+    l.x = placed.left;
+    l.y = placed.top;
+  }
+}
+
 bool under_mouse(Game& game, const Control& c) {
   return rects_overlap(c.x, c.y, c.w, c.h, game.platform.mouse_x(), game.platform.mouse_y(), 1, 1) == 1;
 }
@@ -88,7 +100,7 @@ bool open_launcher_window(Game& game, Launcher& l) {
   platform::GetWindowRect(p, platform::GetDesktopWindow(p), &desktop);
   l.x = desktop.right / 2 - kWidth / 2;
   l.y = desktop.bottom / 2 - kHeight / 2;
-  platform::SetWindowPos(p, l.window, platform::HWND_NOTOPMOST, l.x, l.y, 0, 0, platform::SWP_NOSIZE);
+  move_launcher(game, l);
   return true;
 }
 
@@ -142,7 +154,7 @@ void drag_window(Game& game, Launcher& l) {
   l.ticker_frame = 0;
   l.x += p.mouse_x() - l.anchor_x;
   l.y += p.mouse_y() - l.anchor_y;
-  platform::SetWindowPos(p, l.window, platform::HWND_NOTOPMOST, l.x, l.y, 0, 0, platform::SWP_NOSIZE);
+  move_launcher(game, l);
 }
 
 void draw_launcher(Game& game, const Launcher& l) {

@@ -1,5 +1,6 @@
 #include "world/new_game.h"
 
+#include "hud/ambient.h"
 #include "shell/game.h"
 
 namespace vaultmire::world {
@@ -244,6 +245,9 @@ void setup_new_game(Game& game) {
   }
   scatter_slime(game);
   hostiles::clear_records(game);
+  // Only player 2's view writes its entry: a one-player game after a
+  // two-player one would otherwise keep the big alarm ringing.
+  game.ambient.enemy_in_view = {};
 
   game.crew.player_crew[1] = 1;
   game.crew.player_crew[2] = game.players == 2 ? 3 : 0;

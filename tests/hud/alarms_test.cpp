@@ -139,6 +139,20 @@ TEST_F(SoundTest, BigAlarmStopsWhenNoViewShowsAnEnemy) {
   EXPECT_TRUE(hg.backend.sounds.empty());
 }
 
+// A two-player game that ended with an enemy in player 2's view leaves
+// nothing behind: a one-player game after it stops the big alarm as soon as
+// no enemy shows.
+TEST_F(SoundTest, AnEnemyInPlayerTwosViewDoesNotRingIntoTheNextGame) {
+  game.ambient.enemy_in_view = {0, 1, 1};
+  game.players = 1;
+  world::setup_new_game(game);
+  EXPECT_EQ(game.ambient.enemy_in_view, (std::array<int, 3>{0, 0, 0}));
+  a.big_alarm_channel = hg.platform.play_sound(a.bigalarm_wav);
+  game.ambient.enemy_in_view[1] = 0;  // player 1's view shows no enemy
+  hud::update_alarms(game);
+  EXPECT_FALSE(hg.platform.channel_playing(a.big_alarm_channel));
+}
+
 TEST_F(SoundTest, SmallAlarmRepeatsWithoutAGapWhileAnUncontrolledMemberIsInDanger) {
   const int other = p1() == 3 ? 4 : 3;
   put(other, 9, 9);

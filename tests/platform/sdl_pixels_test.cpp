@@ -127,6 +127,41 @@ TEST_P(SdlPixels, TheViewportClips) {
   expect_px(at(4, 5), {100, 100, 100}, "below the clip");
 }
 
+// A keyed picture loaded smoothed (flags -1) and drawn scaled or turned over
+// black: its edges and its one-pixel wire carry none of the key colour.
+TEST_P(SdlPixels, ScaledKeyedPicturesShowNoKeyColour) {
+  platform->set_mask_color(255, 0, 255);
+  std::vector<vmtest::Rgba> px(16 * 16, {255, 0, 255, 255});
+  for (int y = 4; y < 12; ++y)
+    for (int x = 4; x < 12; ++x) px[static_cast<std::size_t>(y * 16 + x)] = {90, 150, 90, 255};
+  for (int y = 0; y < 16; ++y) px[static_cast<std::size_t>(y * 16 + 2)] = {90, 150, 90, 255};  // a wire
+  const int img = platform->load_image_png(vmtest::make_png(16, 16, px, false), 0, 0, 0, 1, -1);
+  platform->center_handle(img);
+  struct Draw {
+    float scale, rotation;
+  };
+  for (const Draw d : {Draw{0.25F, 0}, Draw{2.5F, 0}, Draw{1.7F, 30}, Draw{0.6F, 45}}) {
+    platform->set_clear_color(0, 0, 0);
+    platform->clear_screen();
+    for (const vaultmire::platform::Blend blend : {Blend::Mask, Blend::Alpha}) {
+      platform->set_blend(blend);
+      platform->set_scale(d.scale, d.scale);
+      platform->set_rotation(d.rotation);
+      platform->draw_image(img, blend == Blend::Mask ? 20.0F : 44.0F, 32, 0);
+    }
+    platform->set_blend(Blend::Mask);
+    platform->set_scale(1, 1);
+    platform->set_rotation(0);
+    const auto frame = backend->read_frame();
+    int tinted = 0;
+    for (std::size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
+      const int r = frame.rgba[i], g = frame.rgba[i + 1], b = frame.rgba[i + 2];
+      tinted += r > g + 4 && b > g + 4 ? 1 : 0;
+    }
+    EXPECT_EQ(tinted, 0) << "scale " << d.scale << ", rotation " << d.rotation;
+  }
+}
+
 // Whole frames of the game through each driver: apart from the edges of
 // turned and smoothed pictures, the software driver shows what OpenGL shows.
 class SdlDrivers : public ::testing::TestWithParam<const char*> {

@@ -192,12 +192,19 @@ TEST(Catalogue, LoadingFillsEverySlotInOrderWithTheRightKey) {
     ASSERT_GT(*row.slot, previous) << row.file << " loaded out of order or missing";
     previous = *row.slot;
     if (own_alpha(row.file)) continue;
-    // Exactly the key colour is transparent after loading.
+    // Exactly the texels of the key colour in the file are transparent after
+    // loading, and none of them still holds the key colour.
     const auto* px = p.image_pixels(*row.slot);
+    const auto file = decoded(row.file);
+    ASSERT_TRUE(file.has_value()) << row.file;
+    const auto& in = file->pixels.rgba;
+    ASSERT_EQ(in.size(), px->rgba.size()) << row.file;
     const int kr = row.mask >> 16 & 0xFF, kg = row.mask >> 8 & 0xFF, kb = row.mask & 0xFF;
     for (std::size_t i = 0; i + 3 < px->rgba.size(); i += 4) {
-      const bool key = px->rgba[i] == kr && px->rgba[i + 1] == kg && px->rgba[i + 2] == kb;
+      const bool key = in[i] == kr && in[i + 1] == kg && in[i + 2] == kb;
       ASSERT_EQ(px->rgba[i + 3], key ? 0 : 255) << row.file;
+      const bool still_key = px->rgba[i] == kr && px->rgba[i + 1] == kg && px->rgba[i + 2] == kb;
+      ASSERT_FALSE(key && still_key) << row.file << ": a transparent texel keeps the key colour";
     }
   }
   const auto& a = hg.game->assets;

@@ -3,6 +3,8 @@
 // their turn by drawing their name, so the recorded frame shows the order.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "shell/frame_loop.h"
 #include "support/headless_game.h"
 
@@ -125,6 +127,19 @@ TEST_F(FrameLoop, F12TogglesTheOverlayOncePerPress) {
 TEST_F(FrameLoop, FpsHoldsTheFramesOfTheLastSecond) {
   for (int i = 0; i < 200; ++i) run_frame(game);
   EXPECT_NEAR(game.fps_counter.fps, 60, 1);
+}
+
+// After 24.8 days the millisecond counter wraps round as a 32-bit counter
+// would; the frame rate is still counted across the wrap.
+TEST_F(FrameLoop, TheMillisecondCounterWrapsAndTheFpsCountGoesOn) {
+  hg.backend.clock_ms = 2147483647.0 - 1500;
+  for (int i = 0; i < 120; ++i) run_frame(game);
+  EXPECT_NEAR(static_cast<double>(hg.platform.millisecs()), -2147483648.0 + 500, 20) << "wrapped round";
+  game.fps_counter.fps = 0;
+  for (int i = 0; i < 200; ++i) run_frame(game);
+  EXPECT_NEAR(game.fps_counter.fps, 60, 1);
+  hg.backend.clock_ms = 1e13;  // 317 years: still defined
+  EXPECT_EQ(hg.platform.millisecs(), static_cast<int>(static_cast<std::uint32_t>(10000000000000LL)));
 }
 
 TEST_F(FrameLoop, DisplayAtItsOwnRateIsPacedByTheTicker) {

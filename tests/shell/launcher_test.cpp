@@ -149,6 +149,35 @@ TEST_F(Launcher, DraggingTheBackgroundMovesTheWindowButAControlNever) {
   shell::run_launcher(game);
 }
 
+// A window manager that keeps the window on the desktop: the launcher takes
+// the place it was given, so the window follows the cursor back at once.
+TEST_F(Launcher, ADragClampedAtTheDesktopEdgeFollowsTheCursorBack) {
+  hg.backend.keep_on_desktop = true;
+  script([this](HeadlessBackend& b, int n) {
+    const auto cursor_at = [&b](int x, int y) {
+      b.cursor_x = x;
+      b.cursor_y = y;
+      b.mouse_at_x = x - b.window_x;
+      b.mouse_at_y = y - b.window_y;
+    };
+    if (n == 3) {
+      cursor_at(420, 352);  // the background, 20 px into the window
+      b.buttons_held[1] = true;
+    }
+    if (n >= 4 && n <= 6) cursor_at(1300, 352);  // far past the right edge
+    if (n == 7) {
+      EXPECT_EQ(b.window_x, 800) << "the window manager keeps it on the desktop";
+      cursor_at(720, 352);
+    }
+    if (n == 8) {
+      EXPECT_EQ(b.window_x, 700) << "the anchor is back under the cursor";
+      b.buttons_held[1] = false;
+    }
+    if (n == 10) click_at(b, 10, n, 240, 125);
+  });
+  EXPECT_EQ(shell::run_launcher(game), shell::kPlayOpenGL);
+}
+
 TEST_F(Launcher, TheHighlightHidesAsSoonAsTheCursorLeaves) {
   script([this](HeadlessBackend& b, int n) {
     if (n == 2) {

@@ -36,16 +36,20 @@ TEST(PlayFrameView, TwoPlayersGetTheirBandsInTurn) {
   const auto& frame = hg.backend.last_frame();
   std::vector<Rect> floor_clips;
   std::size_t last_floor = 0, first_lowbar = frame.size();
+  int single_bars = 0;
   for (std::size_t i = 0; i < frame.size(); ++i) {
     if (frame[i].kind != DrawCall::Kind::Image) continue;
     if (frame[i].image == game.assets.floor_png) {
       if (floor_clips.empty() || !(floor_clips.back() == frame[i].clip)) floor_clips.push_back(frame[i].clip);
       last_floor = i;
     }
-    if (frame[i].image == game.assets.lowbar_png && first_lowbar == frame.size()) first_lowbar = i;
+    if (frame[i].image == game.assets.lowbar2_png && first_lowbar == frame.size()) first_lowbar = i;
+    single_bars += frame[i].image == game.assets.lowbar_png ? 1 : 0;
   }
   EXPECT_EQ(floor_clips, (std::vector<Rect>{{0, 0, 1024, 284}, {0, 284, 1024, 284}}));
-  EXPECT_LT(last_floor, first_lowbar);
+  ASSERT_LT(first_lowbar, frame.size()) << "two players get the short lower bar";
+  EXPECT_LT(last_floor, first_lowbar) << "the lower bar comes after both views";
+  EXPECT_EQ(single_bars, 0) << "and never the one-player bar";
 
   // Both start in the purple room: each band shows its own crosshair once on
   // the screen and the other player's through the camera, in its three ring

@@ -1,5 +1,7 @@
 #include "shell/platform/headless_backend.h"
 
+#include <algorithm>
+
 #include "shell/platform/wav_info.h"
 
 namespace vaultmire::platform {
@@ -14,6 +16,14 @@ bool HeadlessBackend::open_window(const WindowRequest& request) {
   title = request.title;
   window_open = true;
   return true;
+}
+
+void HeadlessBackend::move_window(int x, int y) {
+  window_x = x;
+  window_y = y;
+  if (!keep_on_desktop || windows.empty()) return;
+  window_x = std::clamp(x, desktop.x, desktop.x + desktop.w - windows.back().width);
+  window_y = std::clamp(y, desktop.y, desktop.y + desktop.h - windows.back().height);
 }
 
 bool HeadlessBackend::mode_available(int width, int height, int depth, int hertz) {

@@ -38,6 +38,7 @@ class HeadlessBackend final : public Backend {
   std::vector<std::array<int, 4>> modes{{1024, 768, 32, 60}};
   Rect desktop{0, 0, 1280, 1024};
   int window_x = 0, window_y = 0;  // the open window's top-left corner on the desktop
+  bool keep_on_desktop = false;    // moves clamped to the desktop, as a window manager may
   int cursor_x = 0, cursor_y = 0;  // the cursor on the desktop
   std::set<Driver> failing_drivers;  // open_window fails for these (no display: both)
 
@@ -66,10 +67,7 @@ class HeadlessBackend final : public Backend {
     y = window_y;
     return window_open;
   }
-  void move_window(int x, int y) override {
-    window_x = x;
-    window_y = y;
-  }
+  void move_window(int x, int y) override;
   bool cursor_position(int& x, int& y) override {
     x = cursor_x;
     y = cursor_y;

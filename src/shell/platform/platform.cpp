@@ -208,7 +208,7 @@ int Platform::add_image(DecodedPng decoded, std::span<const unsigned char> embed
   entry->pixels = std::move(decoded.pixels);
   entry->png = embedded_png;
   entry->mask_color = mask_color_;
-  if (!decoded.has_alpha) apply_mask(entry->pixels, mask_color_);
+  finish_pixels(entry->pixels, decoded.has_alpha, mask_color_);
   entry->filtered = flags == kFlagDefaults;
   const bool strip = cell_w > 0 && cell_h > 0;
   entry->cell_w = strip ? cell_w : entry->pixels.width;
@@ -227,7 +227,7 @@ void Platform::upload(ImageEntry& entry) {
     auto decoded = decode_png(entry.png);
     if (!decoded) return;
     entry.pixels = std::move(decoded->pixels);
-    if (!decoded->has_alpha) apply_mask(entry.pixels, entry.mask_color);
+    finish_pixels(entry.pixels, decoded->has_alpha, entry.mask_color);
   }
   entry.texture = backend_.upload_image(entry.pixels, entry.filtered);
   if (backend_.upload_copies_pixels() && !entry.png.empty()) {

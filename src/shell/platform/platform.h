@@ -128,7 +128,12 @@ class Platform {
   int file_kind(std::string_view name) const;  // 0 none, 1 file, 2 directory
   bool delete_file(std::string_view name);
 
-  int millisecs() { return static_cast<int>(backend_.now_ms()); }
+  // Milliseconds since the start, wrapping round like a 32-bit counter after
+  // 24.8 days rather than leaving int's range.
+  int millisecs() {
+    const auto ms = static_cast<std::int64_t>(backend_.now_ms());
+    return static_cast<int>(static_cast<std::uint32_t>(ms));
+  }
   int rand(int lo, int hi) { return random_.range(lo, hi); }
   void seed_random(int seed) { random_.seed(static_cast<std::uint32_t>(seed)); }
   [[noreturn]] void end_program();

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <vector>
 
 namespace vaultmire::platform {
 
@@ -29,6 +30,40 @@ void apply_mask(Pixels& pixels, Rgb key) {
     const bool keyed = pixels.rgba[i] == key.r && pixels.rgba[i + 1] == key.g && pixels.rgba[i + 2] == key.b;
     pixels.rgba[i + 3] = keyed ? 0 : 255;
   }
+}
+
+// Breadth first from every opaque texel, so each transparent texel takes the
+// colour of a nearest opaque one (by steps across and down).
+void bleed_into_transparent(Pixels& pixels) {
+  const int w = pixels.width, h = pixels.height;
+  const auto count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (count == 0 || pixels.rgba.size() < count * 4) return;
+  std::vector<int> queue;
+  std::vector<std::uint8_t> coloured(count, 0);
+  queue.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (pixels.rgba[i * 4 + 3] == 0) continue;
+    coloured[i] = 1;
+    queue.push_back(static_cast<int>(i));
+  }
+  if (queue.empty() || queue.size() == count) return;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int i = queue[head];
+    const int x = i % w, y = i / w;
+    const int neighbours[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1,
+                               y + 1 < h ? i + w : -1};
+    for (const int n : neighbours) {
+      if (n < 0 || coloured[static_cast<std::size_t>(n)] != 0) continue;
+      coloured[static_cast<std::size_t>(n)] = 1;
+      std::memcpy(&pixels.rgba[static_cast<std::size_t>(n) * 4], &pixels.rgba[static_cast<std::size_t>(i) * 4], 3);
+      queue.push_back(n);
+    }
+  }
+}
+
+void finish_pixels(Pixels& pixels, bool has_alpha, Rgb key) {
+  if (!has_alpha) apply_mask(pixels, key);
+  bleed_into_transparent(pixels);
 }
 
 }  // namespace vaultmire::platform

@@ -19,4 +19,13 @@ std::optional<DecodedPng> decode_png(std::span<const unsigned char> bytes);
 // transparent, every other pixel opaque.
 void apply_mask(Pixels& pixels, Rgb key);
 
+// Gives every fully transparent texel the colour of its nearest opaque one,
+// so a smoothed (scaled or turned) draw never mixes the colour hidden under
+// transparent texels, such as the key colour, into a picture's edges.
+void bleed_into_transparent(Pixels& pixels);
+
+// A decoded picture as the game loads it: keyed by `key` unless it has alpha
+// of its own, then its transparent texels bled.
+void finish_pixels(Pixels& pixels, bool has_alpha, Rgb key);
+
 }  // namespace vaultmire::platform

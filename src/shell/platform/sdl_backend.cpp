@@ -15,8 +15,6 @@ namespace vaultmire::platform {
 
 namespace {
 
-constexpr int kFirstMixerChannels = 64;
-
 Uint8 clamp_byte(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 Uint8 alpha_byte(float a) { return static_cast<Uint8>(std::clamp(std::lround(a * 255.0F), 0L, 255L)); }
 
@@ -61,35 +59,13 @@ SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   start_ns_ = monotonic_ns();
-  open_audio();
+  mix_ = std::make_unique<SdlMix>();
 }
 
 SdlBackend::~SdlBackend() {
   close_window();
-  for (Sound& s : sounds_) {
-    if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
-  }
-  if (audio_open_) Mix_CloseAudio();
+  mix_.reset();
   SDL_Quit();
-}
-
-// Without a sound device the game still runs, silent, on SDL's dummy driver.
-void SdlBackend::open_audio() {
-  auto try_open = [] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  };
-  audio_open_ = try_open();
-  if (!audio_open_) {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    audio_open_ = try_open();
-  }
-  if (audio_open_) {
-    Mix_AllocateChannels(kFirstMixerChannels);
-    mixer_owner_.assign(kFirstMixerChannels, 0);
-  }
 }
 
 // --- Window ----------------------------------------------------------------------
@@ -188,6 +164,8 @@ void SdlBackend::close_window() {
   target_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  buttons_ = 0;
+  cursor_known_ = false;
 }
 
 void SdlBackend::set_window_title(const std::string& title) {
@@ -226,18 +204,20 @@ bool SdlBackend::window_position(int& x, int& y) {
 }
 
 void SdlBackend::move_window(int x, int y) {
-  if (window_ != nullptr) SDL_SetWindowPosition(window_, x, y);
+  if (window_ == nullptr) return;
+  // Mouse events from before the move are relative to the old place: take
+  // them in first.
+  pump_events();
+  SDL_SetWindowPosition(window_, x, y);
+  follow_cursor();
 }
 
 // While the cursor is over the window, its place there is exact; outside it
 // the global position is what the window system last reported.
 bool SdlBackend::cursor_position(int& x, int& y) {
-  if (window_ != nullptr && SDL_GetMouseFocus() == window_) {
-    int wx = 0, wy = 0, mx = 0, my = 0;
-    SDL_GetWindowPosition(window_, &wx, &wy);
-    SDL_GetMouseState(&mx, &my);
-    x = wx + mx;
-    y = wy + my;
+  if (window_ != nullptr && SDL_GetMouseFocus() == window_ && cursor_known_) {
+    x = cursor_x_;
+    y = cursor_y_;
     return true;
   }
   SDL_GetGlobalMouseState(&x, &y);
@@ -281,25 +261,61 @@ void SdlBackend::pump_events() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_request_ = true;
         break;
       case SDL_MOUSEMOTION:
+        if (!from_this_window(event.motion.windowID)) break;
+        place_cursor(event.motion.x, event.motion.y);
+        break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        const int wx = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
-        const int wy = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-        int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
-        SDL_GetWindowSize(window_, &win_w, &win_h);
-        SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
-        const double px = wx * static_cast<double>(out_w) / std::max(win_w, 1);
-        const double py = wy * static_cast<double>(out_h) / std::max(win_h, 1);
-        mouse_x_ = static_cast<int>(std::floor((px - letterbox_.x) * width_ / std::max(letterbox_.w, 1)));
-        mouse_y_ = static_cast<int>(std::floor((py - letterbox_.y) * height_ / std::max(letterbox_.h, 1)));
+      case SDL_MOUSEBUTTONUP:
+        if (!from_this_window(event.button.windowID)) break;
+        place_cursor(event.button.x, event.button.y);
         if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= SDL_BUTTON(event.button.button);
         if (event.type == SDL_MOUSEBUTTONUP) buttons_ &= ~SDL_BUTTON(event.button.button);
         break;
-      }
       default:
         break;
     }
   }
+  follow_cursor();
+}
+
+// Mouse events still queued for a window that has closed (the launcher's)
+// say nothing about the window open now.
+bool SdlBackend::from_this_window(Uint32 window_id) const {
+  return window_ != nullptr && window_id == SDL_GetWindowID(window_);
+}
+
+// A point in window coordinates, as the frame's pixels: the frame is scaled
+// into the letterbox, and the window's pixels may be denser than its points.
+void SdlBackend::set_mouse_from_window_point(int wx, int wy) {
+  int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
+  const double px = wx * static_cast<double>(out_w) / std::max(win_w, 1);
+  const double py = wy * static_cast<double>(out_h) / std::max(win_h, 1);
+  mouse_x_ = static_cast<int>(std::floor((px - letterbox_.x) * width_ / std::max(letterbox_.w, 1)));
+  mouse_y_ = static_cast<int>(std::floor((py - letterbox_.y) * height_ / std::max(letterbox_.h, 1)));
+}
+
+// The cursor's place on the desktop, from a mouse event of this window.
+void SdlBackend::place_cursor(int wx, int wy) {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  cursor_x_ = x + wx;
+  cursor_y_ = y + wy;
+  cursor_known_ = true;
+}
+
+// SDL's mouse position is relative to where the window was at the last mouse
+// event, so after the window moves under a still cursor it would be stale.
+// The cursor's place on the desktop minus where the window is now stays
+// exact. With no event since the cursor left the window it keeps its last
+// value inside. (SDL's global mouse state is no help: under X it is not
+// refreshed when the pointer is warped.)
+void SdlBackend::follow_cursor() {
+  if (window_ == nullptr || !cursor_known_) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  set_mouse_from_window_point(cursor_x_ - x, cursor_y_ - y);
 }
 
 // --- Frame -----------------------------------------------------------------------
@@ -570,70 +586,13 @@ Pixels SdlBackend::read_frame() {
 
 // --- Sound -----------------------------------------------------------------------
 
-int SdlBackend::load_sound(std::span<const unsigned char> wav, bool loop) {
-  Sound s;
-  s.loop = loop;
-  if (audio_open_) {
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    s.chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  }
-  sounds_.push_back(s);
-  return static_cast<int>(sounds_.size());
-}
-
-int SdlBackend::play_sound(int sound) {
-  if (sound < 1 || sound > static_cast<int>(sounds_.size())) return 0;
-  const Sound& s = sounds_[static_cast<std::size_t>(sound - 1)];
-  channels_.push_back({});
-  const int handle = static_cast<int>(channels_.size());
-  if (!audio_open_ || s.chunk == nullptr) return handle;
-  int mixer = Mix_PlayChannel(-1, s.chunk, s.loop ? -1 : 0);
-  if (mixer < 0) {  // every channel busy: make more
-    const int more = static_cast<int>(mixer_owner_.size()) * 2;
-    Mix_AllocateChannels(more);
-    mixer_owner_.resize(static_cast<std::size_t>(more), 0);
-    mixer = Mix_PlayChannel(-1, s.chunk, s.loop ? -1 : 0);
-  }
-  if (mixer >= 0 && mixer < static_cast<int>(mixer_owner_.size())) {
-    channels_.back().mixer = mixer;
-    mixer_owner_[static_cast<std::size_t>(mixer)] = handle;
-  }
-  return handle;
-}
-
-int SdlBackend::new_channel() {
-  channels_.push_back({});
-  return static_cast<int>(channels_.size());
-}
-
-SdlBackend::Channel* SdlBackend::channel_slot(int handle) {
-  if (handle < 1 || handle > static_cast<int>(channels_.size())) return nullptr;
-  return &channels_[static_cast<std::size_t>(handle - 1)];
-}
-
-// A mixer channel is reused once its sound has ended; a handle only controls
-// it while the handle's own sound is the last one started there.
-bool SdlBackend::owns_mixer_channel(int handle) const {
-  if (handle < 1 || handle > static_cast<int>(channels_.size())) return false;
-  const int mixer = channels_[static_cast<std::size_t>(handle - 1)].mixer;
-  return mixer >= 0 && mixer_owner_[static_cast<std::size_t>(mixer)] == handle;
-}
-
-void SdlBackend::stop_channel(int channel) {
-  if (owns_mixer_channel(channel)) Mix_HaltChannel(channel_slot(channel)->mixer);
-}
-
-void SdlBackend::pause_channel(int channel) {
-  if (owns_mixer_channel(channel)) Mix_Pause(channel_slot(channel)->mixer);
-}
-
-void SdlBackend::resume_channel(int channel) {
-  if (owns_mixer_channel(channel)) Mix_Resume(channel_slot(channel)->mixer);
-}
-
-bool SdlBackend::channel_playing(int channel) {
-  return owns_mixer_channel(channel) && Mix_Playing(channel_slot(channel)->mixer) != 0;
-}
+int SdlBackend::load_sound(std::span<const unsigned char> wav, bool loop) { return mix_->load_sound(wav, loop); }
+int SdlBackend::play_sound(int sound) { return mix_->play_sound(sound); }
+int SdlBackend::new_channel() { return mix_->new_channel(); }
+void SdlBackend::stop_channel(int channel) { mix_->stop_channel(channel); }
+void SdlBackend::pause_channel(int channel) { mix_->pause_channel(channel); }
+void SdlBackend::resume_channel(int channel) { mix_->resume_channel(channel); }
+bool SdlBackend::channel_playing(int channel) { return mix_->channel_playing(channel); }
 
 // --- Input and clock -------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <array>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "shell/platform/backend.h"
 #include "shell/platform/sdl_cpu_renderer.h"
+#include "shell/platform/sdl_mix.h"
 
 namespace vaultmire::platform {
 
@@ -63,7 +63,7 @@ class SdlBackend final : public Backend {
   // The render driver in use ("opengl", or "pixman" for the software
   // driver), empty without a window.
   std::string renderer_name() const;
-  bool audio_open() const { return audio_open_; }
+  bool audio_open() const { return mix_->open(); }
 
  private:
   struct Texture {
@@ -82,18 +82,14 @@ class SdlBackend final : public Backend {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   };
-  struct Sound {
-    Mix_Chunk* chunk = nullptr;
-    bool loop = false;
-  };
-  struct Channel {
-    int mixer = -1;  // mixer channel, -1 while idle
-  };
 
-  void open_audio();
   bool open_cpu_window(const WindowRequest& request);
   void finish_open(const WindowRequest& request);
   void pump_events();
+  void set_mouse_from_window_point(int wx, int wy);
+  void place_cursor(int wx, int wy);
+  void follow_cursor();
+  bool from_this_window(Uint32 window_id) const;
   void update_letterbox();
   SDL_Texture* texture_for(Texture& t, Blend blend);
   SDL_Texture* shade_copy(Texture& t);
@@ -103,8 +99,6 @@ class SdlBackend final : public Backend {
   bool reaches_clip(const DrawCall& call) const;
   void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha);
   void flush_quads();
-  Channel* channel_slot(int handle);
-  bool owns_mixer_channel(int handle) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -117,16 +111,15 @@ class SdlBackend final : public Backend {
   Rect clip_{-1, -1, -1, -1};
   bool close_request_ = false;
   int mouse_x_ = 0, mouse_y_ = 0;
+  int cursor_x_ = 0, cursor_y_ = 0;  // on the desktop, from this window's mouse events
+  bool cursor_known_ = false;
   Uint32 buttons_ = 0;  // held buttons, from this window's events
 
   std::vector<Texture> textures_;  // id - 1
   int font_texture_ = 0;
   int glyph_w_ = 8, glyph_h_ = 16;
 
-  bool audio_open_ = false;
-  std::vector<Sound> sounds_;       // id - 1
-  std::vector<Channel> channels_;   // handle - 1
-  std::vector<int> mixer_owner_;    // mixer channel -> the handle that last played on it
+  std::unique_ptr<SdlMix> mix_;
 
   std::int64_t start_ns_ = 0;  // the frame clock when the backend started
 };

@@ -27,11 +27,13 @@ std::optional<WavInfo> read_wav_info(std::span<const unsigned char> bytes) {
     const std::uint32_t size = le32(bytes, at + 4);
     const std::size_t body = at + 8;
     if (tag(bytes, at, "fmt ") && size >= 16 && body + 16 <= bytes.size()) {
+      info.format = le16(bytes, body);
       info.channels = le16(bytes, body + 2);
       info.rate = static_cast<int>(le32(bytes, body + 4));
       info.bits = le16(bytes, body + 14);
       have_format = true;
     } else if (tag(bytes, at, "data")) {
+      info.data_offset = body;
       info.data_bytes = std::min<std::size_t>(size, bytes.size() - body);
       return have_format ? std::optional<WavInfo>(info) : std::nullopt;
     }

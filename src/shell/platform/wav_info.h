@@ -7,9 +7,11 @@
 namespace vaultmire::platform {
 
 struct WavInfo {
+  int format = 0;  // 1: integer PCM
   int channels = 0;
   int rate = 0;
   int bits = 0;
+  std::size_t data_offset = 0;  // where the samples begin in the file
   std::size_t data_bytes = 0;
   double seconds() const {
     const int frame = channels * bits / 8;

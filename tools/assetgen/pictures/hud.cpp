@@ -326,17 +326,32 @@ Pixels indback(std::uint64_t seed) {
   return keyed_surface(s, shape, Key::White, dim_light());
 }
 
+// The facing marks point west unturned: the game turns them by 0, 90, 180
+// or 270 degrees for walls 1 (west) to 4 (south). Both are drawn pointing up
+// and turned a quarter anticlockwise about `(cx, cy)`; the path keeps the
+// turn after the transform is restored.
+void pointing_west(cairo_t* cr, double cx, double cy, const Draw& upward) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, -M_PI / 2);
+  cairo_translate(cr, -cx, -cy);
+  upward(cr);
+  cairo_restore(cr);
+}
+
 Pixels indicator() {
-  // A compass needle pointing up in a thin ring; light for any tint.
+  // A compass needle in a thin ring; light for any tint.
   Surface s(32, 32);
   base(s, 9, 0.8F);
   const Draw shape = [](cairo_t* cr) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_move_to(cr, 16, 2);
-    cairo_line_to(cr, 23, 20);
-    cairo_line_to(cr, 16, 16.5);
-    cairo_line_to(cr, 9, 20);
-    cairo_close_path(cr);
+    pointing_west(cr, 16, 16, [](cairo_t* c) {
+      cairo_move_to(c, 16, 2);
+      cairo_line_to(c, 23, 20);
+      cairo_line_to(c, 16, 16.5);
+      cairo_line_to(c, 9, 20);
+      cairo_close_path(c);
+    });
     cairo_new_sub_path(cr);
     cairo_arc(cr, 16, 16, 14, 0, 2 * M_PI);
     cairo_arc_negative(cr, 16, 16, 12, 2 * M_PI, 0);
@@ -344,10 +359,12 @@ Pixels indicator() {
   };
   s.relief(shape, 1.0F, 1.2F);
   s.colour([](cairo_t* cr) {
-    cairo_move_to(cr, 16, 2);
-    cairo_line_to(cr, 23, 20);
-    cairo_line_to(cr, 16, 16.5);
-    cairo_close_path(cr);
+    pointing_west(cr, 16, 16, [](cairo_t* c) {
+      cairo_move_to(c, 16, 2);
+      cairo_line_to(c, 23, 20);
+      cairo_line_to(c, 16, 16.5);
+      cairo_close_path(c);
+    });
     cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
     cairo_fill(cr);
   });
@@ -453,11 +470,13 @@ Pixels mm_back(std::uint64_t seed) {
 
 Pixels mm_you() {
   const Draw arrow = [](cairo_t* cr) {
-    cairo_move_to(cr, 10, 2);
-    cairo_line_to(cr, 16.5, 17);
-    cairo_line_to(cr, 10, 13);
-    cairo_line_to(cr, 3.5, 17);
-    cairo_close_path(cr);
+    pointing_west(cr, 10, 10, [](cairo_t* c) {
+      cairo_move_to(c, 10, 2);
+      cairo_line_to(c, 16.5, 17);
+      cairo_line_to(c, 10, 13);
+      cairo_line_to(c, 3.5, 17);
+      cairo_close_path(c);
+    });
   };
   return flat_keyed(
       20, 20,
@@ -471,7 +490,7 @@ Pixels mm_you() {
         cairo_set_source_rgb(cr, 0.1, 0.06, 0.02);
         cairo_paint(cr);
         arrow(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 2, 0, 17);
+        cairo_pattern_t* g = cairo_pattern_create_linear(2, 0, 17, 0);  // bright at the tip
         cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.9, 0.4);
         cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.6, 0.1);
         cairo_set_source(cr, g);

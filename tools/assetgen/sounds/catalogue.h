@@ -16,6 +16,7 @@ struct SoundEntry {
   int bits;
   double seconds;
   bool loops;  // played as a seamless loop
+  double loudness;  // dBFS: RMS of its loudest tenth of a second (see sounds.cpp)
   Audio (*make)(int rate, std::size_t frames);
 };
 
@@ -25,8 +26,11 @@ std::span<const SoundEntry> catalogue();
 // 8-bit mono so the data chunk needs no pad byte.
 std::size_t frames_of(const SoundEntry& e);
 
-// Loudest sample as a fraction of full scale in the written files.
+// No sample of a written file goes beyond this fraction of full scale.
 inline constexpr double kPeak = 0.89;
+
+// RMS of the loudest 100 ms of a sound (every channel), as a fraction of full scale.
+double loudness_of(const Audio& audio);
 
 // Re-reads a written file and checks it against its entry; prints and
 // returns false on any mismatch.

@@ -19,6 +19,16 @@ double rms(const std::vector<int>& s, std::size_t from, std::size_t count) {
   return std::sqrt(sum / static_cast<double>(count));
 }
 
+Audio as_audio(const WavData& w, double full) {
+  Audio a;
+  a.rate = w.rate;
+  a.channels.assign(static_cast<std::size_t>(w.channels), Samples(w.frames));
+  for (std::size_t i = 0; i < w.samples.size(); ++i) {
+    a.channels[i % a.channels.size()][i / a.channels.size()] = w.samples[i] / full;
+  }
+  return a;
+}
+
 }  // namespace
 
 bool check_sound(const SoundEntry& e, const std::filesystem::path& file) {
@@ -45,7 +55,12 @@ bool check_sound(const SoundEntry& e, const std::filesystem::path& file) {
   int loudest = 0;
   for (int v : w->samples) loudest = std::max(loudest, std::abs(v));
   const double peak = loudest / full;
-  if (peak >= 0.99 || peak < 0.5) fail("peak " + std::to_string(peak) + " of full scale");
+  if (peak > kPeak + 2.0 / full) fail("peak " + std::to_string(peak) + " of full scale");
+  // At its loudness, or quieter only where its peak held it back.
+  const double level = 20.0 * std::log10(std::max(1e-9, loudness_of(as_audio(*w, full))));
+  if (level > e.loudness + 0.5 || (level < e.loudness - 0.5 && peak < kPeak - 0.02)) {
+    fail("loudness " + std::to_string(level) + " dBFS");
+  }
 
   if (e.loops && e.channels == 1) {
     const std::vector<int>& s = w->samples;

@@ -1,5 +1,6 @@
 // write_sounds: synthesises every WAV of the game, writes it and checks the
 // written file.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,36 +15,43 @@ namespace snd {
 
 namespace {
 
+// The balance of the mix, set by each sound's loudness (the RMS of its
+// loudest 100 ms, in dBFS). Gunshots, cries and the creatures' roars are the
+// loudest, so they cut through everything else; the big alarm sits about
+// 11 dB under them, loud enough to warn, and the small alarm's thin beeps a
+// little lower; the floor hums sit 14 dB under the shots, a bed for the rest.
+// The platform mixes every sound at one gain with headroom for all of them
+// at once.
 constexpr SoundEntry kSounds[] = {
-    // file            ch  rate   bits  seconds loops
-    {"laugh.wav", 1, 8000, 8, 3.25, false, make_laugh},
-    {"shoot1.wav", 1, 22050, 8, 1.52, false, make_shoot1},
-    {"shoot2.wav", 1, 22050, 8, 0.94, false, make_shoot2},
-    {"shoot3.wav", 1, 22050, 8, 1.22, false, make_shoot3},
-    {"shoot4.wav", 1, 22050, 8, 0.78, false, make_shoot4},
-    {"moan.wav", 1, 8000, 8, 1.49, false, make_moan},
-    {"bigalarm.wav", 1, 22050, 8, 0.32, false, make_bigalarm},
-    {"smallalarm.wav", 1, 44100, 8, 0.32, false, make_smallalarm},
-    {"pickup.wav", 1, 22050, 8, 0.59, false, make_pickup},
-    {"die1.wav", 1, 22050, 16, 1.39, false, make_die1},
-    {"die2.wav", 1, 11025, 8, 0.87, false, make_die2},
-    {"die3.wav", 1, 44100, 16, 1.67, false, make_die3},
-    {"die4.wav", 1, 22050, 16, 2.51, false, make_die4},
-    {"groar.wav", 1, 22050, 8, 1.25, false, make_groar},
-    {"roar.wav", 1, 22050, 8, 1.97, false, make_roar},
-    {"bullroar.wav", 1, 22050, 8, 2.71, false, make_bullroar},
-    {"death.wav", 1, 11025, 8, 1.01, false, make_death},
-    {"success.wav", 1, 22050, 8, 2.00, false, make_success},
-    {"snap.wav", 1, 22050, 16, 0.19, false, make_snap},
-    {"ladder.wav", 1, 11025, 8, 1.55, false, make_ladder},
-    {"shock.wav", 1, 22050, 8, 1.72, false, make_shock},
-    {"suspense.wav", 2, 44100, 16, 2.24, false, make_suspense},
-    {"hum0.wav", 1, 22050, 8, 2.02, true, make_hum0},
-    {"hum1.wav", 1, 22050, 8, 5.77, true, make_hum1},
-    {"hum2.wav", 1, 22050, 8, 6.66, true, make_hum2},
-    {"hum3.wav", 1, 22050, 8, 6.44, true, make_hum3},
-    {"hum4.wav", 1, 22050, 8, 13.65, true, make_hum4},
-    {"hum5.wav", 1, 22050, 8, 5.46, true, make_hum5},
+    // file            ch  rate   bits  seconds loops  loudness
+    {"laugh.wav", 1, 8000, 8, 3.25, false, -10.0, make_laugh},
+    {"shoot1.wav", 1, 22050, 8, 1.52, false, -9.0, make_shoot1},
+    {"shoot2.wav", 1, 22050, 8, 0.94, false, -9.0, make_shoot2},
+    {"shoot3.wav", 1, 22050, 8, 1.22, false, -9.0, make_shoot3},
+    {"shoot4.wav", 1, 22050, 8, 0.78, false, -9.0, make_shoot4},
+    {"moan.wav", 1, 8000, 8, 1.49, false, -11.0, make_moan},
+    {"bigalarm.wav", 1, 22050, 8, 0.32, false, -20.0, make_bigalarm},
+    {"smallalarm.wav", 1, 44100, 8, 0.32, false, -23.0, make_smallalarm},
+    {"pickup.wav", 1, 22050, 8, 0.59, false, -15.0, make_pickup},
+    {"die1.wav", 1, 22050, 16, 1.39, false, -10.0, make_die1},
+    {"die2.wav", 1, 11025, 8, 0.87, false, -10.0, make_die2},
+    {"die3.wav", 1, 44100, 16, 1.67, false, -10.0, make_die3},
+    {"die4.wav", 1, 22050, 16, 2.51, false, -10.0, make_die4},
+    {"groar.wav", 1, 22050, 8, 1.25, false, -11.0, make_groar},
+    {"roar.wav", 1, 22050, 8, 1.97, false, -10.0, make_roar},
+    {"bullroar.wav", 1, 22050, 8, 2.71, false, -10.0, make_bullroar},
+    {"death.wav", 1, 11025, 8, 1.01, false, -10.0, make_death},
+    {"success.wav", 1, 22050, 8, 2.00, false, -12.0, make_success},
+    {"snap.wav", 1, 22050, 16, 0.19, false, -17.0, make_snap},
+    {"ladder.wav", 1, 11025, 8, 1.55, false, -15.0, make_ladder},
+    {"shock.wav", 1, 22050, 8, 1.72, false, -13.0, make_shock},
+    {"suspense.wav", 2, 44100, 16, 2.24, false, -11.0, make_suspense},
+    {"hum0.wav", 1, 22050, 8, 2.02, true, -25.0, make_hum0},
+    {"hum1.wav", 1, 22050, 8, 5.77, true, -23.0, make_hum1},
+    {"hum2.wav", 1, 22050, 8, 6.66, true, -23.0, make_hum2},
+    {"hum3.wav", 1, 22050, 8, 6.44, true, -23.0, make_hum3},
+    {"hum4.wav", 1, 22050, 8, 13.65, true, -23.0, make_hum4},
+    {"hum5.wav", 1, 22050, 8, 5.46, true, -23.0, make_hum5},
 };
 
 // A fixed dither seed per file, from its name.
@@ -56,9 +64,37 @@ std::uint64_t seed_of(const char* name) {
   return h;
 }
 
+// The loudest sample's level in the file: what brings the sound to its
+// loudness, but never beyond kPeak.
+double peak_for(const SoundEntry& e, const Audio& audio) {
+  double loudest = 0.0;
+  for (const Samples& ch : audio.channels)
+    for (double x : ch) loudest = std::max(loudest, std::abs(x));
+  const double level = loudness_of(audio);
+  if (loudest <= 0.0 || level <= 0.0) return kPeak;
+  return std::min(kPeak, loudest * db(e.loudness) / level);
+}
+
 }  // namespace
 
 std::span<const SoundEntry> catalogue() { return kSounds; }
+
+double loudness_of(const Audio& audio) {
+  const std::size_t window = static_cast<std::size_t>(audio.rate) / 10;
+  const std::size_t hop = std::max<std::size_t>(1, window / 4);
+  const std::size_t frames = audio.frames();
+  double loudest = 0.0;
+  for (std::size_t at = 0; at + window <= std::max(frames, window); at += hop) {
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (const Samples& ch : audio.channels) {
+      for (std::size_t i = at; i < std::min(at + window, frames); ++i) sum += ch[i] * ch[i];
+      count += window;
+    }
+    loudest = std::max(loudest, sum / static_cast<double>(count));
+  }
+  return std::sqrt(loudest);
+}
 
 std::size_t frames_of(const SoundEntry& e) {
   const double exact = e.seconds * e.rate;
@@ -79,7 +115,7 @@ bool write_sounds(const std::filesystem::path& out) {
       continue;
     }
     const std::filesystem::path file = out / e.file;
-    if (!snd::write_file(file, snd::encode_wav(audio, e.bits, snd::kPeak, snd::seed_of(e.file)))) {
+    if (!snd::write_file(file, snd::encode_wav(audio, e.bits, snd::peak_for(e, audio), snd::seed_of(e.file)))) {
       std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
       return false;
     }

@@ -1,0 +1,79 @@
+// The game's sound channels on SDL_mixer.
+//
+// The game sees channel handles that play, stop, pause and resume at once.
+// Underneath, every sound is converted once at load to the device's rate
+// (loops kept whole, so they repeat without a seam) and played on a mixer
+// channel through a small gain stage: starts rise from zero, and a stop or
+// pause fades over a few milliseconds on a mixer channel the handle no
+// longer controls. Mixing is in floating point, with headroom, and the sum
+// passes a soft limiter so no sample of the output reaches full scale.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace vaultmire::platform {
+
+// Gain of every sound in the mix (-14 dB). Our files are mastered to a
+// loudness ladder with gunshots at the top; the loudest things the game plays
+// at once (a hum, both alarms, both players firing together again and again,
+// a death cry, a dying alien and a roar) then peak near half of full scale,
+// well under the limiter's knee, and only an unlikely pile-up of peaks
+// reaches the limiter.
+inline constexpr float kMixGain = 0.2F;
+// Ramps: a start or resume rises over kStartMs, a stop or pause falls over kStopMs.
+inline constexpr double kStartMs = 2.0;
+inline constexpr double kStopMs = 5.0;
+
+struct Voice;  // the gain stage of one mixer channel
+
+class SdlMix {
+ public:
+  // Opens the sound device, or SDL's dummy driver when there is none.
+  SdlMix();
+  ~SdlMix();
+  SdlMix(const SdlMix&) = delete;
+  SdlMix& operator=(const SdlMix&) = delete;
+
+  bool open() const { return open_; }
+  int rate() const { return rate_; }
+  int channels() const { return out_channels_; }
+
+  int load_sound(std::span<const unsigned char> wav, bool loop);
+  int play_sound(int sound);
+  int new_channel();
+  void stop_channel(int channel);
+  void pause_channel(int channel);
+  void resume_channel(int channel);
+  bool channel_playing(int channel);
+
+  struct Slot;  // one SDL_mixer channel and the voice playing on it
+
+ private:
+  struct Sound {
+    std::vector<float> samples;  // interleaved, at the device's rate and channels
+    std::size_t frames = 0;
+    bool loop = false;
+  };
+  struct Channel {
+    int slot = -1;        // the mixer channel of the handle's sound
+    bool paused = false;  // held silent on its slot until resumed or stopped
+  };
+
+  Channel* channel_at(int handle);
+  bool owns(int handle);
+  int free_slot();
+  void aim_chunk(Slot& s, const Sound& snd, std::size_t from) const;
+  void arm_voice(Voice& v, double ramp_ms) const;
+  bool start(int handle, int sound, std::size_t from, double ramp_ms);
+
+  bool open_ = false;
+  int rate_ = 0, out_channels_ = 0;
+  std::vector<Sound> sounds_;     // id - 1
+  std::vector<Channel> channels_; // handle - 1
+  std::vector<std::unique_ptr<Slot>> slots_;  // by mixer channel
+};
+
+}  // namespace vaultmire::platform

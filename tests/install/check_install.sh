@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch DESTDIR under an unusual prefix, as a
+# packager would, and checks what lands there: the binary, a menu entry and
+# AppStream metadata that their validators accept, an icon of every size at
+# that size, and a manual page that renders without a warning.
+#
+# usage: check_install.sh BUILD_DIR APP_ID BUILT_BINARY SIZE...
+set -euo pipefail
+
+build=$1 app_id=$2 built=$3
+shift 3
+sizes=("$@")
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+prefix=/opt/vaultmire-test
+tree=$root$prefix
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Runs a checker and fails on a non-zero exit or on anything it prints.
+quiet() {
+  local what=$1 out
+  shift
+  if ! out=$("$@" 2>&1) || [ -n "$out" ]; then
+    fail "$what"
+    printf '%s\n' "$out" >&2
+  fi
+}
+
+DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
+
+[ -x "$tree/bin/vaultmire" ] || fail "no executable bin/vaultmire"
+cmp -s "$built" "$tree/bin/vaultmire" || fail "bin/vaultmire is not the built binary"
+stray=$(find "$root" -type f ! -path "$tree/*")
+[ -z "$stray" ] || fail "files outside the prefix: $stray"
+
+desktop=$tree/share/applications/$app_id.desktop
+metainfo=$tree/share/metainfo/$app_id.metainfo.xml
+manpage=$tree/share/man/man6/vaultmire.6
+for f in "$desktop" "$metainfo" "$manpage"; do
+  [ -f "$f" ] || fail "missing ${f#"$tree"/}"
+done
+
+quiet "desktop-file-validate" desktop-file-validate "$desktop"
+# --strict fails on every issue short of a pedantic hint; validate-tree also
+# checks that the metainfo's launchable and icon are installed beside it.
+strict_appstream() {
+  local out
+  if ! out=$(appstreamcli "$1" --no-net --strict "$2" 2>&1); then
+    fail "appstreamcli $1"
+    printf '%s\n' "$out" >&2
+  fi
+}
+strict_appstream validate "$metainfo"
+strict_appstream validate-tree "$tree"
+
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ "$icon" = "$app_id" ] || fail "the menu entry names icon '$icon', not $app_id"
+for s in "${sizes[@]}"; do
+  png=$tree/share/icons/hicolor/${s}x$s/apps/$app_id.png
+  if [ ! -f "$png" ]; then
+    fail "missing icon ${s}x$s"
+    continue
+  fi
+  got=$(identify -format '%wx%h %[channels]' "$png")
+  [ "${got%% *}" = "${s}x$s" ] || fail "icon ${s}x$s is ${got%% *}"
+  [[ "$got" == *a* ]] || fail "icon ${s}x$s has no alpha channel ($got)"
+done
+
+quiet "the manual page renders without warnings" \
+  env LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$manpage"
+grep -q '^\.SH OPTIONS' "$manpage" || fail "the manual page has no OPTIONS section"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "install tree under $prefix: all checks passed"

@@ -1,0 +1,232 @@
+// The real mixer: our sounds through SDL_mixer into SDL's disk audio driver,
+// read back as the samples a speaker would get. Checks the mix never reaches
+// full scale, loops repeat without a seam, and starts, stops, pauses and hum
+// changes make no step bigger than the sounds make themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "shell/embedded.h"
+#include "shell/platform/pcm.h"
+#include "shell/platform/sdl_mix.h"
+#include "support/headless_game.h"
+
+namespace fs = std::filesystem;
+using vaultmire::platform::convert;
+using vaultmire::platform::decode_wav;
+using vaultmire::platform::kMixGain;
+using vaultmire::platform::Pcm;
+using vaultmire::platform::SdlMix;
+
+namespace {
+
+float largest_step(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  float step = 0.0F;
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < std::min(to, s.size()); ++i) {
+    step = std::max(step, std::abs(s[i] - s[i - 1]));
+  }
+  return step;
+}
+
+std::size_t first_sound(const std::vector<float>& s) {
+  const auto it = std::find_if(s.begin(), s.end(), [](float v) { return v != 0.0F; });
+  return static_cast<std::size_t>(it - s.begin());
+}
+
+std::size_t last_sound(const std::vector<float>& s) {
+  const auto it = std::find_if(s.rbegin(), s.rend(), [](float v) { return v != 0.0F; });
+  return s.size() - static_cast<std::size_t>(it - s.rbegin()) - 1;
+}
+
+class RealMix : public ::testing::Test {
+ protected:
+  void SetUp() override { reopen(); }
+
+  // A fresh mixer writing to a fresh file. The disk driver is told to wait
+  // only a millisecond per buffer, so audio runs about twenty times faster
+  // than real time.
+  void reopen() {
+    mix.reset();
+    file = dir.path() / ("mix" + std::to_string(runs++) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    mix = std::make_unique<SdlMix>();
+    if (!mix->open()) GTEST_SKIP() << "no disk audio driver";
+    rate = mix->rate();
+  }
+
+  int load(const char* name, bool loop) {
+    const auto bytes = vaultmire::shell::embedded_file(name);
+    return bytes ? mix->load_sound(*bytes, loop) : 0;
+  }
+
+  // The sound as the mixer holds it, one channel: the steps it makes itself.
+  float own_largest_step(const char* name, bool loop) {
+    const Pcm pcm = reference(name, loop);
+    return largest_step(pcm.samples, 0, pcm.samples.size());
+  }
+  Pcm reference(const char* name, bool loop) {
+    const auto pcm = decode_wav(*vaultmire::shell::embedded_file(name));
+    return convert(*pcm, rate, 1, loop, kMixGain);
+  }
+
+  std::size_t written() const {
+    std::error_code error;
+    const auto bytes = fs::file_size(file, error);
+    return error ? 0 : static_cast<std::size_t>(bytes) / (sizeof(float) * static_cast<std::size_t>(mix->channels()));
+  }
+  // Waits until `seconds` more of audio have reached the file.
+  void run_for(double seconds) {
+    const std::size_t until = written() + static_cast<std::size_t>(seconds * rate);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (written() < until && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // Closes the mixer; the left channel of everything it played.
+  std::vector<float> played() {
+    const int channels = mix->channels();
+    mix.reset();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> all;
+    float v = 0.0F;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) all.push_back(v);
+    std::vector<float> left;
+    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(channels)) left.push_back(all[i]);
+    return left;
+  }
+  std::size_t ms(double milliseconds) const { return static_cast<std::size_t>(milliseconds * rate / 1000.0); }
+
+  vmtest::TempDir dir;
+  fs::path file;
+  int runs = 0;
+  int rate = 44100;
+  std::unique_ptr<SdlMix> mix;
+};
+
+// The loudest the game gets: a hum, both alarms kept ringing, both players
+// firing the same gun in the same frame as fast as they can press (every
+// eighth frame) through all four guns, a crew member's death cry, a dying
+// alien and the bull's roar.
+TEST_F(RealMix, TheLoudestCombinationNeverReachesFullScale) {
+  const int big = load("bigalarm.wav", false);
+  const int small = load("smallalarm.wav", false);
+  std::vector<int> guns;
+  for (const char* name : {"shoot1.wav", "shoot2.wav", "shoot3.wav", "shoot4.wav"}) guns.push_back(load(name, false));
+  mix->play_sound(load("hum1.wav", true));
+  for (const char* name : {"die4.wav", "death.wav", "bullroar.wav"}) mix->play_sound(load(name, false));
+  int big_channel = 0, small_channel = 0;
+  for (int frame = 0; frame < 64; ++frame) {
+    if (frame % 8 == 0) {
+      const int gun = guns[static_cast<std::size_t>(frame / 8 % 4)];
+      mix->play_sound(gun);
+      mix->play_sound(gun);
+    }
+    if (!mix->channel_playing(big_channel)) big_channel = mix->play_sound(big);
+    if (!mix->channel_playing(small_channel)) small_channel = mix->play_sound(small);
+    run_for(1.0 / 60);
+  }
+  run_for(2.0);
+  const std::vector<float> out = played();
+  ASSERT_GT(out.size(), static_cast<std::size_t>(rate));
+  float peak = 0.0F;
+  std::size_t clipped = 0, bent = 0;
+  for (float v : out) {
+    peak = std::max(peak, std::abs(v));
+    clipped += std::abs(v) >= 1.0F ? 1 : 0;
+    bent += std::abs(v) > vaultmire::platform::kLimitKnee ? 1 : 0;
+  }
+  EXPECT_EQ(clipped, 0U);
+  // The headroom of the mix does the work, the limiter at most touches a
+  // rare pile-up of peaks; and the mix is not needlessly quiet.
+  EXPECT_LE(bent, out.size() / 10000);
+  EXPECT_GT(peak, 0.3F);
+}
+
+// Each hum from its start, through its first seam, to a stop.
+TEST_F(RealMix, HumsLoopSeamlesslyAndStartAndStopWithoutAClick) {
+  for (int k = 0; k <= 5; ++k) {
+    const std::string name = "hum" + std::to_string(k) + ".wav";
+    SCOPED_TRACE(name);
+    if (k > 0) reopen();
+    const Pcm own = reference(name.c_str(), true);
+    const std::size_t frames = own.frames();
+    const float inside = largest_step(own.samples, 0, own.samples.size());
+    const int channel = mix->play_sound(load(name.c_str(), true));
+    run_for(static_cast<double>(frames) / rate + 0.1);
+    mix->stop_channel(channel);
+    EXPECT_FALSE(mix->channel_playing(channel)) << "a stopped channel is free at once";
+    run_for(0.05);
+    const std::vector<float> out = played();
+
+    const std::size_t start = first_sound(out) - 1, end = last_sound(out);
+    const std::size_t seam = start + frames;
+    ASSERT_GT(end, seam + ms(20));
+    EXPECT_LE(largest_step(out, seam - 4, seam + 5), inside) << "at the seam";
+    EXPECT_LE(largest_step(out, start, start + ms(3)), inside) << "at the start";
+    EXPECT_LE(largest_step(out, end - ms(6), end + 2), inside) << "at the stop";
+  }
+}
+
+// A floor change: one hum stops and the next starts in the same frame.
+TEST_F(RealMix, AHumChangeFadesOneIntoTheNext) {
+  const int first = mix->play_sound(load("hum1.wav", true));
+  run_for(0.3);
+  mix->stop_channel(first);
+  const int next = mix->play_sound(load("hum2.wav", true));
+  EXPECT_FALSE(mix->channel_playing(first));
+  EXPECT_TRUE(mix->channel_playing(next));
+  // The old handle no longer reaches the mixer channel that is fading it out,
+  // nor the new sound.
+  mix->pause_channel(first);
+  mix->stop_channel(first);
+  EXPECT_TRUE(mix->channel_playing(next));
+  run_for(0.3);
+  mix->stop_channel(next);
+  run_for(0.05);
+  const std::vector<float> out = played();
+  const float inside = std::max(own_largest_step("hum1.wav", true), own_largest_step("hum2.wav", true));
+  EXPECT_LE(largest_step(out, 0, out.size()), inside);
+}
+
+// The scare pauses a sound; it fades out, reads playing while held, and goes
+// on from where it stopped, losing and repeating nothing.
+TEST_F(RealMix, APauseFadesAndResumesWhereItLeftOff) {
+  const char* name = "die4.wav";
+  const std::size_t frames = reference(name, false).frames();
+  const int channel = mix->play_sound(load(name, false));
+  run_for(0.6);
+  mix->pause_channel(channel);
+  EXPECT_TRUE(mix->channel_playing(channel));
+  run_for(0.5);
+  EXPECT_TRUE(mix->channel_playing(channel)) << "held, not ended";
+  mix->resume_channel(channel);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (mix->channel_playing(channel) && std::chrono::steady_clock::now() < give_up) run_for(0.01);
+  EXPECT_FALSE(mix->channel_playing(channel)) << "it ends by itself after the resume";
+  run_for(0.05);
+  const std::vector<float> out = played();
+
+  EXPECT_LE(largest_step(out, 0, out.size()), own_largest_step(name, false));
+  // The longest run of silence inside the sound is the pause.
+  const std::size_t start = first_sound(out) - 1, end = last_sound(out);
+  std::size_t gap = 0, run = 0;
+  for (std::size_t i = start; i <= end; ++i) {
+    run = out[i] == 0.0F ? run + 1 : 0;
+    gap = std::max(gap, run);
+  }
+  EXPECT_GT(gap, ms(300));
+  const double heard = static_cast<double>(end + 1 - start - gap);
+  EXPECT_NEAR(heard, static_cast<double>(frames), static_cast<double>(ms(60)));
+}
+
+}  // namespace
