@@ -179,26 +179,28 @@ int Platform::load_image_png(std::span<const unsigned char> png, int cell_w, int
   return decoded ? add_image(std::move(*decoded), {}, cell_w, cell_h, first, count, flags) : 0;
 }
 
-// libpng keeps no state between pictures: each thread decodes its own share.
+// libpng keeps no state between pictures: each thread decodes its own share,
+// into pixels this thread allocated.
 void Platform::decode_ahead(const std::vector<std::string>& names) {
   decoded_ahead_.clear();
-  std::vector<std::pair<std::string, std::optional<DecodedPng>>> work;
+  std::vector<std::pair<std::string, PngDecoding>> work;
   for (const std::string& name : names) {
-    if (const auto embedded = shell::embedded_name_of(name)) work.emplace_back(std::string(*embedded), std::nullopt);
+    const auto embedded = shell::embedded_name_of(name);
+    const auto bytes = embedded ? shell::embedded_file(*embedded) : std::nullopt;
+    if (bytes) work.emplace_back(std::string(*embedded), PngDecoding(*bytes));
   }
+  std::vector<char> decoded(work.size(), 0);
   const std::size_t threads = std::min<std::size_t>(4, std::max<std::size_t>(std::thread::hardware_concurrency(), 1));
   std::atomic<std::size_t> next{0};
   auto decode_some = [&] {
-    for (std::size_t i = next++; i < work.size(); i = next++) {
-      if (const auto bytes = shell::embedded_file(work[i].first)) work[i].second = decode_png(*bytes);
-    }
+    for (std::size_t i = next++; i < work.size(); i = next++) decoded[i] = work[i].second.finish() ? 1 : 0;
   };
   std::vector<std::thread> helpers;
   for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(decode_some);
   decode_some();
   for (std::thread& t : helpers) t.join();
-  for (auto& [name, decoded] : work) {
-    if (decoded) decoded_ahead_.emplace(name, std::move(*decoded));
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    if (decoded[i] != 0) decoded_ahead_.emplace(work[i].first, std::move(work[i].second.result()));
   }
 }
 

@@ -1,6 +1,7 @@
 // PNG decoding from memory with libpng.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -14,6 +15,25 @@ struct DecodedPng {
 };
 
 std::optional<DecodedPng> decode_png(std::span<const unsigned char> bytes);
+
+// The same in two steps: the constructor reads the header and allocates the
+// pixels on the calling thread, finish() decodes into them (on any thread),
+// so the pixels outlive no other thread's allocator.
+class PngDecoding {
+ public:
+  explicit PngDecoding(std::span<const unsigned char> bytes);
+  ~PngDecoding();
+  PngDecoding(PngDecoding&&) noexcept;
+  PngDecoding& operator=(PngDecoding&&) noexcept;
+
+  bool started() const;
+  bool finish();  // false for a damaged file
+  DecodedPng& result();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Keys a picture without alpha of its own: pixels of exactly `key` become
 // transparent, every other pixel opaque.

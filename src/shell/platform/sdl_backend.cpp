@@ -104,8 +104,11 @@ bool SdlBackend::open_window(const WindowRequest& request) {
     close_window();
     return false;
   }
+  // The frame is drawn at its own size and scaled into the window once a
+  // present. Drawing straight into a window of the frame's size would save
+  // that copy, but costs llvmpipe some 60 MB more.
+  SDL_SetRenderTarget(renderer_, target_);
   finish_open(request);
-  choose_gl_target();
   return true;
 }
 
@@ -340,32 +343,19 @@ void SdlBackend::present(int) {
   }
   if (renderer_ == nullptr) return;
   flush_quads();
-  if (!direct_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
-  }
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, nullptr);
   update_letterbox();  // the window manager may resize the window at any time
-  choose_gl_target();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+  clip_ = {-1, -1, -1, -1};
   pump_events();
 }
 
-// A window of exactly the frame's size takes the draws itself; any other is
-// letterboxed from the frame target, one scaled copy a present (drawing
-// everything at the larger size would cost a CPU rasteriser more).
-void SdlBackend::choose_gl_target() {
-  direct_ = letterbox_.x == 0 && letterbox_.y == 0 && letterbox_.w == width_ && letterbox_.h == height_;
-  SDL_SetRenderTarget(renderer_, direct_ ? nullptr : target_);
-  clip_ = {-1, -1, -1, -1};
-}
-
-// One texture a picture. Pictures whose alpha is all 0 or 255 are their own
-// masked copy; only a picture with alpha between gets the thresholded one.
-// The SHADE copy is made on the first SHADE draw.
 int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
   if (cpu_ && pixels.width > 0 && pixels.height > 0) return cpu_->compositor().add_picture(pixels, filtered);
   if (renderer_ == nullptr || pixels.width <= 0 || pixels.height <= 0) return 0;

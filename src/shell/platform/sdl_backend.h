@@ -95,7 +95,6 @@ class SdlBackend final : public Backend {
   SDL_Texture* shade_copy(Texture& t);
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
-  void choose_gl_target();
   bool reaches_clip(const DrawCall& call) const;
   void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha);
   void flush_quads();
@@ -103,7 +102,6 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
-  bool direct_ = false;  // drawing straight into the window, not target_
   QuadBatch quads_;
   std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
   int width_ = 0, height_ = 0;
