@@ -5,7 +5,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-test assets contact-sheet bench clean
+.PHONY: run test deps build build-test assets contact-sheet art-shots bench clean
 
 run: build
 	$(BUILD)/vaultmire
@@ -38,6 +38,11 @@ contact-sheet: deps
 	cmake --build build-assetgen --target assetgen -j$(JOBS)
 	build-assetgen/assetgen --contact-sheet assets contact-sheet.png
 	@echo "wrote contact-sheet.png"
+
+# Play screenshots of the real drawing (software renderer, offscreen) into docs/art/.
+art-shots: build
+	cmake --build $(BUILD) --target artshots -j$(JOBS)
+	$(BUILD)/artshots docs/art
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVAULTMIRE_BENCH=ON -DVAULTMIRE_TESTS=OFF

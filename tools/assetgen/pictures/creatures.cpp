@@ -51,6 +51,7 @@ struct Body {
   std::vector<Mouth> mouths;
   std::vector<Vec3> splash;  // centres of ichor drops (death frames)
   float splash_r = 0;
+  float tip = 0.3F;  // radius of claw and spike points
 
   void cap(Vec3 a, float ra, Vec3 b, float rb, Rgb c, float gloss = 0.5F, int part = 0) {
     solids.push_back(capsule(a, ra, b, rb, c, gloss, part));
@@ -71,12 +72,12 @@ struct Body {
       const float s = std::sin(a);
       const Vec3 d{along.x * c - along.y * s, along.x * s + along.y * c, along.z};
       const Vec3 mid = add(at, scale(d, len * 0.55F));
-      const Vec3 tip = add(mid, scale(dir(d.x + t * 0.3F, d.y, d.z), len * 0.6F));
+      const Vec3 tip_at = add(mid, scale(dir(d.x + t * 0.3F, d.y, d.z), len * 0.6F));
       cap(at, r, mid, r * 0.8F, skin, 0.5F);
-      cap(mid, r * 0.8F, tip, 0.25F, nail, 0.9F);
+      cap(mid, r * 0.8F, tip_at, this->tip, nail, 0.9F);
     }
   }
-  void spike(Vec3 base, Vec3 d, float len, float r, Rgb c) { cap(base, r, add(base, scale(d, len)), 0.3F, c, 0.8F); }
+  void spike(Vec3 base, Vec3 d, float len, float r, Rgb c) { cap(base, r, add(base, scale(d, len)), tip, c, 0.8F); }
 
   void transform(float sx, float sy, float dx, float dy) {
     auto tp = [&](Vec3& v) {
@@ -157,14 +158,15 @@ struct Body {
 
 // Places a body built around (0, 0) = between the feet on the floor into a
 // w x h frame: as large as `size` allows, never clipped, feet on the bottom.
-void fit(Body& b, int w, int h, float size, float margin = 2.0F) {
+// `top` keeps rows clear above the body (rows the game hides behind the top bar).
+void fit(Body& b, int w, int h, float size, float margin = 2.0F, float top = 2.0F) {
   float x0, y0, x1, y1;
   b.bounds(x0, y0, x1, y1);
   float k = size;
   const float bw = (x1 - x0) * k;
   const float bh = (y1 - y0) * k;
   const float room_w = static_cast<float>(w) - 2 * margin;
-  const float room_h = static_cast<float>(h) - 2 * margin;
+  const float room_h = static_cast<float>(h) - margin - top;
   if (bw > room_w) k *= room_w / bw;
   if (bh > room_h) k *= room_h / bh;
   const float cx = (x0 + x1) / 2 * k;
@@ -174,7 +176,70 @@ void fit(Body& b, int w, int h, float size, float margin = 2.0F) {
 struct Palette {
   Rgb skin, belly, bone, claw, eye;
   BodyLight light;
+  float tip = 0.3F;  // radius of claw and spike points
 };
+
+// Distance in pixels from each covered pixel (alpha at least one half) to
+// the nearest uncovered one, by a two-pass 3-4 chamfer; 0 outside.
+std::vector<float> inside_distance(const Image& img) {
+  const int w = img.w;
+  const int h = img.h;
+  constexpr float kFar = 1e6F;
+  std::vector<float> d(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) d[static_cast<std::size_t>(y) * w + x] = img.at(x, y)[3] >= 0.5F ? kFar : 0.0F;
+  auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0F : d[static_cast<std::size_t>(y) * w + x]; };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float& v = d[static_cast<std::size_t>(y) * w + x];
+      if (v == 0) continue;
+      v = std::min({v, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4, at(x + 1, y - 1) + 4});
+    }
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = w - 1; x >= 0; --x) {
+      float& v = d[static_cast<std::size_t>(y) * w + x];
+      if (v == 0) continue;
+      v = std::min({v, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4, at(x - 1, y + 1) + 4});
+    }
+  }
+  for (float& v : d) v /= 3.0F;
+  return d;
+}
+
+// What keeps a creature readable in any room light: a dark outline round the
+// silhouette, then a pale rim of light just inside it, strongest on the top
+// and sides. The tint of a coloured room keeps both apart from a mid-grey
+// wall, whatever the colour. Sizes are in pixels of the finished picture.
+void outline_and_rim(Image& img, const Sculpt& sc, int ss) {
+  const std::vector<float> dist = inside_distance(img);
+  const float outline = 1.5F * static_cast<float>(ss);
+  const float line = 2.6F * static_cast<float>(ss);  // the rim's bright line ends here
+  const float rim = 3.4F * static_cast<float>(ss);
+  const Rgb pale{0.88F, 0.94F, 0.97F};
+  for (int y = 0; y < img.h; ++y) {
+    for (int x = 0; x < img.w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * img.w + x;
+      const float d = dist[i];
+      if (d <= 0 || d >= rim) continue;
+      float* p = img.at(x, y);
+      if (d < outline) {
+        const float k = 0.9F;
+        p[0] = p[0] * (1 - k) + 0.02F * k * p[3];
+        p[1] = p[1] * (1 - k) + 0.02F * k * p[3];
+        p[2] = p[2] * (1 - k) + 0.03F * k * p[3];
+        continue;
+      }
+      const Vec3 n = sc.cover[i] > 0 ? sc.normal[i] : Vec3{0, -1, 0};
+      const float side = std::clamp(0.85F - 0.35F * n.y + 0.15F * std::fabs(n.x), 0.6F, 1.0F);
+      const float fade = d < line ? 1.0F : 1.0F - (d - line) / (rim - line);
+      const float k = 0.9F * side * fade;
+      p[0] += (pale.r * p[3] - p[0]) * k;
+      p[1] += (pale.g * p[3] - p[1]) * k;
+      p[2] += (pale.b * p[3] - p[2]) * k;
+    }
+  }
+}
 
 // Renders a posed body into a keyed picture.
 Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_t seed) {
@@ -185,6 +250,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   BodyLight light = pal.light;
   light.seed = seed;
   Image img = light_sculpt(sc, light);
+  outline_and_rim(img, sc, kSS);
   // Painted details: mouths, eyes and their glow, ichor.
   cairo_surface_t* surf = surface_from_image(img);
   cairo_t* cr = cairo_create(surf);
@@ -236,11 +302,14 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
     cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0.03, 0.02, 0.03, 0.85);
     cairo_fill(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, e.r);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.85);
-    cairo_pattern_add_color_stop_rgb(g, 0.4, e.glow.r, e.glow.g, e.glow.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, e.glow.r * 0.4, e.glow.g * 0.4, e.glow.b * 0.4);
-    cairo_arc(cr, e.at.x, e.at.y, e.r, 0, 2 * M_PI);
+    // A white-hot core, so the eyes stay the brightest thing in any light.
+    const double r = e.r * 1.2;
+    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.95);
+    cairo_pattern_add_color_stop_rgb(g, 0.35, 1.0, 1.0, 0.9);
+    cairo_pattern_add_color_stop_rgb(g, 0.65, e.glow.r, e.glow.g, e.glow.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5);
+    cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -249,7 +318,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   for (const Eye& e : body.eyes) {
     cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6);
-    cairo_pattern_add_color_stop_rgba(g, 0, e.glow.r, e.glow.g, e.glow.b, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 0, e.glow.r, e.glow.g, e.glow.b, 0.5);
     cairo_pattern_add_color_stop_rgba(g, 1, e.glow.r, e.glow.g, e.glow.b, 0.0);
     cairo_arc(cr, e.at.x, e.at.y, e.r * 2.6, 0, 2 * M_PI);
     cairo_set_source(cr, g);
@@ -258,11 +327,14 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   for (const Vec3& v : body.splash) {
+    cairo_arc(cr, v.x, v.y, body.splash_r * 1.4, 0, 2 * M_PI);  // dark rim, as the body's outline
+    cairo_set_source_rgb(cr, 0.03, 0.04, 0.02);
+    cairo_fill(cr);
     cairo_arc(cr, v.x, v.y, body.splash_r, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 0.25, 0.45, 0.08);
     cairo_fill(cr);
     cairo_arc(cr, v.x - body.splash_r * 0.3, v.y - body.splash_r * 0.3, body.splash_r * 0.35, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.6, 0.85, 0.35);
+    cairo_set_source_rgb(cr, 0.75, 1.0, 0.45);
     cairo_fill(cr);
   }
   cairo_destroy(cr);
@@ -289,6 +361,7 @@ struct AlienPose {
 
 Body alien_body(const AlienPose& p, const Palette& pal) {
   Body b;
+  b.tip = pal.tip;
   const Rgb skin = pal.skin;
   const Rgb belly = pal.belly;
   const Rgb bone = pal.bone;
@@ -515,6 +588,7 @@ AlienPose alien_death(int n) {
 // The last frame: the body slumped on the floor, ichor bursting up from it.
 Body alien_remains(const Palette& pal, Rng& rng, float spray_h) {
   Body b;
+  b.tip = pal.tip;
   b.cap({-30, -8, 0}, 9, {10, -10, 2}, 11, pal.skin, 0.5F);
   b.ell({18, -12, 3}, {12, 10, 10}, 0.3F, pal.skin, 0.55F, 1);
   b.cap({-28, -6, 3}, 5, {-52, -4, 0}, 3, pal.skin, 0.5F);
@@ -566,6 +640,7 @@ struct BossPose {
 
 Body boss_body(const BossPose& p, const Palette& pal) {
   Body b;
+  b.tip = pal.tip;
   const Rgb skin = pal.skin;
   const Rgb bone = pal.bone;
   const float drop = p.collapse * 60;
@@ -577,10 +652,13 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     Vec3 knee = add(hip, {s * 10.0F, 44 - lift * 10 - p.collapse * 20, 10 + lift * 18 + p.collapse * 30});
     Vec3 foot{s * 34.0F, -6 - lift * 6, 8};
     if (p.collapse > 0) foot = add(knee, {s * 4.0F, 20, -28});
-    b.cap(hip, 17, knee, 13, skin, 0.4F);
-    b.cap(knee, 12, foot, 9, skin, 0.4F);
-    b.ell(knee, {11, 10, 10}, 0, bone, 0.6F);
-    b.claws(foot, dir(s * 0.3F, 0.4F, 1), 14, 3.2F, 3, 1.2F, skin, pal.claw);
+    b.cap(hip, 19, knee, 10, skin, 0.4F);
+    b.ell(lerp3(hip, knee, 0.35F, {s * 4.0F, 0, 6}), {17, 24, 15}, s * 0.2F, skin, 0.45F);  // thigh
+    b.cap(knee, 10, foot, 6, skin, 0.4F);
+    b.ell(lerp3(knee, foot, 0.3F, {s * 3.0F, 0, 4}), {11, 15, 10}, -s * 0.15F, skin, 0.45F);  // calf
+    b.ell(knee, {10, 9, 9}, 0, bone, 0.6F);
+    b.spike(add(knee, {s * 6.0F, 0, 2}), dir(s * 0.8F, -0.2F, 0.4F), 12, 3.2F, bone);
+    b.claws(foot, dir(s * 0.3F, 0.4F, 1), 18, 3.6F, 3, 1.2F, skin, pal.claw);
   }
   b.ell(pelvis, {30, 18, 18}, 0, skin, 0.4F);
   // Barrel torso leaning forward.
@@ -590,7 +668,7 @@ Body boss_body(const BossPose& p, const Palette& pal) {
   b.ell(chest, {52, 36, 26}, p.lean * 0.01F, skin, 0.45F);
   for (int s : {-1, 1}) {
     b.ell(add(chest, {s * 22.0F, 2, 16}), {24, 18, 14}, s * 0.25F, skin, 0.5F);  // pectorals
-    b.ell(add(chest, {s * 36.0F, -22, 8}), {18, 10, 12}, s * 0.5F, skin, 0.5F);   // trapezius
+    b.ell(add(chest, {s * 34.0F, -28, 6}), {22, 14, 14}, s * 0.5F, skin, 0.5F);   // trapezius
   }
   // Bone plates along the shoulders and a row of spines.
   for (int k = 0; k < 5; ++k) {
@@ -610,31 +688,40 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     const float up = p.arms_up;
     const Vec3 elbow = add(sh, {s * (22 + up * 10), 52 - up * 110, 10});
     const Vec3 wrist = add(elbow, {s * (8 - up * 6), 50 - up * 100, 14});
-    b.ell(sh, {22, 19, 17}, s * 0.3F, skin, 0.45F);  // deltoid
-    b.cap(sh, 15, elbow, 12, skin, 0.45F);
-    b.ell(lerp3(sh, elbow, 0.45F, {0, 0, 6}), {13, 19, 11}, -s * 0.3F, skin, 0.45F);  // biceps
-    b.cap(elbow, 13, wrist, 9, skin, 0.45F);
-    b.ell(lerp3(elbow, wrist, 0.3F, {s * 2.0F, 0, 6}), {13, 18, 11}, s * 0.15F, skin, 0.45F);  // forearm
-    b.ell(wrist, {11, 9, 9}, 0, skin, 0.45F);
-    b.ell(elbow, {10, 10, 10}, 0, bone, 0.6F);
-    b.spike(add(elbow, {s * 8.0F, 0, -4}), dir(s * 1, 0.2F - up, -0.3F), 16, 4, bone);
-    b.claws(wrist, dir(s * 0.2F, up > 0.5F ? -1.0F : 1.0F, 0.4F), 24, 3.4F, 4, 1.0F, skin, pal.claw);
+    b.ell(add(sh, {0, -4, 0}), {25, 21, 18}, s * 0.3F, skin, 0.45F);  // deltoid
+    b.cap(sh, 13, elbow, 9, skin, 0.45F);
+    b.ell(lerp3(sh, elbow, 0.45F, {s * 3.0F, 0, 6}), {14, 20, 12}, -s * 0.3F, skin, 0.45F);  // biceps
+    // A forearm heavier than the upper arm, ending in a big clawed hand.
+    b.cap(elbow, 12, wrist, 10, skin, 0.45F);
+    b.ell(lerp3(elbow, wrist, 0.35F, {s * 4.0F, 0, 6}), {17, 22, 13}, s * 0.15F, skin, 0.45F);  // forearm
+    b.ell(wrist, {15, 12, 11}, 0, skin, 0.45F);  // hand
+    b.ell(elbow, {9, 9, 9}, 0, bone, 0.6F);
+    b.spike(add(elbow, {s * 8.0F, 0, -4}), dir(s * 1, 0.2F - up, -0.3F), 20, 4.5F, bone);
+    b.spike(lerp3(elbow, wrist, 0.5F, {s * 10.0F, 0, -2}), dir(s * 1, -0.1F, -0.3F), 12, 3.2F, bone);
+    b.claws(wrist, dir(s * 0.2F, up > 0.5F ? -1.0F : 1.0F, 0.4F), 34, 4.2F, 4, 1.1F, skin, pal.claw);
   }
-  // Small armoured head sunk between the shoulders.
-  const Vec3 head = add(chest, {0, -34 - p.head_back * 6, 22});
-  b.ell(head, {21, 19, 18}, 0, skin, 0.5F, 1);
-  b.ell(add(head, {0, -10, -2}), {19, 10, 14}, 0, bone, 0.7F, 1);  // brow plate
-  const Vec3 jaw = add(head, {0, 12 + p.jaw * 12, 6});
-  b.ell(jaw, {18, 9 + p.jaw * 3, 14}, 0, skin, 0.5F, 1);
+  // A big armoured head thrust forward between the raised shoulders, a
+  // heavy underslung jaw with tusks, horns sweeping back.
+  const Vec3 head = add(chest, {0, -30 - p.head_back * 8, 30});
+  b.ell(head, {28, 25, 22}, 0, skin, 0.5F, 1);
+  b.ell(add(head, {0, -14, -2}), {27, 12, 16}, 0, bone, 0.7F, 1);  // brow plate
+  b.ell(add(head, {0, -24, -8}), {18, 10, 12}, 0, bone, 0.7F, 1);  // crest
+  const Vec3 jaw = add(head, {0, 18 + p.jaw * 14, 8});
+  b.ell(jaw, {25, 12 + p.jaw * 4, 18}, 0, skin, 0.5F, 1);
   for (int s : {-1, 1}) {
-    b.spike(add(head, {s * 17.0F, -8, 0}), dir(s * 1, -0.6F, 0), 18, 4.5F, bone);  // horns
-    b.eyes.push_back({add(head, {s * 8.0F, -2, 18}), 3.2F, pal.eye});
-    b.eyes.push_back({add(head, {s * 15.0F, -6, 14}), 2.0F, pal.eye});
+    b.ell(add(head, {s * 16.0F, 2, 12}), {9, 8, 9}, 0, bone, 0.6F, 1);  // cheek bones
+    const Vec3 h0 = add(head, {s * 22.0F, -14, 0});
+    const Vec3 h1 = add(h0, {s * 18.0F, -10, -4});
+    b.cap(h0, 7, h1, 4.5F, bone, 0.7F);
+    b.cap(h1, 4.5F, add(h1, {s * 6.0F, -18, -6}), 0.8F, bone, 0.8F);  // horns
+    b.spike(add(jaw, {s * 16.0F, -4, 10}), dir(s * 0.25F, -1, 0.3F), 16, 3.4F, bone);  // tusks
+    b.eyes.push_back({add(head, {s * 10.0F, -4, 20}), 4.2F, pal.eye});
+    b.eyes.push_back({add(head, {s * 19.0F, -8, 15}), 2.6F, pal.eye});
   }
   Mouth m;
-  m.at = add(head, {0, 12 + p.jaw * 6, 20});
-  m.w = 12 + p.jaw * 3;
-  m.h = 2 + p.jaw * 10;
+  m.at = add(head, {0, 16 + p.jaw * 8, 24});
+  m.w = 16 + p.jaw * 3;
+  m.h = 2.5F + p.jaw * 12;
   m.teeth = 16;
   b.mouths.push_back(m);
   return b;
@@ -667,13 +754,15 @@ Palette boss_palette() {
 struct BullPose {
   float rear = 0;   // 0 on all fours .. 1 reared up on its hind legs
   float jaw = 0.2F;
-  float head_down = 0;
+  float head_down = 0;  // -1 thrown back in pain .. 1 hanging
   float collapse = 0;  // 0 .. 1 fallen
   float roll = 0;      // sideways tilt of the fallen body
+  float buckle = 0;    // 0 .. 1 the left foreleg folding under it
 };
 
 Body bull_body(const BullPose& p, const Palette& pal) {
   Body b;
+  b.tip = pal.tip;
   const Rgb hide = pal.skin;
   const Rgb bone = pal.bone;
   const float r = p.rear;
@@ -690,13 +779,14 @@ Body bull_body(const BullPose& p, const Palette& pal) {
   }
   // Shoulders and hump; rearing lifts them.
   const Vec3 shoulders{0, -150 - r * 70 + c * 90, 10};
-  b.ell(shoulders, {60, 48, 40}, p.roll, hide, 0.45F);
-  b.ell(add(shoulders, {0, -26, -14}), {40, 24, 26}, p.roll, hide, 0.45F);  // hump
+  b.ell(shoulders, {68, 42, 40}, p.roll, hide, 0.45F);
+  b.ell(add(shoulders, {0, -30, -14}), {36, 22, 26}, p.roll, hide, 0.45F);  // hump
+  for (int s : {-1, 1}) b.ell(add(shoulders, {s * 44.0F, -10, 8}), {30, 30, 26}, s * 0.4F, hide, 0.45F);  // withers
   // A ridge of bony spines and bristles along the hump.
   for (int k = 0; k < 9; ++k) {
     const float x = -44 + k * 11.0F;
-    b.spike(add(shoulders, {x, -42 + std::fabs(x) * 0.3F, -10}), dir(x * 0.012F, -1, -0.3F),
-            16 - std::fabs(x) * 0.12F, 3.5F, k % 2 == 0 ? bone : mul(hide, 0.6F));
+    b.spike(add(shoulders, {x, -50 + std::fabs(x) * 0.32F, -10}), dir(x * 0.012F, -1, -0.3F),
+            20 - std::fabs(x) * 0.14F, 4.0F, k % 2 == 0 ? bone : mul(hide, 0.6F));
   }
   // Forelegs: straight columns, or pawing the air when reared.
   for (int s : {-1, 1}) {
@@ -711,20 +801,26 @@ Body bull_body(const BullPose& p, const Palette& pal) {
       knee = add(sh, {s * 30.0F, 30, 30});
       hoof = add(knee, {s * 30.0F, 12, 10});
     }
-    b.cap(sh, 20, knee, 13, hide, 0.4F);
-    b.ell(lerp3(sh, knee, 0.35F, {s * 3.0F, 0, 8}), {17, 24, 14}, s * 0.15F, hide, 0.45F);  // forearm muscle
+    if (s < 0 && p.buckle > 0) {
+      knee = add(sh, {s * 16.0F, 50 - p.buckle * 10, 16 + p.buckle * 30});
+      hoof = add(knee, {s * -10.0F * p.buckle, 30 - p.buckle * 20, -20 * p.buckle});
+    }
+    b.cap(sh, 24, knee, 16, hide, 0.4F);
+    b.ell(lerp3(sh, knee, 0.35F, {s * 3.0F, 0, 8}), {21, 28, 16}, s * 0.15F, hide, 0.45F);  // forearm muscle
     b.ell(add(sh, {s * 4.0F, -4, 6}), {22, 18, 16}, s * 0.3F, hide, 0.45F);                // shoulder
     b.ell(knee, {12, 11, 11}, 0, hide, 0.45F);
-    b.cap(knee, 12, hoof, 10, hide, 0.4F);
-    b.ell(lerp3(knee, hoof, 0.7F, {0, 0, 4}), {12, 9, 10}, 0, mul(hide, 0.7F), 0.3F);  // shaggy fetlock
+    b.cap(knee, 15, hoof, 12, hide, 0.4F);
+    b.ell(lerp3(knee, hoof, 0.7F, {0, 0, 4}), {15, 11, 12}, 0, mul(hide, 0.7F), 0.3F);  // shaggy fetlock
     // Split hoof.
     b.ell(add(hoof, {-5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
     b.ell(add(hoof, {5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
   }
   // Head low in front of the chest: a long armoured skull, deep-set eyes,
   // horns sweeping out and forward, a split maw under the muzzle.
-  const float hs = 1.3F;  // the head is big next to the body
-  const Vec3 head = add(shoulders, {0, 34 + p.head_down * 20, 64});
+  const float hs = 1.0F;
+  // The head hangs low in front of the chest so the hump rises clear above
+  // it; thrown back (head_down < 0) it lifts toward the hump.
+  const Vec3 head = add(shoulders, {0, 52 + p.head_down * 22, 64});
   auto H = [&](float x, float y, float z) { return add(head, {x * hs, y * hs, z * hs}); };
   b.ell(H(0, -6, -6), {(32) * hs, (26) * hs, (24) * hs}, 0, hide, 0.5F, 1);         // forehead
   b.ell(H(0, 18, 4), {(22) * hs, (30) * hs, (22) * hs}, 0, hide, 0.5F, 1);          // long face
@@ -780,6 +876,17 @@ Palette bull_palette() {
 
 }  // namespace
 
+// Lunges and death frames are drawn up to 2.75 times their size without
+// smoothing: calmer skin (less fine mottle and bumps) and blunter points, so
+// no one-pixel speck or spike turns into a block.
+Palette enlarged(Palette p) {
+  p.light.mottle *= 0.5F;
+  p.light.bump *= 0.4F;
+  p.light.veins *= 0.5F;
+  p.tip = 1.2F;
+  return p;
+}
+
 bool draw_creatures(PictureWriter& out) {
   bool ok = true;
   const Key W = Key::White;
@@ -787,24 +894,26 @@ bool draw_creatures(PictureWriter& out) {
   Rng rng(5000);
   // Aliens.
   const Palette ap = alien_palette();
+  const Palette ap_big = enlarged(ap);
   for (int f = 1; f <= 3; ++f) {
     Body b = alien_body(alien_walk(f), ap);
     fit(b, 129, 205, 1.0F);
     ok = out.save("enemy" + std::to_string(f) + ".png", render(b, 129, 205, ap, W, 5000 + f)) && ok;
   }
   {
-    Body b = alien_body(alien_attack(), ap);
+    Body b = alien_body(alien_attack(), ap_big);
     fit(b, 142, 277, 1.0F);
-    ok = out.save("enemya1.png", render(b, 142, 277, ap, W, 5010)) && ok;
+    ok = out.save("enemya1.png", render(b, 142, 277, ap_big, W, 5010)) && ok;
   }
   const int ad_h[4] = {258, 277, 197, 277};
   for (int n = 1; n <= 4; ++n) {
-    Body b = n < 4 ? alien_body(alien_death(n), ap) : alien_remains(ap, rng, 200);
+    Body b = n < 4 ? alien_body(alien_death(n), ap_big) : alien_remains(ap_big, rng, 200);
     fit(b, 142, ad_h[n - 1], 1.0F);
-    ok = out.save("enemyd" + std::to_string(n) + ".png", render(b, 142, ad_h[n - 1], ap, W, 5020 + n)) && ok;
+    ok = out.save("enemyd" + std::to_string(n) + ".png", render(b, 142, ad_h[n - 1], ap_big, W, 5020 + n)) && ok;
   }
   // Boss.
   const Palette bp = boss_palette();
+  const Palette bp_big = enlarged(bp);
   const float steps[3] = {1, 0, -1};
   for (int f = 1; f <= 3; ++f) {
     BossPose p;
@@ -820,9 +929,9 @@ bool draw_creatures(PictureWriter& out) {
     p.arms_up = 1;
     p.jaw = 1;
     p.head_back = 0.5F;
-    Body b = boss_body(p, bp);
+    Body b = boss_body(p, bp_big);
     fit(b, 250, 300, 1.25F);
-    ok = out.save("bossa1.png", render(b, 250, 300, bp, M, 5110)) && ok;
+    ok = out.save("bossa1.png", render(b, 250, 300, bp_big, M, 5110)) && ok;
   }
   const int bd_h[4] = {286, 263, 206, 142};
   const float bd_arms[4] = {0.7F, 0.4F, 0.0F, 0.0F};
@@ -834,41 +943,60 @@ bool draw_creatures(PictureWriter& out) {
     p.jaw = 0.9F;
     p.head_back = n == 1 ? 1.0F : 0.0F;
     p.lean = n == 1 ? -8.0F : 6.0F * static_cast<float>(n);
-    Body b = boss_body(p, bp);
+    Body b = boss_body(p, bp_big);
     // The last two frames topple sideways onto the floor.
     if (n >= 3) b.rotate(n == 3 ? 0.45F : 1.45F);
     fit(b, 250, bd_h[n - 1], 1.25F);
-    ok = out.save("bossd" + std::to_string(n) + ".png", render(b, 250, bd_h[n - 1], bp, M, 5120 + n)) && ok;
+    ok = out.save("bossd" + std::to_string(n) + ".png", render(b, 250, bd_h[n - 1], bp_big, M, 5120 + n)) && ok;
   }
-  // Bull.
+  // Bull. Its walking picture is drawn from the top of the screen, so the top
+  // bar hides its first 38 rows: the body keeps below them.
   const Palette up = bull_palette();
+  const Palette up_big = enlarged(up);
   {
     BullPose p;
     Body b = bull_body(p, up);
-    fit(b, 267, 273, 1.2F);
+    fit(b, 267, 273, 1.2F, 2.0F, 44.0F);
     ok = out.save("bull1.png", render(b, 267, 273, up, M, 5200)) && ok;
   }
   {
     BullPose p;
     p.rear = 1;
     p.jaw = 1;
-    Body b = bull_body(p, up);
-    fit(b, 250, 300, 1.2F);
-    ok = out.save("bulla1.png", render(b, 250, 300, up, M, 5201)) && ok;
+    Body b = bull_body(p, up_big);
+    fit(b, 250, 300, 1.2F, 2.0F, 14.0F);
+    ok = out.save("bulla1.png", render(b, 250, 300, up_big, M, 5201)) && ok;
   }
-  const int ud_h[4] = {271, 300, 300, 300};
-  const float ud_rear[4] = {0.6F, 0.3F, 0.0F, 0.0F};
-  const float ud_collapse[4] = {0.0F, 0.0F, 0.5F, 1.0F};
+  // Dying: rears with its head thrown back, staggers as a foreleg folds,
+  // crashes onto its knees, and lies on its side.
+  struct BullDeath {
+    int h;
+    float rear, collapse, head_down, buckle, turn;
+    int drops;
+  };
+  const BullDeath deaths[4] = {{271, 0.7F, 0.0F, -1.0F, 0.0F, -0.12F, 0},
+                               {300, 0.2F, 0.0F, 0.3F, 1.0F, 0.28F, 14},
+                               {300, 0.0F, 0.7F, 1.0F, 0.5F, 0.7F, 0},
+                               {300, 0.0F, 1.0F, 1.0F, 0.0F, 1.4F, 0}};
   for (int n = 1; n <= 4; ++n) {
+    const BullDeath& d = deaths[n - 1];
     BullPose p;
-    p.rear = ud_rear[n - 1];
-    p.collapse = ud_collapse[n - 1];
-    p.jaw = 0.8F;
-    p.head_down = n >= 3 ? 1.0F : 0.0F;
-    p.roll = n == 4 ? 0.25F : 0.0F;
-    Body b = bull_body(p, up);
-    fit(b, 250, ud_h[n - 1], 1.2F);
-    ok = out.save("bulld" + std::to_string(n) + ".png", render(b, 250, ud_h[n - 1], up, M, 5210 + n)) && ok;
+    p.rear = d.rear;
+    p.collapse = d.collapse;
+    p.jaw = 0.9F;
+    p.head_down = d.head_down;
+    p.buckle = d.buckle;
+    Body b = bull_body(p, up_big);
+    for (int k = 0; k < d.drops; ++k) {
+      // Ichor spurting up from the wounded neck.
+      const double x = rng.uniform(-45, 45);
+      const double y = rng.uniform(-235, -175);
+      b.splash.push_back({static_cast<float>(x), static_cast<float>(y), 80});
+    }
+    b.splash_r = 3.5F;
+    b.rotate(d.turn);
+    fit(b, 250, d.h, 1.2F);
+    ok = out.save("bulld" + std::to_string(n) + ".png", render(b, 250, d.h, up_big, M, 5210 + n)) && ok;
   }
   return ok;
 }

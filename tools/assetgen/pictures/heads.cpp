@@ -48,6 +48,17 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   s.push_back(ellipsoid(P(13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), -0.2F, skin, 0.3F, 1));
   s.push_back(ellipsoid(P(0, 18 + jd * 22, 2), R(22 * f.jaw_w, 15 + jd * 6, 20), 0, skin, 0.3F, 1));
   s.push_back(ellipsoid(P(0, 27 + jd * 26, 10), R(10 * f.jaw_w, 7, 12), 0, skin, 0.3F, 1));  // chin
+  if (jd > 0) {
+    // A dropped jaw stays one face with the skull: the cheeks stretch down
+    // into long jowls and the flesh between skull and jaw fills out, so the
+    // outline runs on from the temples to the chin.
+    s.push_back(ellipsoid(P(0, 18 + jd * 10, 0), R(25 * f.jaw_w, 18 + jd * 6, 21), 0, skin, 0.3F, 1));
+    for (int side : {-1, 1}) {
+      const float sx = static_cast<float>(side);
+      s.push_back(capsule(P(sx * 14 * f.head_w, 6, 10), 9 * u, P(sx * 17 * f.jaw_w, 22 + jd * 20, 8), 8 * u, skin,
+                          0.3F, 1));
+    }
+  }
   // Brow ridge, nose, ears.
   s.push_back(ellipsoid(P(0, -12, 16), R(22, 6 + (f.brows_heavy ? 2 : 0), 10), 0, skin, 0.3F, 1));
   s.push_back(capsule(P(0, -9, 22), 3.2F * u, P(0, 7, 29), 5.0F * u, skin, 0.35F, 1));
@@ -212,9 +223,9 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
     }
   }
   // Mouth: lips, or the dropped jaw's black hole with teeth.
-  const double my = 19 + jd * 8;
+  const double my = 19 + jd * 3;
   if (jd > 0.05) {
-    const double mh = 4 + jd * 26;
+    const double mh = 4 + jd * 32;
     cairo_save(cr);
     cairo_translate(cr, 0, my + mh * 0.45);
     cairo_scale(cr, 9 + jd * 3, mh * 0.55);
@@ -413,7 +424,9 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   }
   // Horror: veins, cracks, tears of blood.
   if (f.rot > 0) {
-    cairo_set_line_width(cr, 0.5);
+    // Broad, faint veins: the rotten face is the scare picture, seen enlarged.
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int i = 0; i < 24; ++i) {
       double x = rng.uniform(-24, 24);
       double y = rng.uniform(-30, 30);
@@ -425,7 +438,7 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
         y += dy;
         cairo_line_to(cr, x, y);
       }
-      set(cr, {0.25F, 0.2F, 0.3F}, 0.45 * f.rot);
+      set(cr, {0.25F, 0.2F, 0.3F}, 0.3 * f.rot);
       cairo_stroke(cr);
     }
   }

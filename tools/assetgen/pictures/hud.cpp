@@ -2,8 +2,10 @@
 // Pictures the game tints are drawn light grey so the tint shows.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/noise.h"
 #include "pictures/groups.h"
 #include "pictures/surface.h"
 
@@ -271,28 +273,39 @@ Pixels faceborder(int w, int h, float frame, std::uint64_t seed) {
   return keyed_surface(s, shape, Key::White);
 }
 
+// Distance from (x, y) to the border of a w x h rounded rectangle of corner
+// radius r, measured inward.
+float inset_of(float x, float y, float w, float h, float r) {
+  const float cx = std::clamp(x, r, w - r);
+  const float cy = std::clamp(y, r, h - r);
+  const float in_corner = std::hypot(x - cx, y - cy);
+  if (in_corner > 0) return r - in_corner;
+  return std::min({x, y, w - x, h - y});
+}
+
 Pixels shader(std::uint64_t seed) {
-  // Mid grey veil with scan lines, darker toward the corners.
-  Surface s(128, 128);
-  s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(64, 64, 10, 64, 64, 92);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.62, 0.62, 0.62);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.3, 0.3);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-    for (int y = 0; y < 128; y += 3) {
-      rect(cr, 0, y, 128, 1);
-      cairo_fill(cr);
+  // Two uses: pulsed over a crew face in danger, tinted by the room light,
+  // and stretched over the whole screen as the pale veil of the end screens.
+  // A near-white glowing frame round a mid-grey centre: the pulse lights a
+  // bright ring inside the face border in any room colour, and the veil
+  // stays pale. Faint scan lines in the centre only.
+  Image img(128, 128);
+  const std::vector<float> grain = noise_field(seed, 128, 128, 16, 16, 3);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const float d = inset_of(static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F, 128, 128, 12);
+      const float t = std::clamp((d - 13.0F) / 17.0F, 0.0F, 1.0F);
+      const float glow = 1.0F - t * t * (3 - 2 * t);
+      const float scan = y % 3 == 0 ? 0.88F : 1.0F;
+      const float centre = 0.56F * scan * (0.94F + 0.12F * grain[static_cast<std::size_t>(y) * 128 + x]);
+      float* p = img.at(x, y);
+      p[0] = centre + (0.965F - centre) * glow;
+      p[1] = centre + (0.955F - centre) * glow;
+      p[2] = centre * 1.03F + (0.93F - centre * 1.03F) * glow;
+      p[3] = 1.0F;
     }
-  });
-  s.mottle(seed, 0.12F, 8, 8);
-  LightSetup l;
-  l.ambient = 1.0F;
-  l.diffuse = 0.0F;
-  l.specular = 0.0F;
-  return finish_opaque(s.render(l), Key::White);
+  }
+  return finish_opaque(img, Key::White);
 }
 
 Pixels splitter(std::uint64_t seed) {
@@ -565,20 +578,25 @@ Pixels minimeny(std::uint64_t seed) {
 }
 
 Pixels keyback(std::uint64_t seed) {
+  // The options row highlight is tinted blue (cyan while a key is awaited)
+  // over a dark panel, with white key names on it: a light steel bar, so
+  // the tint shows strongly, yet dark enough under the text; a bright top
+  // edge and a darker lower lip give it body.
   Surface s(221, 19);
   s.colour([](cairo_t* cr) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 19);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.55, 0.1, 0.07);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.25, 0.03, 0.02);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.86, 0.88);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.64, 0.66, 0.68);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.42, 0.44, 0.47);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
   });
-  s.mottle(seed, 0.3F, 12, 2);
+  s.mottle(seed, 0.08F, 12, 2);
   const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 0, 0, 221, 19, 4); };
   s.relief(shape, 1.0F, 2.0F);
   LightSetup l;
-  l.ambient = 0.6F;
+  l.ambient = 0.45F;
   l.shadow_len = 0;
   return keyed_surface(s, shape, Key::White, l);
 }

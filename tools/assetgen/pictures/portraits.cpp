@@ -62,8 +62,10 @@ Image kuwahara(const Image& img, int r) {
 }
 
 // Age on an opaque painting: canvas weave, fine cracks, yellowed varnish and
-// a darkened edge.
-void age_painting(Image& img, std::uint64_t seed, float cracks, float varnish, float vignette) {
+// a darkened edge. `crack_width` widens and softens the crack lines for a
+// picture that is shown enlarged.
+void age_painting(Image& img, std::uint64_t seed, float cracks, float varnish, float vignette,
+                  float crack_width = 1.0F) {
   const int w = img.w;
   const int h = img.h;
   const std::vector<float> crack_a = noise_field(seed, w, h, std::max(4, w / 14), std::max(4, h / 14), 3);
@@ -75,8 +77,8 @@ void age_painting(Image& img, std::uint64_t seed, float cracks, float varnish, f
       float* p = img.at(x, y);
       const float weave = 1.0F + 0.05F * static_cast<float>(std::sin(x * 2.1) * std::sin(y * 2.1));
       // Cracks where either noise field crosses its middle.
-      const float c1 = std::clamp(1.0F - std::fabs(crack_a[i] - 0.5F) * 45.0F, 0.0F, 1.0F);
-      const float c2 = std::clamp(1.0F - std::fabs(crack_b[i] - 0.5F) * 60.0F, 0.0F, 1.0F);
+      const float c1 = std::clamp(1.0F - std::fabs(crack_a[i] - 0.5F) * 45.0F / crack_width, 0.0F, 1.0F);
+      const float c2 = std::clamp(1.0F - std::fabs(crack_b[i] - 0.5F) * 60.0F / crack_width, 0.0F, 1.0F);
       const float crack = std::max(c1, c2 * 0.7F) * cracks;
       const float u = (static_cast<float>(x) + 0.5F) / static_cast<float>(w) - 0.5F;
       const float v = (static_cast<float>(y) + 0.5F) / static_cast<float>(h) - 0.5F;
@@ -286,7 +288,8 @@ Pixels big_painting(int n, int w) {
                       800 + static_cast<std::uint64_t>(n));
   composite_over(canv, draw_head(f, w, h, w * 0.5F, h * 0.4F, 92), 0, 0);
   canv = kuwahara(canv, 2);
-  age_painting(canv, 810 + static_cast<std::uint64_t>(n), 0.8F, 0.6F, 0.85F);
+  // Shown at twice its size: fewer, softer cracks two pixels wide.
+  age_painting(canv, 810 + static_cast<std::uint64_t>(n), 0.4F, 0.6F, 0.85F, 2.0F);
   return finish_opaque(canv, Key::Magenta);
 }
 

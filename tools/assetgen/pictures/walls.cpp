@@ -56,11 +56,21 @@ void steel(Surface& s, std::uint64_t seed, float grey, float warm = 0.0F) {
 }
 
 // The frame every wall tile shares: posts at both edges, a rail on top and a
-// skirt at the bottom, so any two tiles meet cleanly side by side.
-void tile_frame(Surface& s, Rng& rng, std::uint64_t seed) {
-  steel(s, seed, 0.41F, 0.012F);
-  s.relief([](cairo_t* cr) { rect(cr, 0, 0, 5.5, kTileH); }, 1.3F, 1.8F);
-  s.relief([](cairo_t* cr) { rect(cr, kTileW - 5.5, 0, 5.5, kTileH); }, 1.3F, 1.8F);
+// skirt at the bottom, so any two tiles meet cleanly side by side. A tile
+// without posts runs on into its neighbour of the same kind. Each kind of
+// tile has its own steel: lighter or darker, warmer or colder, so a wall of
+// different tiles does not read as one grey stamp.
+struct Tone {
+  float grey = 0.41F;
+  float warm = 0.012F;
+};
+
+void tile_frame(Surface& s, Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = true) {
+  steel(s, seed, tone.grey, tone.warm);
+  if (posts) {
+    s.relief([](cairo_t* cr) { rect(cr, 0, 0, 5.5, kTileH); }, 1.3F, 1.8F);
+    s.relief([](cairo_t* cr) { rect(cr, kTileW - 5.5, 0, 5.5, kTileH); }, 1.3F, 1.8F);
+  }
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, kTileW, 14); }, 1.15F, 2.0F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 203, kTileW, 17); }, 1.0F, 2.0F);
   // Slots in the skirt.
@@ -69,9 +79,10 @@ void tile_frame(Surface& s, Rng& rng, std::uint64_t seed) {
     s.relief([x](cairo_t* cr) { rounded_rect(cr, x, 209, 15, 5, 2); }, 0.6F, 0.8F, Raise::Sub);
   }
   rivet_line(s, 9, 7, kTileW - 9, 7, 13, 1.7F);
-  s.colour([](cairo_t* cr) {
+  s.colour([posts](cairo_t* cr) {
     // The recess behind the plates is darker; the skirt is soiled.
-    rect(cr, 5.5, 14, kTileW - 11, 189);
+    if (posts) rect(cr, 5.5, 14, kTileW - 11, 189);
+    else rect(cr, 0, 14, kTileW, 189);
     cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.55);
     cairo_fill(cr);
     rect(cr, 0, 203, kTileW, 17);
@@ -139,7 +150,7 @@ Pixels tile_xbrace(std::uint64_t seed) {
 Pixels tile_pipes(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.37F, 0.035F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.35F, 1.5F);
   // Vertical brackets holding the pipes.
   for (double x : {34.0, 128.0}) {
@@ -206,7 +217,7 @@ Pixels tile_pipes(std::uint64_t seed) {
 Pixels tile_vent(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.44F, -0.01F});
   s.relief([](cairo_t* cr) { rounded_rect(cr, 9, 18, 147, 182, 4); }, 0.85F, 2.5F);
   // Louvre vent.
   s.relief([](cairo_t* cr) { rect(cr, 20, 28, 125, 84); }, 0.85F, 1.0F, Raise::Sub);
@@ -268,13 +279,16 @@ Pixels tile_vent(std::uint64_t seed) {
   return finish_tile(s);
 }
 
+// A stretch of control bank: no posts, and the back plate, the desk and a
+// cable duct run through both edges, so consoles side by side (a room may
+// have several in a row) read as one long bank of monitors.
 Pixels tile_console(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
+  Surface s(kTileW, kTileH, true);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
-  steel(s, seed + 40, 0.40F);
-  tile_frame(s, rng, seed);
-  s.relief([](cairo_t* cr) { rounded_rect(cr, 9, 18, 147, 182, 4); }, 0.8F, 2.0F);
+  tile_frame(s, rng, seed, {0.34F, -0.015F}, false);
+  s.relief([](cairo_t* cr) { rect(cr, -10, 18, kTileW + 20, 182); }, 0.8F, 2.0F);
+  // The duct under the desk, joining the next console's.
+  s.pipe_h(-10, kTileW + 10, 196, 3.0F, 1.2F);
   // Screen in a thick bezel.
   s.relief([](cairo_t* cr) { rounded_rect(cr, 18, 26, 129, 78, 6); }, 1.4F, 3.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 26, 33, 113, 63, 4); }, 0.7F, 1.2F, Raise::Sub);
@@ -313,7 +327,7 @@ Pixels tile_console(std::uint64_t seed) {
     cairo_fill(cr);
   });
   // Desk with buttons, knobs and switches.
-  s.relief([](cairo_t* cr) { rounded_rect(cr, 16, 112, 133, 80, 3); }, 1.1F, 2.0F);
+  s.relief([](cairo_t* cr) { rect(cr, -10, 112, kTileW + 20, 78); }, 1.1F, 2.0F);
   const double bcol[6][3] = {{0.55, 0.12, 0.1}, {0.2, 0.45, 0.2}, {0.5, 0.5, 0.48},
                              {0.6, 0.45, 0.12}, {0.45, 0.45, 0.45}, {0.2, 0.3, 0.5}};
   for (int row = 0; row < 2; ++row) {
@@ -362,7 +376,7 @@ Pixels tile_console(std::uint64_t seed) {
 Pixels tile_grille(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.36F, 0.0F});
   s.relief([](cairo_t* cr) { rect(cr, 9, 18, 147, 182); }, 1.0F, 2.0F);
   s.relief([](cairo_t* cr) { rect(cr, 19, 27, 127, 164); }, 1.0F, 0.8F, Raise::Sub);
   // Cables and a pipe in the cavity behind the mesh.
@@ -416,7 +430,7 @@ Pixels tile_grille(std::uint64_t seed) {
 Pixels tile_window(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.40F, -0.02F});
   s.relief([](cairo_t* cr) { rect(cr, 9, 18, 147, 182); }, 0.8F, 2.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 20, 30, 125, 122, 14); }, 1.6F, 4.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 29, 39, 107, 104, 9); }, 1.5F, 1.5F, Raise::Sub);
@@ -498,7 +512,7 @@ Pixels tile_window(std::uint64_t seed) {
 Pixels tile_plating(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.45F, 0.05F});
   const double xs[3] = {8, 83.5, 157};
   const double ys[4] = {17, 78, 139, 201};
   for (int c = 0; c < 2; ++c) {
@@ -538,7 +552,7 @@ Pixels tile_plating(std::uint64_t seed) {
 Pixels tile_gauge(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.39F, 0.02F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.4F, 1.5F);
   const float px[3][3] = {{26, 9, 0.5F}, {50, 6, 0.38F}, {70, 9, 0.46F}};
   for (const auto& p : px) {
@@ -619,7 +633,7 @@ Pixels tile_gauge(std::uint64_t seed) {
 Pixels tile_power(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.42F, 0.03F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.5F, 1.5F);
   // Conduits from the ceiling into the box.
   for (float x : {40.0F, 56.0F, 110.0F}) s.pipe_v(x, 14, 50, 4.5F, 1.6F);
@@ -674,7 +688,7 @@ Pixels tile_power(std::uint64_t seed) {
 Pixels tile_tread(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.48F, 0.0F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.9F, 2.0F);
   // Diamond tread: rows of short slanted bars, alternating direction.
   s.relief(
@@ -707,7 +721,7 @@ Pixels tile_tread(std::uint64_t seed) {
 Pixels tile_lockers(std::uint64_t seed) {
   Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  tile_frame(s, rng, seed, {0.38F, -0.035F});
   for (int d = 0; d < 2; ++d) {
     const double x = 9 + d * 74;
     s.relief([x](cairo_t* cr) { rounded_rect(cr, x, 18, 73, 182, 2); }, 1.0F, 2.0F);
@@ -1129,48 +1143,61 @@ Pixels ladder_down(std::uint64_t seed) {
 
 // Alien slime: a glistening splat with a ragged edge, flung droplets and
 // runs hanging down from it.
+// The slime stamped on a slimed panel, drawn at twice its size unfiltered:
+// broad shapes and drops at least three pixels across so that doubling
+// keeps them round, several splats and runs so one panel is not one blot,
+// a glossy bright green that shows in any light.
 Pixels slime(std::uint64_t seed) {
   const int w = 83;
   const int h = 110;
   Rng rng(seed);
   const Noise edge(seed + 9);
-  const double cx = 41;
-  const double cy = 34;
+  const double cx = 40;
+  const double cy = 38;
+  struct Splat {
+    double x, y, r;
+    int lobes;
+  };
+  const Splat splats[] = {{cx, cy, 22, 0}, {19, 79, 10, 17}, {63, 68, 8, 41}, {57, 16, 6, 63}};
   const Draw shape = [&](cairo_t* cr) {
-    // Main splat: a ragged star-like outline.
-    const int n = 90;
-    for (int k = 0; k < n; ++k) {
-      const double a = k * 2 * M_PI / n;
-      const float e = edge.value(static_cast<float>(k) * 0.35F, 3.0F, 32, 256);
-      const float spike = edge.value(static_cast<float>(k) * 1.3F, 9.0F, 117, 256);
-      const double r = 17 * (0.65 + 0.6 * e) + (spike > 0.72F ? (spike - 0.72F) * 60 : 0);
-      const double x = cx + r * std::cos(a);
-      const double y = cy + r * std::sin(a) * 0.85;
-      if (k == 0) cairo_move_to(cr, x, y);
-      else cairo_line_to(cr, x, y);
+    // Ragged splats: a slow wobble of the radius with a few blunt lobes.
+    for (const Splat& sp : splats) {
+      const int n = 72;
+      cairo_new_sub_path(cr);
+      for (int k = 0; k < n; ++k) {
+        const double a = k * 2 * M_PI / n;
+        const float e = edge.value(static_cast<float>(k + sp.lobes) * 0.22F, 2.0F, 32, 256);
+        const float lobe = edge.value(static_cast<float>(k + sp.lobes) * 0.5F, 7.0F, 117, 256);
+        const double r = sp.r * (0.72 + 0.5 * e) + (lobe > 0.68F ? (lobe - 0.68F) * sp.r * 1.1 : 0);
+        const double x = sp.x + r * std::cos(a);
+        const double y = sp.y + r * std::sin(a) * 0.85;
+        if (k == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+      }
+      cairo_close_path(cr);
     }
-    cairo_close_path(cr);
   };
   struct Drop {
     double x, y, r;
   };
   std::vector<Drop> drops;
-  for (int i = 0; i < 26; ++i) {
+  for (int i = 0; i < 14; ++i) {
     const double a = rng.uniform(0, 2 * M_PI);
-    const double d = rng.uniform(24, 40);
-    const double r = rng.uniform(0.7, 2.4);
+    const double d = rng.uniform(27, 38);
+    const double r = rng.uniform(1.5, 2.8);
     drops.push_back({cx + d * std::cos(a), cy + d * std::sin(a) * 0.8, r});
   }
   struct Run {
     double x, y0, len, r;
   };
   std::vector<Run> runs;
-  for (int i = 0; i < 6; ++i) {
-    const double x = rng.uniform(22, 62);
-    const double len = rng.uniform(18, 68);
-    const double r = rng.uniform(1.4, 3.4);
-    runs.push_back({x, cy + 8, len, r});
+  for (int i = 0; i < 7; ++i) {
+    const double x = rng.uniform(20, 62);
+    const double len = rng.uniform(22, 66);
+    const double r = rng.uniform(2.0, 3.6);
+    runs.push_back({x, cy + 10, len, r});
   }
+  runs.push_back({19, 84, 22, 2.6});
   const Draw all = [&](cairo_t* cr) {
     shape(cr);
     for (const Drop& d : drops) {
@@ -1190,10 +1217,10 @@ Pixels slime(std::uint64_t seed) {
   };
   Surface s(w, h);
   s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.2, 0.3, 0.08);
+    cairo_set_source_rgb(cr, 0.3, 0.5, 0.1);
     cairo_paint(cr);
   });
-  s.mottle(seed + 1, 0.4F, 6, 8);
+  s.mottle(seed + 1, 0.35F, 6, 8);
   const Field m = shape_mask(w, h, all);
   Field height = blurred(m, 4.0F);
   for (std::size_t i = 0; i < height.v.size(); ++i) height.v[i] = std::sqrt(std::max(0.0F, height.v[i])) * m.v[i];
@@ -1201,8 +1228,8 @@ Pixels slime(std::uint64_t seed) {
   s.colour([&](cairo_t* cr) {
     // A yellowish core where it pooled, darker where it thins.
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 2, cx, cy, 26);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.5, 0.55, 0.12, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.18, 0.04, 0.0);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 0.78, 0.18, 0.75);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.35, 0.06, 0.0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);

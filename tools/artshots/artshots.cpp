@@ -1,0 +1,326 @@
+// Play screenshots for reviewing the art: the real game's drawing on the
+// software renderer offscreen, with a few game fields set by hand to stage
+// each scene (a creature in rooms of several colours, a dark room with the
+// torch, the alarm pulse on the crew panels, a slimed door, a lunge, the
+// scare, the statistics, the options). Writes small PNGs into the folder given.
+//
+//   artshots OUTPUT_DIR
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "crew/control.h"
+#include "ending/statistics.h"
+#include "frontend/options_screen.h"
+#include "hud/panels.h"
+#include "hud/scare_interlude.h"
+#include "shell/assets.h"
+#include "shell/game.h"
+#include "shell/platform/sdl_backend.h"
+#include "view/room_view.h"
+#include "world/new_game.h"
+#include "world/world_map.h"
+
+namespace {
+
+using vaultmire::Game;
+using vaultmire::platform::Pixels;
+
+struct Shot {
+  Pixels px;
+  int x = 0, y = 0, w = 0, h = 0;  // crop
+};
+
+Pixels crop(const Pixels& in, int x0, int y0, int w, int h) {
+  Pixels out;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c)
+        out.rgba[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+            in.rgba[(static_cast<std::size_t>(y + y0) * in.width + x + x0) * 4 + c];
+  return out;
+}
+
+// Halves a picture by averaging 2 x 2 blocks.
+Pixels half(const Pixels& in) {
+  Pixels out;
+  out.width = in.width / 2;
+  out.height = in.height / 2;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int k = 0; k < 4; ++k)
+          sum += in.rgba[(static_cast<std::size_t>(y * 2 + k / 2) * in.width + x * 2 + k % 2) * 4 + c];
+        out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] = static_cast<std::uint8_t>(sum / 4);
+      }
+  return out;
+}
+
+Pixels stack(const std::vector<Pixels>& parts) {
+  Pixels out;
+  out.width = parts.front().width;
+  for (const Pixels& p : parts) out.height += p.height;
+  for (const Pixels& p : parts) out.rgba.insert(out.rgba.end(), p.rgba.begin(), p.rgba.end());
+  return out;
+}
+
+bool write_png(const std::filesystem::path& file, const Pixels& px) {
+  FILE* f = std::fopen(file.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(px.width), static_cast<png_uint_32>(px.height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(px.width) * 3);
+  for (int y = 0; y < px.height; ++y) {
+    for (int x = 0; x < px.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        row[static_cast<std::size_t>(x) * 3 + c] = px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4 + c];
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return true;
+}
+
+constexpr int kSeed = 14;
+
+class Stage {
+ public:
+  Stage() {
+    platform_.select_driver(vaultmire::platform::Driver::Direct3D7);
+    ok_ = platform_.open_window(1024, 768, 0, 0);
+    if (!ok_) return;
+    game_ = std::make_unique<Game>(platform_);
+    Game& g = *game_;
+    vaultmire::crew::create_crew_table(g);
+    vaultmire::shell::load_game_assets(g);
+    vaultmire::world::load_world_map(g);
+    g.players = 1;
+    g.game_in_progress = 1;
+    // A new game from a fixed seed, so the pictures come out the same each run.
+    platform_.seed_random(kSeed);
+    vaultmire::world::setup_new_game(g);
+  }
+  bool ok() const { return ok_; }
+  Game& game() { return *game_; }
+  vaultmire::crew::CrewMember& me() { return game_->crew.crew_table[1]; }
+  vaultmire::world::Cell& cell(int x, int y) { return game_->world.map.at(x, y); }
+
+  // A lit room of the colour scheme (bright or dark shade) with an exit to
+  // the north, player 1's member in it looking at that wall, nobody and
+  // nothing else there.
+  std::pair<int, int> enter_room(int scheme, int dim) {
+    Game& g = *game_;
+    for (int x = 1; x <= vaultmire::world::kMapWidth; ++x) {
+      for (int y = 1; y <= vaultmire::world::kMapHeight; ++y) {
+        vaultmire::world::Cell& c = cell(x, y);
+        if (c.room_id == 0 || c.room_id == 555 || c.room_id <= 106) continue;
+        if (!vaultmire::world::has_exit(g.world.map, x, y, vaultmire::world::kNorth)) continue;
+        c.colour_scheme = scheme;
+        c.dim = dim;
+        c.lights_out = 0;
+        c.flickering = 0;
+        g.world.slime_table.at(x, y) = {};
+        for (auto& e : g.enemies) e.room_x = e.room_y = 0;
+        for (auto& p : g.world.painting_table)
+          if (p.room_x == x && p.room_y == y) p.room_x = p.room_y = 0;
+        for (int m = 1; m <= 4; ++m) {
+          g.crew.crew_table[static_cast<std::size_t>(m)].room_x = 1;
+          g.crew.crew_table[static_cast<std::size_t>(m)].room_y = 1;
+        }
+        me().room_x = x;
+        me().room_y = y;
+        // The north exit a little left of the middle of the view.
+        me().view_position = vaultmire::world::exit_ring_position(g.world.map, x, y, vaultmire::world::kNorth) - 300;
+        me().aim_x = 700;
+        me().aim_y = 150;
+        me().dead = 0;
+        return {x, y};
+      }
+    }
+    return {0, 0};
+  }
+
+  void place(int enemy, int ring_x, int attack = -1) {
+    auto& e = game_->enemies[static_cast<std::size_t>(enemy)];
+    e.room_x = me().room_x;
+    e.room_y = me().room_y;
+    e.ring_x = ring_x;
+    e.direction = 1;
+    e.anim_frame = 1;
+    e.attack_delay = 500;
+    e.attack_timer = attack < 0 ? 0 : 500 + attack;
+    e.target = attack < 0 ? 0 : 1;
+  }
+
+  Pixels draw_view() {
+    platform_.set_clear_color(0, 0, 0);
+    platform_.clear_screen();
+    platform_.seed_random(kSeed);
+    vaultmire::view::draw_player_view(*game_, 1);
+    vaultmire::hud::draw_view_hud(*game_, 1);
+    vaultmire::hud::update_crew_alerts(*game_);
+    vaultmire::hud::draw_lower_bar(*game_);
+    return backend_.read_frame();
+  }
+
+  // One state block drawn on a cleared screen.
+  Pixels draw_block(void (*block)(Game&)) {
+    platform_.set_clear_color(0, 0, 0);
+    platform_.clear_screen();
+    platform_.seed_random(kSeed);
+    block(*game_);
+    return backend_.read_frame();
+  }
+
+ private:
+  vaultmire::platform::SdlBackend backend_;
+  vaultmire::platform::Platform platform_{backend_, std::filesystem::temp_directory_path()};
+  std::unique_ptr<Game> game_;
+  bool ok_ = false;
+};
+
+// The room strip (y 38..321) at half size.
+Pixels strip(const Pixels& frame) { return half(crop(frame, 0, 38, 1024, 284)); }
+
+struct Light {
+  int scheme, dim;
+};
+
+bool creature_in_lights(Stage& s, const std::filesystem::path& out, const char* name, int enemy, int ring_offset,
+                        const std::vector<Light>& lights) {
+  std::vector<Pixels> parts;
+  for (const Light l : lights) {
+    s.enter_room(l.scheme, l.dim);
+    s.place(enemy, s.me().view_position + ring_offset);
+    parts.push_back(strip(s.draw_view()));
+  }
+  return write_png(out / name, stack(parts));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: artshots OUTPUT_DIR\n");
+    return 2;
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::filesystem::path out = argv[1];
+  std::filesystem::create_directories(out);
+  Stage s;
+  if (!s.ok()) {
+    std::fprintf(stderr, "artshots: the software renderer is not available\n");
+    return 1;
+  }
+  bool ok = true;
+  // Each creature in a red, a purple, a blue and a dim green room.
+  const std::vector<Light> lights = {{1, 0}, {6, 0}, {2, 1}, {3, 1}};
+  ok = creature_in_lights(s, out, "alien_rooms.png", 1, 420, lights) && ok;
+  ok = creature_in_lights(s, out, "boss_rooms.png", 34, 360, lights) && ok;
+  ok = creature_in_lights(s, out, "bull_rooms.png", 35, 360, lights) && ok;
+
+  // A dark room: the torch round the crosshair on an alien, and a slimed door.
+  {
+    auto [x, y] = s.enter_room(5, 0);
+    s.cell(x, y).lights_out = 1;
+    s.place(2, s.me().view_position + 600);
+    s.me().aim_x = 640;
+    s.me().aim_y = 170;
+    const Pixels dark = strip(s.draw_view());
+    s.cell(x, y).lights_out = 0;
+    auto& slime = s.game().world.slime_table.at(x, y);
+    for (int p = 6; p < 12; ++p) {
+      slime.slimed[static_cast<std::size_t>(p)] = 1;
+      slime.amount[static_cast<std::size_t>(p)] = p == 9 ? 100 : 80;
+    }
+    s.game().enemies[2].room_x = 0;
+    const Pixels slimed = strip(s.draw_view());
+    s.cell(x, y).lights_out = 1;
+    s.me().aim_x = 480;
+    const Pixels slimed_dark = strip(s.draw_view());
+    ok = write_png(out / "dark_torch.png", dark) && ok;
+    ok = write_png(out / "slimed_door.png", stack({slimed, slimed_dark})) && ok;
+  }
+
+  // The alarm pulse on the crew panels at its low and its high point, in a
+  // red and a blue room.
+  {
+    std::vector<Pixels> parts;
+    for (const Light l : {Light{1, 0}, Light{2, 1}}) {
+      s.enter_room(l.scheme, l.dim);
+      s.place(3, s.me().view_position + 1500);
+      for (const int level : {0, 19}) {
+        s.me().alarm_level = level;
+        s.me().alarm_blink = level == 0 ? 1 : 0;
+        const Pixels frame = s.draw_view();
+        parts.push_back(half(crop(frame, 0, 340, 1024, 160)));
+      }
+    }
+    ok = write_png(out / "alarm_pulse.png", stack(parts)) && ok;
+  }
+
+  // Lunges near their largest.
+  {
+    std::vector<Pixels> parts;
+    s.enter_room(7, 0);
+    s.place(4, s.me().view_position + 420, 60);
+    parts.push_back(strip(s.draw_view()));
+    s.game().enemies[4].room_x = 0;
+    s.place(35, s.me().view_position + 300, 50);
+    parts.push_back(strip(s.draw_view()));
+    ok = write_png(out / "lunge.png", stack(parts)) && ok;
+  }
+
+  // The scare, in a lit room, at half size.
+  {
+    auto [x, y] = s.enter_room(8, 0);
+    Game& g = s.game();
+    g.scare.painting = 1;
+    g.scare.room_x = x;
+    g.scare.room_y = y;
+    g.game_state = 2;
+    ok = write_png(out / "scare.png", half(s.draw_block(vaultmire::hud::scare_interlude))) && ok;
+  }
+
+  // The statistics after a failed game.
+  {
+    Game& g = s.game();
+    g.world.game_stats[1] = 7;
+    g.world.game_stats[2] = 1;
+    g.world.game_stats[3] = 10000;
+    g.game_state = 33;
+    ok = write_png(out / "statistics.png", crop(s.draw_block(vaultmire::ending::statistics), 256, 192, 512, 384)) && ok;
+  }
+  // The options panel with a row waiting for its key: the highlight is the
+  // blue-tinted bar's capture colour.
+  {
+    Game& g = s.game();
+    g.front.options.capture_player = 1;
+    g.front.options.capture_action = 3;
+    g.game_state = 5;
+    ok = write_png(out / "options.png", crop(s.draw_block(vaultmire::frontend::options_screen), 256, 192, 512, 384)) &&
+         ok;
+  }
+  return ok ? 0 : 1;
+}
