@@ -5,7 +5,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-test assets contact-sheet art-shots bench clean
+.PHONY: run test deps build build-test assets contact-sheet art-shots bench soak fuzz clean
 
 run: build
 	$(BUILD)/vaultmire
@@ -49,5 +49,21 @@ bench: deps
 	cmake --build build-bench --target bench -j$(JOBS)
 	build-bench/bench
 
+# Random whole sessions under the sanitizers, one process per seed in
+# parallel: FRAMES frames in all over SEEDS seeds.
+SEEDS ?= 128
+FRAMES ?= 1000000
+soak: build-test
+	scripts/soak.sh $(TEST_BUILD) $(SEEDS) $(FRAMES) $(JOBS)
+
+# libFuzzer over every reader of outside data (keys.dat, api.dat, game.map),
+# FUZZ_RUNS inputs each, from the seed corpora in tests/fuzz/corpus.
+FUZZ_RUNS ?= 1000000
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVAULTMIRE_FUZZ=ON -DVAULTMIRE_TESTS=OFF
+	cmake --build build-fuzz --target fuzz -j$(JOBS)
+	scripts/fuzz.sh build-fuzz $(FUZZ_RUNS)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-assetgen build-bench
+	rm -rf $(BUILD) $(TEST_BUILD) build-assetgen build-bench build-fuzz

@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev
+  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick
   libcairo2-dev libfreetype-dev
   desktop-file-utils appstream groff-base
+  clang libclang-rt-14-dev
 )
 
 missing=()

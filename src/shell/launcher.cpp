@@ -1,6 +1,8 @@
 #include "shell/launcher.h"
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "shell/frame_loop.h"
 #include "shell/game.h"
@@ -25,7 +27,8 @@ int read_api_settings(Game& game) {
 
 void save_api_settings(Game& game, int driver_choice) {
   platform::Platform& p = game.platform;
-  if (p.file_kind("api.dat") == 1) p.delete_file("api.dat");
+  // No delete first: the rename on close replaces the old file in one step,
+  // so a kill at any moment leaves the old file or the new one.
   const int stream = p.open_write("api.dat");
   if (stream == 0) return;  // an unwritable folder: the game runs on without it
   p.write_int(stream, kApiMark);
@@ -40,6 +43,36 @@ int eye_frame_for(int counter) {
   if (counter >= 170 && counter <= 172) return 2;
   if (counter >= 173 && counter <= 175) return 1;
   return 0;
+}
+
+namespace {
+
+platform::Driver driver_of(int driver_choice) {
+  return driver_choice == 1 ? platform::Driver::Direct3D7 : platform::Driver::OpenGL;
+}
+int choice_of(platform::Driver driver) { return driver == platform::Driver::Direct3D7 ? 1 : 0; }
+const char* name_of(platform::Driver driver) { return driver == platform::Driver::OpenGL ? "OpenGL" : "software"; }
+
+}  // namespace
+
+std::optional<platform::Driver> open_with_fallback(Game& game,
+                                                   platform::Driver first,
+                                                   const std::function<bool(platform::Driver)>& open) {
+  if (open(first)) return first;
+  platform::WindowFailure failure = game.platform.window_failure();
+  if (failure.no_display) {
+    std::fprintf(stderr, "vaultmire: %s\n", failure.reason.c_str());
+    return std::nullopt;
+  }
+  const platform::Driver other =
+      first == platform::Driver::OpenGL ? platform::Driver::Direct3D7 : platform::Driver::OpenGL;
+  std::fprintf(stderr, "vaultmire: the %s renderer does not start (%s); trying the %s renderer\n", name_of(first),
+               failure.reason.c_str(), name_of(other));
+  if (open(other)) return other;
+  failure = game.platform.window_failure();
+  std::fprintf(stderr, "vaultmire: the %s renderer does not start either (%s); no window can be opened\n",
+               name_of(other), failure.reason.c_str());
+  return std::nullopt;
 }
 
 namespace {
@@ -84,17 +117,17 @@ bool under_mouse(Game& game, const Control& c) {
   return rects_overlap(c.x, c.y, c.w, c.h, game.platform.mouse_x(), game.platform.mouse_y(), 1, 1) == 1;
 }
 
-// Opens the borderless launcher window in the middle of the desktop.
+// Opens the borderless launcher window in the middle of the desktop, with
+// the driver api.dat names first. Ends on the driver that worked.
 bool open_launcher_window(Game& game, Launcher& l) {
   platform::Platform& p = game.platform;
   p.set_app_title(kLauncherTitle);
-  // The launcher draws little: the software driver opens at once and keeps
-  // the GL stack out of a game that is then played on the software driver.
-  p.select_driver(platform::Driver::Direct3D7);
-  if (!p.open_window(kWidth, kHeight, 0, 60)) {
-    p.select_driver(platform::Driver::OpenGL);
-    if (!p.open_window(kWidth, kHeight, 0, 60)) return false;
-  }
+  const auto opened = open_with_fallback(game, driver_of(l.driver_choice), [&p](platform::Driver driver) {
+    p.select_driver(driver);
+    return p.open_window(kWidth, kHeight, 0, 60);
+  });
+  if (!opened) return false;
+  l.driver_choice = choice_of(*opened);
   l.window = platform::FindWindowA(p, nullptr, kLauncherTitle);
   platform::lpRECT desktop;
   platform::GetWindowRect(p, platform::GetDesktopWindow(p), &desktop);
@@ -199,8 +232,10 @@ void launcher_frame(Game& game, Launcher& l) {
 
 int run_launcher(Game& game) {
   Launcher l;
-  if (!open_launcher_window(game, l)) return kLaunchRunning;
+  // Read before the window opens, so a driver that failed last time is not
+  // tried first.
   l.driver_choice = read_api_settings(game);
+  if (!open_launcher_window(game, l)) return kLaunchRunning;
   load_launcher_assets(game);
   game.platform.play_sound(game.assets.launcher.laugh_wav);
   while (l.launch_choice == kLaunchRunning) launcher_frame(game, l);
@@ -233,11 +268,14 @@ bool open_with(Game& game, int launch_choice) {
 
 }  // namespace
 
-bool open_game_window(Game& game, int launch_choice) {
-  if (open_with(game, launch_choice)) return true;
-  const int other = launch_choice == kPlayOpenGL ? kPlayDirect3D7 : kPlayOpenGL;
-  std::fprintf(stderr, "vaultmire: trying the %s renderer instead\n", other == kPlayOpenGL ? "OpenGL" : "software");
-  return open_with(game, other);
+int open_game_window(Game& game, int launch_choice) {
+  const platform::Driver chosen =
+      launch_choice == kPlayDirect3D7 ? platform::Driver::Direct3D7 : platform::Driver::OpenGL;
+  const auto opened = open_with_fallback(game, chosen, [&game](platform::Driver driver) {
+    return open_with(game, driver == platform::Driver::OpenGL ? kPlayOpenGL : kPlayDirect3D7);
+  });
+  if (!opened) return kLaunchRunning;
+  return *opened == platform::Driver::OpenGL ? kPlayOpenGL : kPlayDirect3D7;
 }
 
 }  // namespace vaultmire::shell

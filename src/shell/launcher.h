@@ -2,6 +2,11 @@
 // and opening the game window with it.
 #pragma once
 
+#include <functional>
+#include <optional>
+
+#include "shell/platform/draw_types.h"
+
 namespace vaultmire {
 struct Game;
 }
@@ -19,13 +24,19 @@ int read_api_settings(Game& game);
 void save_api_settings(Game& game, int driver_choice);
 // The small launcher window: pick the driver, play or quit. Returns
 // kPlayOpenGL or kPlayDirect3D7, ends the program on quit, or returns
-// kLaunchRunning when no window can be opened at all.
+// kLaunchRunning when no window can be opened at all (after saying why).
 int run_launcher(Game& game);
 // Which of the launcher's eye pictures shows (0 none) at this eye counter.
 int eye_frame_for(int counter);
 // Opens the 1024 x 768 game window for the choice and sets graphics_mode.
-// Falls back to the other renderer when the chosen one cannot start; returns
-// false when neither can.
-bool open_game_window(Game& game, int launch_choice);
+// Falls back to the other renderer when the chosen one cannot start. Returns
+// the choice that worked, or kLaunchRunning when neither did.
+int open_game_window(Game& game, int launch_choice);
+// Calls `open` with `first`, and when that fails with the other driver. Says
+// in one line on standard error what failed and what is tried next (only
+// that there is no display, when there is none: no driver can help then).
+// Returns the driver that worked.
+std::optional<platform::Driver> open_with_fallback(Game& game, platform::Driver first,
+                                                   const std::function<bool(platform::Driver)>& open);
 
 }  // namespace vaultmire::shell

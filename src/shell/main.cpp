@@ -9,7 +9,7 @@
 int main() {
   using namespace vaultmire;
   platform::SdlBackend backend;
-  platform::Platform platform(backend, platform::default_settings_dir());
+  platform::Platform platform(backend, platform::default_settings_folders());
   auto game = std::make_unique<Game>(platform);
   try {
     if (!shell::start_up(*game)) return 1;

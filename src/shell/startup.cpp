@@ -1,7 +1,5 @@
 #include "shell/startup.h"
 
-#include <cstdio>
-
 #include "crew/control.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
@@ -10,21 +8,16 @@ namespace vaultmire::shell {
 
 bool start_up(Game& game) {
   const int choice = run_launcher(game);
-  if (choice == kLaunchRunning) {
-    std::fprintf(stderr, "vaultmire: cannot open a window with either renderer\n");
-    return false;
-  }
-  return start_game_window(game, choice);
+  return choice != kLaunchRunning && start_game_window(game, choice);
 }
 
 bool start_game_window(Game& game, int launch_choice) {
   platform::Platform& p = game.platform;
-  if (!open_game_window(game, launch_choice)) {
-    std::fprintf(stderr, "vaultmire: cannot open the game window with either renderer\n");
-    return false;
-  }
+  const int opened = open_game_window(game, launch_choice);
+  if (opened == kLaunchRunning) return false;
   p.set_app_title("Vaultmire");
-  save_api_settings(game, launch_choice == kPlayDirect3D7 ? 1 : 0);
+  // The driver that worked, so the next start tries it first.
+  save_api_settings(game, opened == kPlayDirect3D7 ? 1 : 0);
   p.set_mask_color(255, 255, 255);
   game.frame_ticker = p.create_timer(60);
   p.seed_random(p.millisecs());

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace vaultmire {
 struct Game;
@@ -129,6 +130,20 @@ struct WorldState {
 // Fills the map: the built-in ladder positions, then every file field of
 // every cell from "incbin::game.map".
 void load_world_map(Game& game);
+// What reading a map found wrong with it.
+struct MapReport {
+  int corrected = 0;       // values put back in their range
+  std::string first;       // the first of them: where, what, the range
+  bool cut_short = false;  // the stream ended before the last cell
+};
+// Reads the file fields of every cell from an open stream and puts every
+// value in its range: exit panels 0..5, picture codes 0..20, colour schemes
+// 0..9, flags 0..1, ladder kinds 0..2; a ladder whose target lies outside the
+// grid is taken out. load_world_map says what the report holds in one line
+// on standard error.
+MapReport read_world_map(Game& game, int stream);
+// That line; empty for a sound map.
+std::string report_line(const MapReport& report);
 
 inline int floor_of(int room_id) { return room_id / 100; }
 

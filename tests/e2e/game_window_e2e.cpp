@@ -20,15 +20,26 @@ constexpr const char* kK = "k";
 
 class GameWindow : public ::testing::Test {
  protected:
+  explicit GameWindow(const std::vector<std::string>& xvfb_options = {}) : x(xvfb_options) {}
   void SetUp() override {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     fs::copy_file(VAULTMIRE_BINARY, dir.path() / "vaultmire");
   }
-  std::unique_ptr<vme2e::Process> start_game() {
-    return std::make_unique<vme2e::Process>(
-        std::vector<std::string>{(dir.path() / "vaultmire").string()},
-        x.env({"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir.path() / "audio.raw").string()}),
-        dir.path() / "game.log");
+  std::unique_ptr<vme2e::Process> start_game(const std::vector<std::string>& extra_env = {}) {
+    std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=disk",
+                                 "SDL_DISKAUDIOFILE=" + (dir.path() / "audio.raw").string()};
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    return std::make_unique<vme2e::Process>(std::vector<std::string>{(dir.path() / "vaultmire").string()},
+                                            x.env(env), dir.path() / "game.log");
+  }
+  // The game's own lines on standard error (the GL stack says things too).
+  std::vector<std::string> game_lines() {
+    std::ifstream log(dir.path() / "game.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) {
+      if (line.rfind("vaultmire:", 0) == 0) lines.push_back(line);
+    }
+    return lines;
   }
   // The launcher opens first, in the middle of the desktop; `clicks` are
   // points of its window clicked before Play. Returns the game window.
@@ -212,16 +223,61 @@ TEST_F(GameWindow, TheLauncherFollowsADragAndStopsWithTheCursor) {
   EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
 }
 
-TEST_F(GameWindow, WithoutADisplayItSaysSoAndFails) {
+TEST_F(GameWindow, WithoutADisplayItSaysSoInOneLineAndExitsWithCode1) {
   vme2e::Process game({(dir.path() / "vaultmire").string()}, {"PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                       dir.path() / "game.log");
-  const auto rc = game.wait_exit(15);
-  ASSERT_TRUE(rc.has_value());
-  EXPECT_NE(*rc, 0);
-  std::ifstream log(dir.path() / "game.log");
-  const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-  EXPECT_NE(text.find("no display"), std::string::npos) << text;
+  EXPECT_EQ(game.wait_exit(15), std::optional<int>(1));
+  const auto lines = game_lines();
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
   EXPECT_FALSE(fs::exists(dir.path() / "api.dat"));
+}
+
+// With the GL drivers hidden, OpenGL fails inside SDL with an X error. The
+// launcher falls back to software; the player picks OpenGL anyway and the
+// game window falls back too; the game runs and remembers software.
+TEST_F(GameWindow, HiddenGLDriversFallBackToSoftwareOnBothWindows) {
+  auto game = start_game({"LIBGL_DRIVERS_PATH=/nonexistent"});
+  const std::string launcher = wait_for_launcher();
+  ASSERT_FALSE(launcher.empty()) << "no launcher";
+  x.click(launcher, "240 185");  // Graphics: back to OpenGL
+  x.click(launcher, "240 125");  // Play
+  // The failed GL attempt comes first: give a loaded machine time.
+  ASSERT_FALSE(x.wait_window("Vaultmire", 45).empty());
+  const auto shot = wait_for_title();
+  EXPECT_GT(warm_in(shot, 330, 280, 620, 460), 620 * 460 / 2) << "no title menu";
+  ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
+  const auto lines = game_lines();
+  ASSERT_EQ(lines.size(), 2U) << "one line for each window";
+  for (const std::string& line : lines) EXPECT_NE(line.find("trying the software renderer"), std::string::npos) << line;
+  EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 1, 0, 0, 0}));
+}
+
+class WithoutGlx : public GameWindow {
+ protected:
+  WithoutGlx() : GameWindow({"-extension", "GLX"}) {}
+};
+
+// An X server without GLX: the game starts on software, says so once, and
+// the next start goes straight to software without a word.
+TEST_F(WithoutGlx, TheGameRunsOnSoftwareAndTheNextStartTriesItFirst) {
+  auto game = start_game();
+  ASSERT_FALSE(launch().empty()) << "no game window";
+  wait_for_title();
+  ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
+  const auto lines = game_lines();
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_NE(lines[0].find("GLX"), std::string::npos) << lines[0];
+  EXPECT_EQ(file("api.dat")[4], 1);
+
+  auto again = start_game();
+  const std::string launcher = wait_for_launcher();
+  ASSERT_FALSE(launcher.empty());
+  x.click(launcher, "240 305");  // Quit
+  EXPECT_EQ(again->wait_exit(30), std::optional<int>(0));
+  EXPECT_TRUE(game_lines().empty());
 }
 
 }  // namespace

@@ -66,14 +66,15 @@ std::optional<int> Process::wait_exit(double seconds) {
   return std::nullopt;
 }
 
-XSession::XSession() {
+XSession::XSession(const std::vector<std::string>& xvfb_options) {
   int fds[2];
   if (::pipe(fds) != 0) return;
   // -displayfd picks a free display and writes its number to the pipe.
-  xvfb_ = std::make_unique<Process>(
-      std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", "1280x1024x24"},
-      std::vector<std::string>{"PATH=/usr/bin:/bin"}, "/tmp/vaultmire-e2e-xvfb.log", -1);
+  std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp",
+                                "-screen", "0", "1280x1024x24"};
+  argv.insert(argv.end(), xvfb_options.begin(), xvfb_options.end());
+  xvfb_ = std::make_unique<Process>(argv, std::vector<std::string>{"PATH=/usr/bin:/bin"},
+                                    "/tmp/vaultmire-e2e-xvfb.log", -1);
   ::close(fds[1]);
   std::string number;
   char c = 0;

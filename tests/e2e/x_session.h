@@ -30,7 +30,8 @@ class Process {
 
 class XSession {
  public:
-  XSession();  // starts Xvfb at 1280 x 1024 and openbox
+  // Starts Xvfb at 1280 x 1024 (with these extra options) and openbox.
+  explicit XSession(const std::vector<std::string>& xvfb_options = {});
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;

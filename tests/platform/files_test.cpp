@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -68,23 +69,103 @@ TEST_F(Files, AWriteReplacesTheOldFileOnlyWhenClosed) {
   EXPECT_FALSE(fs::exists(hg.settings.path() / "keys.dat.tmp"));
 }
 
-TEST_F(Files, AFailedWriteLeavesTheOldFileAndSaysSo) {
-  // A directory standing where the file should go cannot be replaced.
-  fs::create_directory(hg.settings.path() / "keys.dat");
-  const int out = p.open_write("keys.dat");
-  ASSERT_NE(out, 0);
-  p.write_int(out, 1);
-  EXPECT_FALSE(p.close_file(out));
-  EXPECT_TRUE(fs::is_directory(hg.settings.path() / "keys.dat"));
-  EXPECT_FALSE(fs::exists(hg.settings.path() / "keys.dat.tmp"));
+TEST_F(Files, AWriteToAnUnwritableFolderIsRefusedAndBadHandlesAreIgnored) {
   if (::geteuid() != 0) {  // root writes anywhere
     fs::permissions(hg.settings.path(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(p.open_write("api.dat"), 0);
+    fs::permissions(hg.settings.path(), fs::perms::owner_all);
   }
   EXPECT_FALSE(p.close_file(0));
   EXPECT_FALSE(p.close_file(99));
   p.write_int(99, 1);  // unknown streams are ignored
   EXPECT_EQ(p.read_int(99), 0);
+}
+
+// What a player, a crash or someone else may leave at the names a save uses:
+// the temporary file's old fixed name and the settings file itself.
+enum class Planted { LinkToVictim, DanglingLink, Fifo, Directory, ReadOnlyFile };
+
+struct PlantCase {
+  const char* what;
+  const char* name;  // where it sits
+  Planted thing;
+  bool save_goes_ahead;
+};
+
+void plant(const fs::path& at, Planted thing, const fs::path& victim) {
+  switch (thing) {
+    case Planted::LinkToVictim: fs::create_symlink(victim, at); break;
+    case Planted::DanglingLink: fs::create_symlink(at.parent_path() / "nowhere", at); break;
+    case Planted::Fifo: ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); break;
+    case Planted::Directory: fs::create_directory(at); break;
+    case Planted::ReadOnlyFile:
+      std::ofstream(at, std::ios::binary) << "RO!!";
+      fs::permissions(at, fs::perms::owner_read);
+      break;
+  }
+}
+
+TEST_F(Files, ASaveNeverFollowsALinkNorWaitsOnAFifoAndKeepsTheOldFile) {
+  const PlantCase cases[] = {
+      {"link at the temp name", "keys.dat.tmp", Planted::LinkToVictim, true},
+      {"dangling link at the temp name", "keys.dat.tmp", Planted::DanglingLink, true},
+      {"FIFO at the temp name", "keys.dat.tmp", Planted::Fifo, true},
+      {"stale temp file of a killed save", "keys.dat.tmp.Ab12Cd", Planted::ReadOnlyFile, true},
+      {"directory at the temp name", "keys.dat.tmp", Planted::Directory, true},
+      {"link at the file", "keys.dat", Planted::LinkToVictim, false},
+      {"dangling link at the file", "keys.dat", Planted::DanglingLink, false},
+      {"FIFO at the file", "keys.dat", Planted::Fifo, false},
+      {"directory at the file", "keys.dat", Planted::Directory, false},
+      {"read-only file", "keys.dat", Planted::ReadOnlyFile, false},
+  };
+  for (const PlantCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    vmtest::HeadlessGame g;
+    const fs::path dir = g.settings.path();
+    vmtest::TempDir elsewhere;
+    const fs::path victim = elsewhere.path() / "victim";
+    std::ofstream(victim, std::ios::binary) << "precious";
+    const bool at_file = std::string_view(c.name) == "keys.dat";
+    if (!at_file) std::ofstream(dir / "keys.dat", std::ios::binary) << "old!";
+    plant(dir / c.name, c.thing, victim);
+    const auto kind_before = fs::symlink_status(dir / c.name).type();
+
+    ::alarm(20);  // a save that waits on the FIFO fails the test instead of hanging it
+    ::testing::internal::CaptureStderr();
+    const int out = g.platform.open_write("keys.dat");
+    g.platform.write_int(out, 7);
+    const bool saved = g.platform.close_file(out);
+    const int in = g.platform.open_read("keys.dat");  // nor does reading wait
+    g.platform.close_file(in);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ::alarm(0);
+
+    std::ifstream victim_in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim_in), {}), "precious");
+    EXPECT_EQ(saved, c.save_goes_ahead);
+    std::string now;
+    if (fs::is_regular_file(fs::symlink_status(dir / "keys.dat"))) {
+      std::ifstream keys(dir / "keys.dat", std::ios::binary);
+      now.assign(std::istreambuf_iterator<char>(keys), {});
+    }
+    if (c.save_goes_ahead) {
+      EXPECT_EQ(now, std::string("\x07\0\0\0", 4));
+      EXPECT_TRUE(said.empty()) << said;
+      // Stale temp files are removed; a directory is left alone.
+      EXPECT_EQ(fs::exists(fs::symlink_status(dir / c.name)), c.thing == Planted::Directory);
+    } else {
+      EXPECT_EQ(fs::symlink_status(dir / c.name).type(), kind_before) << "what stood there is untouched";
+      if (c.thing == Planted::ReadOnlyFile) {
+        EXPECT_EQ(now, "RO!!");
+      }
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find("keys.dat not saved"), std::string::npos) << said;
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+          << "left behind: " << entry.path();
+    }
+  }
 }
 
 TEST_F(Files, EmbeddedFilesOpenByTheirPrefixedName) {
@@ -107,6 +188,31 @@ TEST_F(Files, EmbeddedFilesOpenByTheirPrefixedName) {
   EXPECT_EQ(read, bytes->size() / 4 * 4);
   p.close_file(in);
   EXPECT_FALSE(vaultmire::shell::embedded_file(name + "x").has_value());
+}
+
+TEST(SettingsFolder, SettingsBesideAReadOnlyProgramAreReadAndTheNewOnesWrittenToTheConfigFolder) {
+  vmtest::TempDir beside, config;
+  std::ofstream(beside.path() / "keys.dat", std::ios::binary) << std::string("\x29\0\0\0", 4);
+  vaultmire::platform::HeadlessBackend backend;
+  vaultmire::platform::Platform p(backend, vaultmire::platform::SettingsFolders{config.path(), beside.path()});
+  EXPECT_EQ(p.file_kind("keys.dat"), 1);
+  EXPECT_EQ(p.file_kind("api.dat"), 0);
+  int in = p.open_read("keys.dat");
+  EXPECT_EQ(p.read_int(in), 41) << "read from beside the program";
+  p.close_file(in);
+  const int out = p.open_write("keys.dat");
+  p.write_int(out, 42);
+  ASSERT_TRUE(p.close_file(out));
+  EXPECT_TRUE(fs::exists(config.path() / "keys.dat"));
+  in = p.open_read("keys.dat");
+  EXPECT_EQ(p.read_int(in), 42) << "once written, the config folder's copy is the one read";
+  p.close_file(in);
+  std::ifstream old(beside.path() / "keys.dat", std::ios::binary);
+  EXPECT_EQ(old.get(), 0x29) << "the file beside the program is never written";
+
+  using vaultmire::platform::settings_folders_for;
+  EXPECT_EQ(settings_folders_for("/opt/vm", false, "/x", nullptr).read_also, fs::path("/opt/vm"));
+  EXPECT_EQ(settings_folders_for("/opt/vm", true, "/x", nullptr).read_also, fs::path());
 }
 
 TEST(SettingsFolder, BesideTheProgramElseTheUsersConfigFolder) {

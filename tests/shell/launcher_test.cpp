@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "shell/launcher.h"
 #include "shell/startup.h"
@@ -202,9 +204,53 @@ TEST_F(Launcher, TheHighlightHidesAsSoonAsTheCursorLeaves) {
   EXPECT_EQ(shell::run_launcher(game), shell::kPlayOpenGL);
 }
 
-TEST_F(Launcher, NoWindowAtAllFailsWithAMessage) {
+// Lines the game said on standard error while `fn` ran.
+template <typename F>
+std::vector<std::string> lines_said(F fn) {
+  ::testing::internal::CaptureStderr();
+  fn();
+  std::istringstream said(::testing::internal::GetCapturedStderr());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(said, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(Launcher, NoWindowAtAllFailsWithOneLineForEachRenderer) {
   hg.backend.failing_drivers = {platform::Driver::OpenGL, platform::Driver::Direct3D7};
-  EXPECT_FALSE(shell::start_up(game));
+  const auto lines = lines_said([&] { EXPECT_FALSE(shell::start_up(game)); });
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_NE(lines[0].find("OpenGL renderer does not start"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("software renderer does not start either"), std::string::npos) << lines[1];
+}
+
+TEST_F(Launcher, WithoutADisplayOneLineSaysSoAndNoRendererIsTried) {
+  hg.backend.no_display = true;
+  const auto lines = lines_said([&] { EXPECT_FALSE(shell::start_up(game)); });
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+}
+
+TEST_F(Launcher, ABrokenOpenGLFallsBackToSoftwareWhichPlayStartsAndTheNextRunTriesFirst) {
+  hg.backend.failing_drivers = {platform::Driver::OpenGL};
+  script([](HeadlessBackend& b, int n) { click_at(b, 5, n, 240, 125); });  // Play
+  const auto lines = lines_said([&] { EXPECT_TRUE(shell::start_up(game)); });
+  ASSERT_EQ(lines.size(), 1U) << "one line for the launcher's fallback, none for the game window";
+  EXPECT_NE(lines[0].find("trying the software renderer"), std::string::npos) << lines[0];
+  ASSERT_EQ(hg.backend.windows.size(), 2U);
+  EXPECT_EQ(hg.backend.windows[0].driver, platform::Driver::Direct3D7) << "the launcher, on software";
+  EXPECT_EQ(hg.backend.windows[1].driver, platform::Driver::Direct3D7) << "the game window follows it";
+  EXPECT_EQ(game.graphics_mode, 1);
+  std::ifstream api(hg.settings.path() / "api.dat", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(api), {}};
+  EXPECT_EQ(bytes, std::string("\xB8\x08\0\0\x01\0\0\0", 8)) << "the driver that worked is remembered";
+
+  // The next start opens the launcher with it straight away.
+  vmtest::HeadlessGame next;
+  std::filesystem::copy_file(hg.settings.path() / "api.dat", next.settings.path() / "api.dat");
+  next.backend.failing_drivers = {platform::Driver::OpenGL};
+  next.backend.script = [](HeadlessBackend& b, int n) { click_at(b, 5, n, 240, 125); };
+  EXPECT_TRUE(lines_said([&] { EXPECT_TRUE(shell::start_up(*next.game)); }).empty());
+  EXPECT_EQ(next.backend.windows.front().driver, platform::Driver::Direct3D7);
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST_F(StartUp, AMissingRendererFallsBackToTheOtherAndNoneFails) {
   hg.backend.failing_drivers = {Driver::OpenGL};
   ASSERT_TRUE(start_game_window(game, kPlayOpenGL));
   EXPECT_EQ(hg.backend.windows.back().driver, Driver::Direct3D7);
+  EXPECT_EQ(api_dat()[4], 1) << "the renderer that worked is the one remembered";
 
   vmtest::HeadlessGame none;
   none.backend.failing_drivers = {Driver::OpenGL, Driver::Direct3D7};
@@ -101,6 +102,22 @@ TEST_F(StartUp, ApiDatOfEveryShapeGivesAValidDriver) {
   EXPECT_EQ(read_api_settings(game), 0);
   std::filesystem::create_directory(hg.settings.path() / "api.dat");
   EXPECT_EQ(read_api_settings(game), 0);
+}
+
+TEST_F(StartUp, ASaveOfApiDatKilledAtAnyStepLeavesTheOldFileOrTheNew) {
+  const std::vector<unsigned char> old_file{0xB8, 0x08, 0, 0, 1, 0, 0, 0};
+  const std::vector<unsigned char> new_file{0xB8, 0x08, 0, 0, 0, 0, 0, 0};
+  write_api(old_file);
+  std::vector<std::string> steps;
+  hg.platform.on_file_step = [&](std::string_view step) {
+    steps.emplace_back(step);
+    // What a kill at this step leaves behind.
+    const auto now = api_dat();
+    EXPECT_TRUE(now == old_file || now == new_file) << "at step " << step << ": " << now.size() << " bytes";
+  };
+  save_api_settings(game, 0);
+  EXPECT_EQ(api_dat(), new_file);
+  EXPECT_GE(steps.size(), 4U) << "create, writes, sync, rename";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // ring geometry, panel pictures and the lights event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,90 @@ class WorldMapTest : public ::testing::Test {
   vmtest::HeadlessGame hg;
   vaultmire::Game& game = *hg.game;
 };
+
+// A map file written to the settings folder and read back as the game
+// reads game.map; `change` edits its integers first.
+struct MapFile {
+  explicit MapFile(std::vector<std::int32_t> ints) {
+    std::ofstream out(hg.settings.path() / "game.map", std::ios::binary);
+    for (std::int32_t v : ints) {
+      const auto u = static_cast<std::uint32_t>(v);
+      const char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
+                         static_cast<char>(u >> 24)};
+      out.write(b, 4);
+    }
+  }
+  // Returns the corrections made and the line that says so.
+  std::pair<int, std::string> read() {
+    const int stream = hg.platform.open_read("game.map");
+    const MapReport report = read_world_map(*hg.game, stream);
+    hg.platform.close_file(stream);
+    return {report.corrected, report_line(report)};
+  }
+  vmtest::HeadlessGame hg;
+};
+
+std::vector<std::int32_t> shipped_map() {
+  std::vector<std::int32_t> ints;
+  for (int x = 1; x <= kMapWidth; ++x)
+    for (int y = 1; y <= kMapHeight; ++y)
+      for (int k = 1; k <= kFileFields; ++k) ints.push_back(raw(x, y, k));
+  return ints;
+}
+
+std::size_t index_of(int x, int y, int field) {
+  return static_cast<std::size_t>(((x - 1) * kMapHeight + (y - 1)) * kFileFields + field - 1);
+}
+
+TEST(WorldMapLoad, EveryValueOutOfItsRangeIsPutRightWithOneLine) {
+  struct Case {
+    const char* what;
+    int x, y, field;
+    std::int32_t value;
+    bool (*holds)(const Cell&);
+  };
+  // (7, 20) is room 204, a ladder down to (12, 20); (3, 21) the purple room.
+  const Case cases[] = {
+      {"exit panel far right", 3, 21, 5, 165, [](const Cell& c) { return c.exit_panel[1] == 5; }},
+      {"exit panel negative", 3, 21, 8, -3, [](const Cell& c) { return c.exit_panel[4] == 0; }},
+      {"picture code", 3, 21, 20, 99, [](const Cell& c) { return c.panel_picture[11] == 20; }},
+      {"colour scheme", 3, 21, 2, 10, [](const Cell& c) { return c.colour_scheme == 9; }},
+      {"room id", 3, 21, 1, -5, [](const Cell& c) { return c.room_id == 0; }},
+      {"door flag", 3, 21, 3, 2, [](const Cell& c) { return c.door_east == 1; }},
+      {"shade", 3, 21, 36, -1, [](const Cell& c) { return c.dim == 0; }},
+      {"ladder kind", 7, 20, 35, 7,
+       [](const Cell& c) { return c.ladder_kind == 2 && c.ladder_target_x == 12 && c.ladder_target_y == 20; }},
+      {"ladder far off the grid", 7, 20, 33, INT32_MIN,
+       [](const Cell& c) { return c.ladder_kind == 0 && c.ladder_target_x == 0 && c.ladder_target_y == 0; }},
+      {"ladder just below the grid", 7, 20, 34, kMapHeight + 1,
+       [](const Cell& c) { return c.ladder_kind == 0 && c.ladder_target_y == 0; }},
+      {"ladder to row 0", 7, 20, 34, 0, [](const Cell& c) { return c.ladder_kind == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto ints = shipped_map();
+    ints[index_of(c.x, c.y, c.field)] = c.value;
+    MapFile file(ints);
+    const auto [fixed, said] = file.read();
+    EXPECT_EQ(fixed, 1);
+    EXPECT_TRUE(c.holds(file.hg.game->world.map.at(c.x, c.y)));
+    EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+    EXPECT_NE(said.find("game.map: values out of range put right: 1 "), std::string::npos) << said;
+  }
+}
+
+TEST(WorldMapLoad, TheShippedMapNeedsNothingPutRightAndAShortOneSaysSo) {
+  MapFile shipped(shipped_map());
+  EXPECT_EQ(shipped.read(), std::make_pair(0, std::string()));
+
+  auto half = shipped_map();
+  half.resize(half.size() / 2);
+  MapFile short_file(half);
+  const auto [fixed, said] = short_file.read();
+  EXPECT_EQ(fixed, 0);
+  EXPECT_NE(said.find("cut short"), std::string::npos) << said;
+  EXPECT_EQ(short_file.hg.game->world.map.at(25, 21).room_id, 0);
+}
 
 TEST(WorldMapLoad, FileFieldsLandInTheirNamedFieldsAndRunTimeFieldsAreLeftAlone) {
   vmtest::HeadlessGame hg;

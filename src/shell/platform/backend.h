@@ -20,6 +20,12 @@ struct WindowRequest {
   std::string title;
 };
 
+// Why the last open_window failed.
+struct WindowFailure {
+  bool no_display = false;  // nothing to open any window on: no renderer will do
+  std::string reason;       // one line, for the player
+};
+
 // An image as decoded by the shared layer: RGBA, row-major, alpha 0 or 255 for
 // keyed pictures.
 struct Pixels {
@@ -31,9 +37,10 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Window. open_window returns false (and says why on standard error) when
-  // the window or renderer cannot be created.
+  // Window. open_window returns false when the window or renderer cannot be
+  // created; last_window_failure then says why (the caller tells the player).
   virtual bool open_window(const WindowRequest& request) = 0;
+  virtual WindowFailure last_window_failure() const { return {}; }
   virtual void close_window() = 0;
   virtual void set_window_title(const std::string& title) = 0;
   virtual bool mode_available(int width, int height, int depth, int hertz) = 0;

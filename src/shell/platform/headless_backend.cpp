@@ -11,7 +11,14 @@ const std::vector<DrawCall>& HeadlessBackend::last_frame() const {
 }
 
 bool HeadlessBackend::open_window(const WindowRequest& request) {
-  if (failing_drivers.contains(request.driver)) return false;
+  if (no_display) {
+    failure_ = {true, "no display to open a window on"};
+    return false;
+  }
+  if (failing_drivers.contains(request.driver)) {
+    failure_ = {false, "the driver is made to fail"};
+    return false;
+  }
   windows.push_back(request);
   title = request.title;
   window_open = true;

@@ -40,7 +40,8 @@ class HeadlessBackend final : public Backend {
   int window_x = 0, window_y = 0;  // the open window's top-left corner on the desktop
   bool keep_on_desktop = false;    // moves clamped to the desktop, as a window manager may
   int cursor_x = 0, cursor_y = 0;  // the cursor on the desktop
-  std::set<Driver> failing_drivers;  // open_window fails for these (no display: both)
+  std::set<Driver> failing_drivers;  // open_window fails for these
+  bool no_display = false;           // open_window fails for every driver, as without a display
 
   // What happened.
   std::vector<DrawCall> drawing;        // since the last present
@@ -57,6 +58,7 @@ class HeadlessBackend final : public Backend {
   const std::vector<DrawCall>& last_frame() const;
 
   bool open_window(const WindowRequest& request) override;
+  WindowFailure last_window_failure() const override { return failure_; }
   void close_window() override { window_open = false; }
   void set_window_title(const std::string& t) override { title = t; }
   bool mode_available(int width, int height, int depth, int hertz) override;
@@ -113,6 +115,7 @@ class HeadlessBackend final : public Backend {
   Channel* channel_slot(int handle);
 
   Frame no_frame_;
+  WindowFailure failure_;
   int textures_ = 0;
   std::vector<Sound> sounds_loaded_;
   std::vector<Channel> channels_;

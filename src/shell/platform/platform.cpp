@@ -1,15 +1,13 @@
 #include "shell/platform/platform.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <system_error>
 #include <thread>
 
 #include "shell/embedded.h"
+#include "shell/platform/png_decode.h"
+#include "shell/platform/stream.h"
 
 namespace vaultmire::platform {
 
@@ -26,51 +24,17 @@ struct Platform::ImageEntry {
   float handle_x = 0, handle_y = 0;
 };
 
-struct Platform::Stream {
-  std::span<const unsigned char> embedded;  // reading an embedded file
-  bool is_embedded = false;
-  std::size_t pos = 0;
-  std::ifstream in;
-  std::ofstream out;
-  fs::path temp, target;  // writing: bytes go to `temp`, renamed over `target` on close
-  bool writing = false;
-  bool failed = false;
-  bool eof = false;
-};
-
 namespace {
 
 constexpr std::string_view kFontFile = "font.png";
 
-fs::path executable_dir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path(ec) : exe.parent_path();
-}
-
-bool folder_writable(const fs::path& dir) { return ::access(dir.c_str(), W_OK) == 0; }
-
 }  // namespace
 
-fs::path settings_dir_for(const fs::path& beside, bool beside_writable, const char* xdg_config_home,
-                          const char* home) {
-  if (beside_writable) return beside;
-  // XDG asks that a relative XDG_CONFIG_HOME be ignored.
-  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') return fs::path(xdg_config_home) / "vaultmire";
-  if (home != nullptr && home[0] != '\0') return fs::path(home) / ".config" / "vaultmire";
-  return beside;
-}
-
-fs::path default_settings_dir() {
-  const fs::path beside = executable_dir();
-  fs::path dir = settings_dir_for(beside, folder_writable(beside), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  return dir;
-}
-
 Platform::Platform(Backend& backend, fs::path settings_dir)
-    : backend_(backend), settings_dir_(std::move(settings_dir)) {}
+    : Platform(backend, SettingsFolders{std::move(settings_dir), {}}) {}
+
+Platform::Platform(Backend& backend, SettingsFolders folders)
+    : backend_(backend), settings_dir_(std::move(folders.write)), settings_read_also_(std::move(folders.read_also)) {}
 
 Platform::~Platform() = default;
 
@@ -378,130 +342,6 @@ int Platform::load_sound(std::string_view name, bool loop) {
 int Platform::play_sound(int sound) { return sound > 0 ? backend_.play_sound(sound) : 0; }
 
 int Platform::new_channel() { return backend_.new_channel(); }
-
-// --- Files ---------------------------------------------------------------------
-
-std::optional<fs::path> Platform::settings_path(std::string_view name) const {
-  if (name.empty() || shell::embedded_name_of(name)) return std::nullopt;
-  return settings_dir_ / fs::path(name);
-}
-
-int Platform::open_read(std::string_view name) {
-  auto stream = std::make_unique<Stream>();
-  if (const auto embedded = shell::embedded_name_of(name)) {
-    const auto bytes = shell::embedded_file(*embedded);
-    if (!bytes) return 0;
-    stream->is_embedded = true;
-    stream->embedded = *bytes;
-  } else {
-    const auto path = settings_path(name);
-    std::error_code ec;
-    if (!path || !fs::is_regular_file(*path, ec)) return 0;
-    stream->in.open(*path, std::ios::binary);
-    if (!stream->in) return 0;
-  }
-  return add_stream(std::move(stream));
-}
-
-int Platform::open_write(std::string_view name) {
-  const auto path = settings_path(name);
-  if (!path) return 0;
-  auto stream = std::make_unique<Stream>();
-  stream->writing = true;
-  stream->target = *path;
-  stream->temp = fs::path(path->string() + ".tmp");
-  stream->out.open(stream->temp, std::ios::binary | std::ios::trunc);
-  if (!stream->out) return 0;
-  return add_stream(std::move(stream));
-}
-
-int Platform::add_stream(std::unique_ptr<Stream> stream) {
-  for (std::size_t i = 0; i < streams_.size(); ++i) {
-    if (!streams_[i]) {
-      streams_[i] = std::move(stream);
-      return static_cast<int>(i + 1);
-    }
-  }
-  streams_.push_back(std::move(stream));
-  return static_cast<int>(streams_.size());
-}
-
-std::int32_t Platform::read_int(int stream) {
-  if (stream < 1 || stream > static_cast<int>(streams_.size())) return 0;
-  Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
-  if (s == nullptr || s->writing) return 0;
-  unsigned char b[4] = {0, 0, 0, 0};
-  if (s->is_embedded) {
-    if (s->pos + 4 > s->embedded.size()) {
-      s->eof = true;
-      s->pos = s->embedded.size();
-      return 0;
-    }
-    for (unsigned char& byte : b) byte = s->embedded[s->pos++];
-  } else if (!s->in.read(reinterpret_cast<char*>(b), 4)) {
-    s->eof = true;
-    return 0;
-  }
-  const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8U) |
-                          (static_cast<std::uint32_t>(b[2]) << 16U) | (static_cast<std::uint32_t>(b[3]) << 24U);
-  return static_cast<std::int32_t>(u);
-}
-
-void Platform::write_int(int stream, std::int32_t value) {
-  if (stream < 1 || stream > static_cast<int>(streams_.size())) return;
-  Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
-  if (s == nullptr || !s->writing) return;
-  const auto u = static_cast<std::uint32_t>(value);
-  const char b[4] = {static_cast<char>(u & 0xFFU), static_cast<char>((u >> 8U) & 0xFFU),
-                     static_cast<char>((u >> 16U) & 0xFFU), static_cast<char>((u >> 24U) & 0xFFU)};
-  if (!s->out.write(b, 4)) s->failed = true;
-}
-
-bool Platform::end_of_stream(int stream) const {
-  if (stream < 1 || stream > static_cast<int>(streams_.size())) return true;
-  const Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
-  return s == nullptr || s->eof;
-}
-
-bool Platform::close_file(int stream) {
-  if (stream < 1 || stream > static_cast<int>(streams_.size())) return false;
-  auto& slot = streams_[static_cast<std::size_t>(stream - 1)];
-  if (!slot) return false;
-  bool ok = true;
-  if (slot->writing) {
-    slot->out.flush();
-    ok = !slot->failed && slot->out.good();
-    slot->out.close();
-    ok = ok && !slot->out.fail();
-    std::error_code ec;
-    // The old file is replaced in one step, so a crash never leaves half a file.
-    if (ok) fs::rename(slot->temp, slot->target, ec);
-    if (!ok || ec) {
-      fs::remove(slot->temp, ec);
-      ok = false;
-    }
-  }
-  slot.reset();
-  return ok;
-}
-
-int Platform::file_kind(std::string_view name) const {
-  if (const auto embedded = shell::embedded_name_of(name)) return shell::embedded_file(*embedded) ? 1 : 0;
-  const auto path = settings_path(name);
-  if (!path) return 0;
-  std::error_code ec;
-  const fs::file_status status = fs::status(*path, ec);
-  if (ec || !fs::exists(status)) return 0;
-  if (fs::is_directory(status)) return 2;
-  return fs::is_regular_file(status) ? 1 : 0;
-}
-
-bool Platform::delete_file(std::string_view name) {
-  const auto path = settings_path(name);
-  std::error_code ec;
-  if (!path || !fs::is_regular_file(*path, ec)) return false;
-  return fs::remove(*path, ec);
-}
 
 void Platform::end_program() { throw ProgramEnded{}; }
 

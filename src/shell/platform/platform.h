@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,16 +35,26 @@ inline constexpr int kFlagDefaults = -1;  // masked and filtered
 inline constexpr int kGlyphWidth = 8;
 inline constexpr int kGlyphHeight = 16;
 
-// Where api.dat and keys.dat live: beside the executable when that folder is
-// writable, else $XDG_CONFIG_HOME/vaultmire (or ~/.config/vaultmire).
-std::filesystem::path default_settings_dir();
+// Where api.dat and keys.dat live. They are written to `write`: beside the
+// executable when that folder is writable, else $XDG_CONFIG_HOME/vaultmire
+// (or ~/.config/vaultmire). A file not yet written there is read from
+// `read_also` when set: the folder beside a read-only executable, so settings
+// shipped or kept there are not lost.
+struct SettingsFolders {
+  std::filesystem::path write;
+  std::filesystem::path read_also;
+};
+SettingsFolders default_settings_folders();
 // The rule behind it, given what the machine says.
 std::filesystem::path settings_dir_for(const std::filesystem::path& beside, bool beside_writable,
                                        const char* xdg_config_home, const char* home);
+SettingsFolders settings_folders_for(const std::filesystem::path& beside, bool beside_writable,
+                                     const char* xdg_config_home, const char* home);
 
 class Platform {
  public:
   Platform(Backend& backend, std::filesystem::path settings_dir);
+  Platform(Backend& backend, SettingsFolders folders);
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -55,6 +66,8 @@ class Platform {
   void set_app_title(std::string_view title);
   void select_driver(Driver driver) { driver_ = driver; }
   bool open_window(int width, int height, int depth, int hertz);
+  // Why the last open_window failed.
+  WindowFailure window_failure() const { return backend_.last_window_failure(); }
   bool mode_available(int width, int height, int depth, int hertz);
   void close_window();
   bool close_requested() { return backend_.close_requested(); }
@@ -116,17 +129,27 @@ class Platform {
 
   // Files: names are settings files in the settings folder, or "incbin::NAME"
   // for embedded files (read only). Streams are handles, 0 = none.
+  // Only plain files are read; nothing is waited on (a FIFO is not a file).
   int open_read(std::string_view name);
+  // Writes go to a fresh temporary file of our own in the settings folder
+  // (created exclusively, never through a link), which replaces the target
+  // in one step when closed. A target that is not a plain file (a link, a
+  // FIFO, a directory, a device) or is read-only is left alone and the write
+  // refused. Every failure is one line on standard error; the old file stays.
   int open_write(std::string_view name);
   std::int32_t read_int(int stream);
   void write_int(int stream, std::int32_t value);
   // True once a read_int ran past the end of the stream.
   bool end_of_stream(int stream) const;
-  // Closes the stream. A written file replaces the old one only here, and only
-  // when every write succeeded; returns false when it did not.
+  // Closes the stream. A written file is flushed to disk and replaces the old
+  // one only here, and only when every write succeeded; returns false when it
+  // did not.
   bool close_file(int stream);
   int file_kind(std::string_view name) const;  // 0 none, 1 file, 2 directory
   bool delete_file(std::string_view name);
+  // Called before every step that changes the settings folder, with the
+  // step's name: a test looks at the folder as a kill at that step leaves it.
+  std::function<void(std::string_view step)> on_file_step;
 
   // Milliseconds since the start, wrapping round like a 32-bit counter after
   // 24.8 days rather than leaving int's range.
@@ -169,10 +192,13 @@ class Platform {
   void upload_font();
   int add_stream(std::unique_ptr<Stream> stream);
   std::optional<std::filesystem::path> settings_path(std::string_view name) const;
+  std::optional<std::filesystem::path> settings_read_path(std::string_view name) const;
+  void file_step(std::string_view step);
   void fill_state(DrawCall& call) const;
 
   Backend& backend_;
   std::filesystem::path settings_dir_;
+  std::filesystem::path settings_read_also_;
   Driver driver_ = Driver::OpenGL;
   std::string app_title_;
   std::string window_title_;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "shell/platform/sdl_keymap.h"
+#include "shell/platform/sdl_x11_guard.h"
 
 namespace vaultmire::platform {
 
@@ -72,64 +73,16 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open_window(const WindowRequest& request) {
   close_window();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "vaultmire: no display: %s\n", SDL_GetError());
+  failure_ = {};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !real_display()) {
+    failure_ = {true, "no display to open a window on (is DISPLAY set?)"};
     return false;
   }
-  if (!real_display()) {
-    std::fprintf(stderr, "vaultmire: no display to open a window on (is DISPLAY set?)\n");
-    return false;
-  }
-  if (request.driver == Driver::Direct3D7) return open_cpu_window(request);
-  const int index = render_driver_index("opengl");
-  if (index < 0) {
-    std::fprintf(stderr, "vaultmire: the opengl renderer is not available\n");
-    return false;
-  }
-  const Uint32 flags = (request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP) | SDL_WINDOW_OPENGL;
-  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
-                             request.height, flags);
-  if (window_ == nullptr) {
-    std::fprintf(stderr, "vaultmire: cannot open a %dx%d window: %s\n", request.width, request.height,
-                 SDL_GetError());
-    return false;
-  }
-  renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_ACCELERATED);
-  if (renderer_ != nullptr) {
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.width,
-                                request.height);
-  }
-  if (renderer_ == nullptr || target_ == nullptr) {
-    std::fprintf(stderr, "vaultmire: the opengl renderer does not start: %s\n", SDL_GetError());
+  const bool opened = request.driver == Driver::Direct3D7 ? create_cpu_window(request) : create_gl_window(request);
+  if (!opened) {
     close_window();
     return false;
   }
-  // The frame is drawn at its own size and scaled into the window once a
-  // present. Drawing straight into a window of the frame's size would save
-  // that copy, but costs llvmpipe some 60 MB more.
-  SDL_SetRenderTarget(renderer_, target_);
-  finish_open(request);
-  return true;
-}
-
-// The software driver: a plain window whose surface takes our frame.
-bool SdlBackend::open_cpu_window(const WindowRequest& request) {
-  SdlCpuRenderer::prepare_window_surface();
-  const Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
-                             request.height, flags);
-  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-    std::fprintf(stderr, "vaultmire: cannot open a %dx%d window: %s\n", request.width, request.height,
-                 SDL_GetError());
-    close_window();
-    return false;
-  }
-  cpu_ = std::make_unique<SdlCpuRenderer>(window_, request.width, request.height, default_thread_count());
-  finish_open(request);
-  return true;
-}
-
-void SdlBackend::finish_open(const WindowRequest& request) {
   width_ = request.width;
   height_ = request.height;
   // The game window follows the launcher's: take the keyboard at once. The
@@ -137,9 +90,64 @@ void SdlBackend::finish_open(const WindowRequest& request) {
   // SDL's own button state would keep the button held.
   SDL_RaiseWindow(window_);
   buttons_ = 0;
+  // The GL frame is drawn at its own size and scaled into the window once a
+  // present. Drawing straight into a window of the frame's size would save
+  // that copy, but costs llvmpipe some 60 MB more.
+  if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, target_);
   clip_ = {-1, -1, -1, -1};
   update_letterbox();
   pump_events();
+  return true;
+}
+
+bool SdlBackend::create_gl_window(const WindowRequest& request) {
+  const int index = render_driver_index("opengl");
+  if (index < 0) {
+    failure_.reason = "SDL has no opengl renderer";
+    return false;
+  }
+  return create_window_and_renderer(request, index);
+}
+
+// The software driver: a plain window whose surface takes our frame.
+bool SdlBackend::create_cpu_window(const WindowRequest& request) {
+  SdlCpuRenderer::prepare_window_surface();
+  const Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
+                             request.height, flags);
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+    failure_.reason = SDL_GetError();
+    return false;
+  }
+  cpu_ = std::make_unique<SdlCpuRenderer>(window_, request.width, request.height, default_thread_count());
+  return true;
+}
+
+// A broken GL stack fails here, in SDL or as an X error; the guard turns the
+// X error into a failure the caller can fall back from.
+bool SdlBackend::create_window_and_renderer(const WindowRequest& request, int driver_index) {
+  XErrorGuard guard;
+  Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (request.driver == Driver::OpenGL) flags |= SDL_WINDOW_OPENGL;
+  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
+                             request.height, flags);
+  if (window_ == nullptr) {
+    failure_.reason = SDL_GetError();
+    return false;
+  }
+  guard.watch(window_);
+  const Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE |
+                                (request.driver == Driver::OpenGL ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+  renderer_ = SDL_CreateRenderer(window_, driver_index, renderer_flags);
+  if (renderer_ != nullptr) {
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.width,
+                                request.height);
+  }
+  if (renderer_ == nullptr || target_ == nullptr) {
+    failure_.reason = SDL_GetError();
+    return false;
+  }
+  return true;
 }
 
 void SdlBackend::close_window() {

@@ -24,6 +24,7 @@ class SdlBackend final : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   bool open_window(const WindowRequest& request) override;
+  WindowFailure last_window_failure() const override { return failure_; }
   void close_window() override;
   void set_window_title(const std::string& title) override;
   bool mode_available(int width, int height, int depth, int hertz) override;
@@ -83,8 +84,9 @@ class SdlBackend final : public Backend {
     std::vector<int> indices;
   };
 
-  bool open_cpu_window(const WindowRequest& request);
-  void finish_open(const WindowRequest& request);
+  bool create_gl_window(const WindowRequest& request);
+  bool create_cpu_window(const WindowRequest& request);
+  bool create_window_and_renderer(const WindowRequest& request, int driver_index);
   void pump_events();
   void set_mouse_from_window_point(int wx, int wy);
   void place_cursor(int wx, int wy);
@@ -104,6 +106,7 @@ class SdlBackend final : public Backend {
   SDL_Texture* target_ = nullptr;
   QuadBatch quads_;
   std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
+  WindowFailure failure_;
   int width_ = 0, height_ = 0;
   SDL_Rect letterbox_{0, 0, 0, 0};
   Rect clip_{-1, -1, -1, -1};
