@@ -5,7 +5,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-test assets contact-sheet art-shots bench soak fuzz clean
+.PHONY: run test deps build build-test assets contact-sheet art-shots bench refresh-demos demos soak fuzz clean
 
 run: build
 	$(BUILD)/vaultmire
@@ -44,10 +44,27 @@ art-shots: build
 	cmake --build $(BUILD) --target artshots -j$(JOBS)
 	$(BUILD)/artshots docs/art
 
+# The heaviest reference demo, timed on both renderers (offscreen: no X needed).
+TIMEDEMO ?= tests/demos/five_paintings.vmdemo
+
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVAULTMIRE_BENCH=ON -DVAULTMIRE_TESTS=OFF
-	cmake --build build-bench --target bench -j$(JOBS)
+	cmake --build build-bench --target bench vaultmire -j$(JOBS)
 	build-bench/bench
+	for r in opengl software; do \
+	  echo "$$r:"; \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build-bench/vaultmire --timedemo $(TIMEDEMO) --renderer $$r; \
+	done
+
+# After a change that alters the game on purpose: rewrite the expected digests
+# of the reference demos (and say why in the commit).
+refresh-demos: build-test
+	VAULTMIRE_REFRESH_DIGESTS=1 $(TEST_BUILD)/vaultmire_tests --gtest_filter='Reference/GoldenDemo.*'
+
+# Re-makes the reference demos themselves with the demo bot, when a change
+# leaves one no longer telling its story (a game that no longer wins, say).
+demos: build-test
+	VAULTMIRE_MAKE_DEMOS=1 $(TEST_BUILD)/vaultmire_tests --gtest_filter='DemoMaker.*'
 
 # Random whole sessions under the sanitizers, one process per seed in
 # parallel: FRAMES frames in all over SEEDS seeds.

@@ -1,20 +1,33 @@
-// Vaultmire: the program entry. One game record, one platform, the frame loop.
-#include <memory>
+// Vaultmire: the program entry. The command line, then one run of the game on
+// the real backend.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <vector>
 
-#include "shell/frame_loop.h"
-#include "shell/game.h"
+#include "shell/command_line.h"
+#include "shell/platform/platform.h"
 #include "shell/platform/sdl_backend.h"
-#include "shell/startup.h"
+#include "shell/session.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace vaultmire;
-  platform::SdlBackend backend;
-  platform::Platform platform(backend, platform::default_settings_folders());
-  auto game = std::make_unique<Game>(platform);
-  try {
-    if (!shell::start_up(*game)) return 1;
-    for (;;) shell::run_frame(*game);
-  } catch (const platform::ProgramEnded&) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const shell::ParsedCommandLine parsed = shell::parse_command_line(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "vaultmire: %s (see --help)\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options.mode == shell::Options::Mode::Help) {
+    std::fputs(shell::usage_text().data(), stdout);
     return 0;
   }
+  shell::SessionFiles files;
+  if (const std::string error = shell::open_session_files(parsed.options, files); !error.empty()) {
+    std::fprintf(stderr, "vaultmire: %s\n", error.c_str());
+    return 2;
+  }
+  platform::SdlBackend backend;
+  return shell::run_session(parsed.options, std::move(files), backend, platform::default_settings_folders());
 }

@@ -80,9 +80,17 @@ class Backend {
   virtual int mouse_x() = 0;
   virtual int mouse_y() = 0;
 
-  // Clock, in milliseconds since the backend started.
+  // Clock, in milliseconds since the backend started: frame pacing uses it.
   virtual double now_ms() = 0;
   virtual void sleep_until(double ms) = 0;
+  // The same clock as the game reads it (`millisecs`): wrapping round like a
+  // 32-bit counter after 24.8 days rather than leaving int's range. Kept
+  // apart from the pacing reads so that a demo can record and replay exactly
+  // these.
+  virtual int millisecs() {
+    const auto ms = static_cast<std::int64_t>(now_ms());
+    return static_cast<int>(static_cast<std::uint32_t>(ms));
+  }
 };
 
 }  // namespace vaultmire::platform

@@ -151,14 +151,12 @@ class Platform {
   // step's name: a test looks at the folder as a kill at that step leaves it.
   std::function<void(std::string_view step)> on_file_step;
 
-  // Milliseconds since the start, wrapping round like a 32-bit counter after
-  // 24.8 days rather than leaving int's range.
-  int millisecs() {
-    const auto ms = static_cast<std::int64_t>(backend_.now_ms());
-    return static_cast<int>(static_cast<std::uint32_t>(ms));
-  }
+  // Milliseconds since the start as the backend reads them for the game (a
+  // 32-bit counter that wraps round after 24.8 days).
+  int millisecs() { return backend_.millisecs(); }
   int rand(int lo, int hi) { return random_.range(lo, hi); }
   void seed_random(int seed) { random_.seed(static_cast<std::uint32_t>(seed)); }
+  const Random& random() const { return random_; }
   [[noreturn]] void end_program();
 
   bool window_open() const { return window_open_; }

@@ -2,6 +2,7 @@
 // that the same seed gives the same sequence on every machine and library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace vaultmire::platform {
@@ -26,6 +27,9 @@ class Random {
     s_[3] = rotl(s_[3], 11);
     return result;
   }
+
+  // The generator's whole state (for the game-state digest).
+  std::array<std::uint32_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
   // Uniform on [lo, hi], both ends included; the ends may come in any order.
   int range(int lo, int hi) {

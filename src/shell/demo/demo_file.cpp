@@ -1,0 +1,429 @@
+#include "shell/demo/demo_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace vaultmire::demo {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kMark{'V', 'M', 'D', 'E', 'M', 'O', 0x1A, '\n'};
+constexpr std::size_t kCountOffset = 12;  // frame count, then the header CRC
+constexpr std::size_t kFixedHeader = 24;  // up to and with the seed
+constexpr std::uint8_t kFrameTag = 0xF5;
+constexpr std::uint8_t kEndTag = 0xE0;
+
+// --- Little-endian bytes ---------------------------------------------------------
+
+void put_u8(std::vector<std::uint8_t>& out, std::uint32_t v) { out.push_back(static_cast<std::uint8_t>(v & 0xFFU)); }
+void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  put_u8(out, v);
+  put_u8(out, v >> 8U);
+}
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  put_u16(out, v);
+  put_u16(out, v >> 16U);
+}
+void put_i32(std::vector<std::uint8_t>& out, std::int32_t v) { put_u32(out, static_cast<std::uint32_t>(v)); }
+void set_u32(std::span<std::uint8_t> at, std::uint32_t v) {
+  for (std::size_t i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>((v >> (8U * i)) & 0xFFU);
+}
+
+std::uint32_t crc_of(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0) {
+  return static_cast<std::uint32_t>(crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+// A cursor that refuses to read past the end of its bytes.
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::size_t left() const { return bytes_.size() - pos_; }
+  std::size_t pos() const { return pos_; }
+  bool take(std::size_t n, std::span<const std::uint8_t>& out) {
+    if (left() < n) return false;
+    out = bytes_.subspan(pos_, n);
+    pos_ += n;
+    return true;
+  }
+  bool u8(std::uint32_t& v) { return uint(1, v); }
+  bool u16(std::uint32_t& v) { return uint(2, v); }
+  bool u32(std::uint32_t& v) { return uint(4, v); }
+  bool i32(std::int32_t& v) {
+    std::uint32_t u = 0;
+    if (!u32(u)) return false;
+    v = static_cast<std::int32_t>(u);
+    return true;
+  }
+
+ private:
+  bool uint(std::size_t n, std::uint32_t& v) {
+    std::span<const std::uint8_t> b;
+    if (!take(n, b)) return false;
+    v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint32_t>(b[i]) << (8U * i);
+    return true;
+  }
+  std::span<const std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+};
+
+// --- Header ----------------------------------------------------------------------
+
+// The header CRC covers every header byte but its own four.
+std::uint32_t header_crc(std::span<const std::uint8_t> header) {
+  return crc_of(header.subspan(kCountOffset + 8), crc_of(header.first(kCountOffset + 4)));
+}
+
+std::vector<std::uint8_t> header_bytes(std::int32_t seed, std::string_view version,
+                                       const std::optional<std::vector<std::uint8_t>>& keys_file,
+                                       std::uint32_t frame_count) {
+  std::vector<std::uint8_t> out(kMark.begin(), kMark.end());
+  put_u32(out, kFormatVersion);
+  put_u32(out, frame_count);
+  put_u32(out, 0);  // the CRC, filled in below
+  put_i32(out, seed);
+  const std::string_view v = version.substr(0, kMaxVersionBytes);
+  put_u16(out, static_cast<std::uint32_t>(v.size()));
+  out.insert(out.end(), v.begin(), v.end());
+  if (keys_file) {
+    const std::size_t n = std::min(keys_file->size(), kMaxSettingsBytes);
+    put_u32(out, static_cast<std::uint32_t>(n));
+    out.insert(out.end(), keys_file->begin(), keys_file->begin() + static_cast<std::ptrdiff_t>(n));
+  } else {
+    put_u32(out, kNoFile);
+  }
+  set_u32(std::span(out).subspan(kCountOffset + 4, 4), header_crc(out));
+  return out;
+}
+
+void set_frame_count(std::vector<std::uint8_t>& header, std::uint32_t count) {
+  set_u32(std::span(header).subspan(kCountOffset, 4), count);
+  set_u32(std::span(header).subspan(kCountOffset + 4, 4), header_crc(header));
+}
+
+struct Header {
+  std::uint32_t frame_count = 0;
+  std::int32_t seed = 0;
+  std::string version;
+  std::optional<std::vector<std::uint8_t>> keys_file;
+  std::size_t length = 0;
+};
+
+std::string read_header(std::span<const std::uint8_t> bytes, Header& h) {
+  if (bytes.empty()) return "the file is empty";
+  if (bytes.size() < kMark.size() || !std::equal(kMark.begin(), kMark.end(), bytes.begin()))
+    return "not a Vaultmire demo";
+  Reader r(bytes.subspan(kMark.size()));
+  std::uint32_t format = 0, crc = 0, version_len = 0, keys_len = 0;
+  if (!r.u32(format)) return "cut short inside its header";
+  if (format != kFormatVersion)
+    return "demo format " + std::to_string(format) + ", this game reads format " + std::to_string(kFormatVersion);
+  std::span<const std::uint8_t> version, keys;
+  if (!r.u32(h.frame_count) || !r.u32(crc) || !r.i32(h.seed) || !r.u16(version_len) ||
+      version_len > kMaxVersionBytes || !r.take(version_len, version) || !r.u32(keys_len) ||
+      (keys_len != kNoFile && (keys_len > kMaxSettingsBytes || !r.take(keys_len, keys))))
+    return "cut short or damaged inside its header";
+  h.length = kMark.size() + r.pos();
+  if (header_crc(bytes.first(h.length)) != crc) return "damaged header (checksum mismatch)";
+  h.version.assign(version.begin(), version.end());
+  if (keys_len != kNoFile) h.keys_file.emplace(keys.begin(), keys.end());
+  return {};
+}
+
+// --- Frame records ---------------------------------------------------------------
+
+void encode_frame(const Frame& f, std::vector<std::uint8_t>& out) {
+  const std::size_t start = out.size();
+  put_u8(out, kFrameTag);
+  out.insert(out.end(), f.keys.begin(), f.keys.end());
+  put_i32(out, f.mouse_x);
+  put_i32(out, f.mouse_y);
+  put_u8(out, f.buttons);
+  const std::size_t clocks = std::min(f.clock.size(), kMaxReadsPerFrame);
+  put_u8(out, static_cast<std::uint32_t>(clocks));
+  for (std::size_t i = 0; i < clocks; ++i) put_i32(out, f.clock[i]);
+  const std::size_t closes = std::min(f.close.size(), kMaxReadsPerFrame);
+  put_u8(out, static_cast<std::uint32_t>(closes));
+  for (std::size_t i = 0; i < closes; i += 8) {
+    std::uint32_t bits = 0;
+    for (std::size_t j = i; j < std::min(closes, i + 8); ++j) bits |= (f.close[j] ? 1U : 0U) << (j - i);
+    put_u8(out, bits);
+  }
+  put_u32(out, crc_of(std::span(out).subspan(start)));
+}
+
+void encode_end(std::uint32_t frames, std::vector<std::uint8_t>& out) {
+  const std::size_t start = out.size();
+  put_u8(out, kEndTag);
+  put_u32(out, frames);
+  put_u32(out, crc_of(std::span(out).subspan(start)));
+}
+
+enum class Parsed { Frame, End, Incomplete, Damaged };
+
+Parsed parse_frame(Reader& r, Frame& f) {
+  std::span<const std::uint8_t> keys;
+  std::uint32_t buttons = 0, clocks = 0, closes = 0;
+  if (!r.take(f.keys.size(), keys) || !r.i32(f.mouse_x) || !r.i32(f.mouse_y) || !r.u8(buttons) || !r.u8(clocks))
+    return Parsed::Incomplete;
+  std::copy(keys.begin(), keys.end(), f.keys.begin());
+  f.buttons = static_cast<std::uint8_t>(buttons);
+  f.clock.resize(clocks);
+  for (std::int32_t& v : f.clock)
+    if (!r.i32(v)) return Parsed::Incomplete;
+  if (!r.u8(closes)) return Parsed::Incomplete;
+  f.close.assign(closes, false);
+  for (std::size_t i = 0; i < closes; i += 8) {
+    std::uint32_t bits = 0;
+    if (!r.u8(bits)) return Parsed::Incomplete;
+    for (std::size_t j = i; j < std::min<std::size_t>(closes, i + 8); ++j) f.close[j] = ((bits >> (j - i)) & 1U) != 0;
+  }
+  return Parsed::Frame;
+}
+
+// One record at the reader; `end_count` takes the end record's frame count.
+Parsed parse_record(Reader& r, std::span<const std::uint8_t> body, Frame& f, std::uint32_t& end_count) {
+  const std::size_t start = r.pos();
+  std::uint32_t tag = 0, crc = 0;
+  if (!r.u8(tag)) return Parsed::Incomplete;
+  Parsed kind = Parsed::Damaged;
+  if (tag == kFrameTag) kind = parse_frame(r, f);
+  if (tag == kEndTag) kind = r.u32(end_count) ? Parsed::End : Parsed::Incomplete;
+  if (kind == Parsed::Incomplete || kind == Parsed::Damaged) return kind;
+  const std::uint32_t actual = crc_of(body.subspan(start, r.pos() - start));
+  if (!r.u32(crc)) return Parsed::Incomplete;
+  return crc == actual ? kind : Parsed::Damaged;
+}
+
+// Inflates the body; a stream that simply stops (a file cut short) gives
+// what it holds so far.
+std::string inflate_body(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out, bool& stream_end) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return "cannot start zlib";
+  z.next_in = const_cast<Bytef*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  std::array<std::uint8_t, 65536> chunk{};
+  int rc = Z_OK;
+  stream_end = false;
+  while (rc == Z_OK) {
+    z.next_out = chunk.data();
+    z.avail_out = static_cast<uInt>(chunk.size());
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(chunk.size() - z.avail_out));
+    if (out.size() > kMaxBodyBytes) rc = Z_MEM_ERROR;
+  }
+  const std::size_t unread = z.avail_in;
+  inflateEnd(&z);
+  if (rc == Z_STREAM_END) {
+    stream_end = true;
+    return unread == 0 ? "" : "damaged (bytes after the end of the demo)";
+  }
+  if (rc == Z_MEM_ERROR) return "too large to be a demo";
+  if (rc == Z_BUF_ERROR) return {};  // the input ran out: cut short
+  return "damaged (compressed data does not decode)";
+}
+
+std::string read_frames(std::span<const std::uint8_t> body, bool stream_end, Demo& demo) {
+  Reader r(body);
+  for (;;) {
+    Frame f;
+    std::uint32_t end_count = 0;
+    switch (parse_record(r, body, f, end_count)) {
+      case Parsed::Frame:
+        demo.frames.push_back(std::move(f));
+        break;
+      case Parsed::End:
+        if (end_count != demo.frames.size() || r.left() != 0) return "damaged (its end does not match its frames)";
+        demo.finished = true;
+        return {};
+      case Parsed::Incomplete:
+        // A recording cut short stops anywhere; a whole stream must not.
+        return stream_end ? "damaged (a frame is cut off)" : "";
+      case Parsed::Damaged:
+        return "damaged at frame " + std::to_string(demo.frames.size() + 1);
+    }
+  }
+}
+
+}  // namespace
+
+bool Frame::key(int vk) const {
+  if (vk < 1 || vk > kMaxKey) return false;
+  const auto k = static_cast<std::size_t>(vk);
+  return (keys[k / 8] & (1U << (k % 8))) != 0;
+}
+
+void Frame::set_key(int vk, bool down) {
+  if (vk < 1 || vk > kMaxKey) return;
+  const auto k = static_cast<std::size_t>(vk);
+  const auto bit = static_cast<std::uint8_t>(1U << (k % 8));
+  keys[k / 8] = static_cast<std::uint8_t>(down ? keys[k / 8] | bit : keys[k / 8] & ~bit);
+}
+
+void Frame::set_button(int b, bool down) {
+  if (b < 1 || b > 2) return;
+  const auto bit = static_cast<std::uint8_t>(1U << b);
+  buttons = static_cast<std::uint8_t>(down ? buttons | bit : buttons & ~bit);
+}
+
+std::vector<std::uint8_t> encode_demo(const Demo& demo) {
+  const auto count = static_cast<std::uint32_t>(demo.frames.size());
+  std::vector<std::uint8_t> out =
+      header_bytes(demo.seed, demo.game_version, demo.keys_file, demo.finished ? count : kUnfinished);
+  std::vector<std::uint8_t> body;
+  for (const Frame& f : demo.frames) encode_frame(f, body);
+  if (demo.finished) encode_end(count, body);
+  uLongf size = compressBound(static_cast<uLong>(body.size()));
+  std::vector<std::uint8_t> packed(size);
+  if (compress2(packed.data(), &size, body.data(), static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
+    size = 0;
+  // Without its closing checksum the stream reads as a recording cut short.
+  if (!demo.finished && size >= 4) size -= 4;
+  packed.resize(size);
+  out.insert(out.end(), packed.begin(), packed.end());
+  return out;
+}
+
+ReadResult decode_demo(std::span<const std::uint8_t> bytes) {
+  Header h;
+  if (std::string e = read_header(bytes, h); !e.empty()) return {std::nullopt, e};
+  std::vector<std::uint8_t> body;
+  bool stream_end = false;
+  if (std::string e = inflate_body(bytes.subspan(h.length), body, stream_end); !e.empty()) return {std::nullopt, e};
+  Demo demo;
+  demo.game_version = h.version;
+  demo.seed = h.seed;
+  demo.keys_file = h.keys_file;
+  if (std::string e = read_frames(body, stream_end, demo); !e.empty()) return {std::nullopt, e};
+  if (demo.frames.empty()) return {std::nullopt, "holds no frames"};
+  if (h.frame_count != kUnfinished && (!demo.finished || h.frame_count != demo.frames.size()))
+    return {std::nullopt, "truncated: its header says " + std::to_string(h.frame_count) + " frames, it holds " +
+                              std::to_string(demo.frames.size())};
+  return {std::move(demo), {}};
+}
+
+ReadResult load_demo(const std::filesystem::path& file, std::string_view game_version) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return {std::nullopt, "no such demo file"};
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.eof() && in.fail()) return {std::nullopt, "cannot read the file"};
+  ReadResult result = decode_demo(bytes);
+  if (result.demo && result.demo->game_version != game_version) {
+    return {std::nullopt, "recorded by game version " + result.demo->game_version + ", this is version " +
+                              std::string(game_version)};
+  }
+  return result;
+}
+
+// --- Writer ----------------------------------------------------------------------
+
+struct Writer::Deflater {
+  z_stream z{};
+  bool live = false;
+};
+
+Writer::Writer() = default;
+
+Writer::~Writer() {
+  if (fd_ >= 0) finish();
+}
+
+bool Writer::open(const std::filesystem::path& file) {
+  std::error_code ec;
+  created_ = !std::filesystem::exists(file, ec);
+  path_ = file;
+  // Not truncated yet: a file already there is only replaced once recording begins.
+  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) error_ = std::strerror(errno);
+  return fd_ >= 0;
+}
+
+void Writer::write_all(std::span<const std::uint8_t> bytes) {
+  while (!failed_ && !bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      error_ = std::strerror(errno);
+      return;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+}
+
+void Writer::deflate_out(std::span<const std::uint8_t> bytes, int flush) {
+  z_stream& z = deflater_->z;
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  std::array<std::uint8_t, 16384> chunk{};
+  int rc = Z_OK;
+  do {
+    z.next_out = chunk.data();
+    z.avail_out = static_cast<uInt>(chunk.size());
+    rc = deflate(&z, flush);
+    write_all(std::span(chunk).first(chunk.size() - z.avail_out));
+  } while (z.avail_out == 0 && rc == Z_OK);
+}
+
+void Writer::begin(std::int32_t seed, std::string_view game_version,
+                   const std::optional<std::vector<std::uint8_t>>& keys_file) {
+  if (fd_ < 0 || begun_) return;
+  begun_ = true;
+  if (::ftruncate(fd_, 0) != 0) {
+    failed_ = true;
+    error_ = std::strerror(errno);
+  }
+  header_ = header_bytes(seed, game_version, keys_file, kUnfinished);
+  write_all(header_);
+  deflater_ = std::make_unique<Deflater>();
+  deflater_->live = deflateInit(&deflater_->z, Z_BEST_COMPRESSION) == Z_OK;
+  if (!deflater_->live) failed_ = true;
+}
+
+void Writer::add_frame(const Frame& frame) {
+  if (fd_ < 0 || !begun_ || failed_) return;
+  std::vector<std::uint8_t> record;
+  encode_frame(frame, record);
+  // Flushed to the file at once: a kill keeps every frame written so far.
+  deflate_out(record, Z_SYNC_FLUSH);
+  ++frames_;
+}
+
+bool Writer::finish() {
+  if (fd_ < 0) return !failed_;
+  if (begun_ && !failed_) {
+    std::vector<std::uint8_t> record;
+    encode_end(frames_, record);
+    deflate_out(record, Z_FINISH);
+    set_frame_count(header_, frames_);
+    // Frame count and CRC sit side by side: one small write in place.
+    const auto head = std::span(header_).subspan(kCountOffset, 8);
+    if (!failed_ && ::pwrite(fd_, head.data(), head.size(), static_cast<off_t>(kCountOffset)) != 8) {
+      failed_ = true;
+      error_ = std::strerror(errno);
+    }
+    if (!failed_ && ::fsync(fd_) != 0) {
+      failed_ = true;
+      error_ = std::strerror(errno);
+    }
+  }
+  if (deflater_ && deflater_->live) deflateEnd(&deflater_->z);
+  deflater_.reset();
+  if (::close(fd_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = std::strerror(errno);
+  }
+  fd_ = -1;
+  // Nothing was recorded (the launcher was left): leave no empty file behind.
+  std::error_code ec;
+  if (!begun_ && created_) std::filesystem::remove(path_, ec);
+  return !failed_;
+}
+
+}  // namespace vaultmire::demo

@@ -1,0 +1,111 @@
+// The demo file: what the game read from the outside world, frame by frame.
+//
+// Layout (little-endian):
+//   mark "VMDEMO\x1a\n", format version (u32),
+//   frame count (u32, kUnfinished while recording), header CRC-32 (u32),
+//   seed (i32), game version (u16 length + bytes),
+//   keys.dat as the game found it (u32 length, kNoFile when there was none, + bytes),
+//   then one zlib stream of frame records, flushed after every frame so that
+//   a file cut short keeps every whole frame; a clean end adds an end record.
+// A frame is what was read between two presents: the keys 1..250, the mouse,
+// every `millisecs` value and every close-request answer, in order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vaultmire::demo {
+
+inline constexpr std::uint32_t kFormatVersion = 1;
+inline constexpr std::uint32_t kUnfinished = 0xFFFFFFFFU;
+inline constexpr std::uint32_t kNoFile = 0xFFFFFFFFU;
+inline constexpr int kMaxKey = 250;
+// Limits that keep a hostile file from asking for absurd amounts of memory.
+inline constexpr std::size_t kMaxSettingsBytes = 4096;
+inline constexpr std::size_t kMaxVersionBytes = 64;
+inline constexpr std::size_t kMaxReadsPerFrame = 255;
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20U;
+
+struct Frame {
+  std::array<std::uint8_t, 32> keys{};  // bit k: virtual-key code k held
+  std::int32_t mouse_x = 0, mouse_y = 0;
+  std::uint8_t buttons = 0;             // bit 1 left, bit 2 right
+  std::vector<std::int32_t> clock;      // the `millisecs` values read, in order
+  std::vector<bool> close;              // the close-request answers, in order
+
+  bool key(int vk) const;
+  void set_key(int vk, bool down);
+  bool button(int b) const { return b >= 1 && b <= 2 && (buttons & (1U << b)) != 0; }
+  void set_button(int b, bool down);
+  bool operator==(const Frame&) const = default;
+};
+
+struct Demo {
+  std::string game_version;
+  std::int32_t seed = 0;  // the start-up `millisecs` read, given to seed_random
+  std::optional<std::vector<std::uint8_t>> keys_file;
+  std::vector<Frame> frames;
+  bool finished = false;  // false: the recording was cut short
+  bool operator==(const Demo&) const = default;
+};
+
+// The whole file, as the recorder writes it once it has ended cleanly.
+std::vector<std::uint8_t> encode_demo(const Demo& demo);
+
+struct ReadResult {
+  std::optional<Demo> demo;
+  std::string error;  // why the bytes are refused, when demo is empty
+};
+// Reads a demo from bytes and nothing else: a pure function, safe on any input.
+ReadResult decode_demo(std::span<const std::uint8_t> bytes);
+// Reads FILE and refuses a demo of another game version, naming both.
+ReadResult load_demo(const std::filesystem::path& file, std::string_view game_version);
+
+// Writes a demo as it is recorded. Every frame reaches the file at once, so a
+// crash or a kill leaves a file that plays up to its last whole frame.
+class Writer {
+ public:
+  Writer();
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Creates (or truncates) the file; false, with error() set, when it cannot.
+  bool open(const std::filesystem::path& file);
+  // The header, before the first frame.
+  void begin(std::int32_t seed, std::string_view game_version,
+             const std::optional<std::vector<std::uint8_t>>& keys_file);
+  void add_frame(const Frame& frame);
+  // Ends the stream and writes the frame count. Returns false when any write
+  // failed (error() says why).
+  bool finish();
+
+  bool is_open() const { return fd_ >= 0; }
+  bool begun() const { return begun_; }
+  std::uint32_t frames() const { return frames_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Deflater;
+  void write_all(std::span<const std::uint8_t> bytes);
+  void deflate_out(std::span<const std::uint8_t> bytes, int flush);
+
+  int fd_ = -1;
+  std::filesystem::path path_;
+  bool created_ = false;
+  bool begun_ = false;
+  bool failed_ = false;
+  std::uint32_t frames_ = 0;
+  std::vector<std::uint8_t> header_;
+  std::unique_ptr<Deflater> deflater_;
+  std::string error_;
+};
+
+}  // namespace vaultmire::demo

@@ -1,0 +1,111 @@
+// A demo recorded with the real binary under Xvfb, played like a player plays,
+// gives the same game played back in the real binary, on the other renderer
+// and on the headless backend: the digests of every frame agree.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "e2e/x_session.h"
+#include "shell/demo/state_digest.h"
+#include "shell/platform/headless_backend.h"
+#include "shell/session.h"
+#include "shell/version.h"
+#include "support/headless_game.h"
+
+namespace fs = std::filesystem;
+using namespace vaultmire;
+
+namespace {
+
+class DemoE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    fs::copy_file(VAULTMIRE_BINARY, dir.path() / "vaultmire");
+  }
+  std::unique_ptr<vme2e::Process> start(const std::vector<std::string>& args, const std::string& log) {
+    std::vector<std::string> argv{(dir.path() / "vaultmire").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<vme2e::Process>(argv, x.env({"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}),
+                                            dir.path() / log);
+  }
+  std::string path(const std::string& name) const { return (dir.path() / name).string(); }
+  std::string text(const std::string& name) const {
+    std::ifstream in(dir.path() / name);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Screenshots until the middle of the screen shows the warm title panel.
+  void wait_for_title() {
+    for (int i = 0; i < 120; ++i) {
+      const auto shot = x.screenshot(dir.path() / "shot.png");
+      int warm = 0;
+      for (int yy = 280; yy < 740; yy += 4)
+        for (int xx = 330; xx < 950; xx += 4) {
+          if (shot.width != 1280) continue;
+          const unsigned char* p = &shot.rgba[(static_cast<std::size_t>(yy) * shot.width + xx) * 4];
+          warm += p[0] > p[2] + 4 ? 1 : 0;
+        }
+      if (warm > 155 * 115 / 2) return;
+      x.sh("sleep 0.5");
+    }
+  }
+
+  vme2e::XSession x;
+  vmtest::TempDir dir;
+};
+
+// A point of the 1024 x 768 frame in the 1280 x 1024 window (scaled by 1.25,
+// bars of 32 above and below).
+std::string at(int fx, int fy) { return std::to_string(fx * 5 / 4) + " " + std::to_string(32 + fy * 5 / 4); }
+
+TEST_F(DemoE2e, ARecordedGamePlaysBackTheSameEverywhere) {
+  auto rec = start({"--record", path("game.vmdemo"), "--digest", path("recorded.digest")}, "record.log");
+  const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
+  ASSERT_FALSE(launcher.empty());
+  x.sh("sleep 1");
+  x.click(launcher, "240 125");  // Play, with OpenGL
+  const std::string window = x.wait_window("Vaultmire", 20);
+  ASSERT_FALSE(window.empty());
+  wait_for_title();
+  x.click(window, at(512, 266));  // New game
+  x.sh("sleep 1");
+  x.sh("xdotool keydown Right sleep 1.2 keyup Right");
+  x.sh("xdotool keydown Up sleep 0.4 keyup Up");
+  x.tap_key("Escape");
+  x.sh("sleep 0.5");
+  x.tap_key("y");
+  x.sh("sleep 0.5");
+  x.tap_key("Escape");  // the title menu's Escape ends the game
+  ASSERT_EQ(rec->wait_exit(60), std::optional<int>(0)) << text("record.log");
+  const auto recorded = demo::DigestLog::load(path("recorded.digest"));
+  ASSERT_TRUE(recorded);
+  ASSERT_GT(recorded->frames.size(), 120U);
+  std::set<std::uint32_t> states;  // the title, play, the quit screen
+  for (const auto& f : recorded->frames) states.insert(f.field[demo::kShellField]);
+  EXPECT_GE(states.size(), 3U) << "the recorded run never reached play";
+
+  // The real binary, paced, on the renderer it was recorded with.
+  auto play = start({"--play", path("game.vmdemo"), "--digest", path("played.digest")}, "play.log");
+  ASSERT_EQ(play->wait_exit(120), std::optional<int>(0)) << text("play.log");
+  // The other renderer, as fast as it goes.
+  auto timed = start({"--timedemo", path("game.vmdemo"), "--renderer", "software", "--digest", path("timed.digest")},
+                     "timed.log");
+  ASSERT_EQ(timed->wait_exit(120), std::optional<int>(0)) << text("timed.log");
+  EXPECT_NE(text("timed.log").find("timedemo: "), std::string::npos) << text("timed.log");
+  // And headless, here.
+  const auto read = demo::load_demo(path("game.vmdemo"), shell::kGameVersion);
+  ASSERT_TRUE(read.demo) << read.error;
+  platform::HeadlessBackend headless;
+  const demo::DigestLog here = shell::replay(headless, *read.demo, platform::Driver::OpenGL);
+
+  for (const char* name : {"played.digest", "timed.digest"}) {
+    const auto other = demo::DigestLog::load(path(name));
+    ASSERT_TRUE(other) << name;
+    EXPECT_EQ(demo::first_difference(*recorded, *other), "") << name;
+  }
+  EXPECT_EQ(demo::first_difference(*recorded, here), "") << "headless";
+}
+
+}  // namespace

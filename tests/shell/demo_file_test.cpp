@@ -1,0 +1,174 @@
+// The demo file: what is written reads back the same, a recording cut short
+// plays up to its last whole frame, and every kind of bad file is refused
+// with a message, never read past its end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "shell/demo/demo_file.h"
+#include "support/headless_game.h"
+
+namespace {
+
+using namespace vaultmire::demo;
+
+Demo sample_demo(int frames) {
+  Demo d;
+  d.game_version = "1.0";
+  d.seed = 123456;
+  d.keys_file = std::vector<std::uint8_t>{41, 0, 0, 0, 37, 0, 0, 0};
+  for (int i = 0; i < frames; ++i) {
+    Frame f;
+    f.set_key(37 + i % 4, true);
+    f.set_key(250, i % 7 == 0);
+    f.mouse_x = i * 3 - 5;
+    f.mouse_y = 700 - i;
+    f.set_button(1, i % 5 == 0);
+    f.clock = {1000 + 16 * i};
+    if (i % 11 == 0) f.clock.push_back(1001 + 16 * i);
+    f.close = {false};
+    d.frames.push_back(f);
+  }
+  d.frames.back().close = {true};
+  d.finished = true;
+  return d;
+}
+
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(DemoFile, WhatTheWriterWritesReadsBackTheSame) {
+  vmtest::TempDir dir;
+  const Demo want = sample_demo(300);
+  Writer w;
+  ASSERT_TRUE(w.open(dir.path() / "a.vmdemo"));
+  w.begin(want.seed, want.game_version, want.keys_file);
+  for (const Frame& f : want.frames) w.add_frame(f);
+  ASSERT_TRUE(w.finish());
+  const ReadResult got = load_demo(dir.path() / "a.vmdemo", "1.0");
+  ASSERT_TRUE(got.demo) << got.error;
+  EXPECT_EQ(*got.demo, want);
+  // The same demo encoded in one go reads the same too, also with no keys.dat.
+  Demo no_keys = want;
+  no_keys.keys_file.reset();
+  EXPECT_EQ(*decode_demo(encode_demo(no_keys)).demo, no_keys);
+}
+
+// A kill leaves the file as the last frame written left it; any cut inside
+// the last frame's bytes loses that frame only.
+TEST(DemoFile, ARecordingCutShortPlaysUpToItsLastWholeFrame) {
+  vmtest::TempDir dir;
+  const Demo want = sample_demo(40);
+  const auto file = dir.path() / "cut.vmdemo";
+  Writer w;
+  ASSERT_TRUE(w.open(file));
+  w.begin(want.seed, want.game_version, want.keys_file);
+  std::vector<std::size_t> size_after;  // file size after each frame
+  for (const Frame& f : want.frames) {
+    w.add_frame(f);
+    size_after.push_back(file_bytes(file).size());
+  }
+  const std::vector<std::uint8_t> killed = file_bytes(file);  // before finish: as a kill leaves it
+  for (std::size_t n : {std::size_t{1}, std::size_t{17}, std::size_t{40}}) {
+    const auto bytes = std::span(killed).first(size_after[n - 1]);
+    const ReadResult got = decode_demo(bytes);
+    ASSERT_TRUE(got.demo) << n << ": " << got.error;
+    EXPECT_FALSE(got.demo->finished);
+    ASSERT_EQ(got.demo->frames.size(), n);
+    EXPECT_EQ(got.demo->frames.back(), want.frames[n - 1]);
+  }
+  // Every shorter cut reads as the frames written whole before it (the last
+  // may be whole before its flush marker is) or is refused inside the
+  // header; never past the end: the sanitizers watch.
+  for (std::size_t cut = 0; cut < killed.size(); ++cut) {
+    const ReadResult got = decode_demo(std::span(killed).first(cut));
+    if (!got.demo) continue;
+    std::size_t whole = 0;
+    while (whole < size_after.size() && size_after[whole] <= cut) ++whole;
+    EXPECT_GE(got.demo->frames.size(), whole) << cut;
+    EXPECT_LE(got.demo->frames.size(), whole + 1) << cut;
+    EXPECT_TRUE(std::equal(got.demo->frames.begin(), got.demo->frames.end(), want.frames.begin())) << cut;
+  }
+  w.finish();
+}
+
+TEST(DemoFile, BadFilesAreRefusedWithAMessage) {
+  const std::vector<std::uint8_t> good = encode_demo(sample_demo(50));
+  const std::size_t header = 8 + 4 + 4 + 4 + 4 + 2 + 3 + 4 + 8;
+  auto changed = [&](std::size_t at, std::uint8_t v) {
+    auto b = good;
+    b[at] = v;
+    return b;
+  };
+  auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.end() - static_cast<std::ptrdiff_t>(n)); };
+  auto longer = good;
+  longer.push_back(0);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty", {}, "empty"},
+      {"foreign (a PNG)", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0}, "not a Vaultmire demo"},
+      {"mark only", std::vector<std::uint8_t>(good.begin(), good.begin() + 8), "cut short"},
+      {"another format", changed(8, 9), "format 9"},
+      {"cut inside the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30), "header"},
+      {"damaged header", changed(27, 'X'), "damaged header"},
+      {"damaged frame data", changed(header + 40, static_cast<std::uint8_t>(good[header + 40] ^ 0x55)), "damaged"},
+      {"finished but truncated", cut(9), "truncated"},
+      {"bytes after the end", longer, "after the end"},
+  };
+  for (const Case& c : cases) {
+    const ReadResult got = decode_demo(c.bytes);
+    EXPECT_FALSE(got.demo) << c.what;
+    EXPECT_NE(got.error.find(c.says), std::string::npos) << c.what << ": " << got.error;
+  }
+  // Flipping any single byte is either caught or changes nothing.
+  const Demo want = sample_demo(50);
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    const ReadResult got = decode_demo(changed(i, static_cast<std::uint8_t>(good[i] ^ 0xFF)));
+    if (got.demo) {
+      EXPECT_EQ(*got.demo, want) << "byte " << i;
+    }
+  }
+}
+
+TEST(DemoFile, ADemoOfAnotherVersionIsRefusedNamingBoth) {
+  vmtest::TempDir dir;
+  Demo old = sample_demo(5);
+  old.game_version = "0.9";
+  write_bytes(dir.path() / "old.vmdemo", encode_demo(old));
+  const ReadResult got = load_demo(dir.path() / "old.vmdemo", "1.0");
+  EXPECT_FALSE(got.demo);
+  EXPECT_NE(got.error.find("0.9"), std::string::npos) << got.error;
+  EXPECT_NE(got.error.find("1.0"), std::string::npos) << got.error;
+  EXPECT_NE(load_demo(dir.path() / "missing.vmdemo", "1.0").error.find("no such"), std::string::npos);
+  EXPECT_FALSE(load_demo(dir.path(), "1.0").demo);  // a directory
+}
+
+TEST(DemoFile, NothingRecordedLeavesNoFileAndAnOldDemoStands) {
+  vmtest::TempDir dir;
+  {
+    Writer w;
+    ASSERT_TRUE(w.open(dir.path() / "new.vmdemo"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.vmdemo"));
+  const auto old = encode_demo(sample_demo(3));
+  write_bytes(dir.path() / "old.vmdemo", old);
+  {
+    Writer w;
+    ASSERT_TRUE(w.open(dir.path() / "old.vmdemo"));
+  }
+  EXPECT_EQ(file_bytes(dir.path() / "old.vmdemo"), old);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Recording and playback at the backend boundary: a game recorded on one
+// backend plays back to the same game, whatever the real keyboard, mouse and
+// keys.dat say; a recording cut short plays up to where it stopped; Escape
+// held for a second stops a playback; and the command line around it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "demos/demo_bot.h"
+#include "shell/command_line.h"
+#include "shell/session.h"
+#include "shell/version.h"
+
+namespace {
+
+using namespace vaultmire;
+using vmtest::DemoBot;
+
+constexpr int kShoot = 163, kRight = 39, kUp = 38, kEscape = 27, kYes = 89;
+
+// A short game: the title, a new game, turning and shooting, Escape and Y
+// back to the title, and Exit. Digests are taken after every frame.
+struct Recorded {
+  demo::DigestLog digests;
+  std::vector<std::size_t> file_size;  // after each frame
+  std::vector<std::uint8_t> killed_at_300;
+};
+
+Recorded record_game(const std::filesystem::path& file, std::optional<std::vector<std::uint8_t>> keys_file,
+                     int shoot_key) {
+  Recorded r;
+  DemoBot bot(file, 5000, std::move(keys_file));
+  bot.after_frame = [&] {
+    r.digests.frames.push_back(demo::digest_of(*bot.game));
+    if (r.digests.frames.size() == 300) {
+      std::ifstream in(file, std::ios::binary);
+      r.killed_at_300.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  };
+  bot.idle(10);
+  bot.click_menu(1);
+  for (int i = 0; i < 240; ++i) bot.frame(i % 3 == 0 ? std::set<int>{kRight, kUp} : std::set<int>{kRight});
+  for (int i = 0; i < 8; ++i) bot.tap(shoot_key);
+  bot.idle(100);
+  bot.tap(kEscape);
+  bot.tap(kYes);
+  bot.idle(20);
+  bot.click_menu(4);
+  EXPECT_TRUE(bot.ended);
+  return r;
+}
+
+demo::Demo read(const std::filesystem::path& file) {
+  auto got = demo::load_demo(file, shell::kGameVersion);
+  EXPECT_TRUE(got.demo) << got.error;
+  return got.demo ? *got.demo : demo::Demo{};
+}
+
+TEST(DemoPlayback, PlaysTheRecordedGameFrameForFrameWhateverTheRealInputSays) {
+  vmtest::TempDir dir;
+  const Recorded rec = record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
+  ASSERT_GT(rec.digests.frames.size(), 400U);
+  const demo::Demo d = read(dir.path() / "a.vmdemo");
+  EXPECT_TRUE(d.finished);
+  platform::HeadlessBackend quiet;
+  EXPECT_EQ(demo::first_difference(rec.digests, shell::replay(quiet, d, platform::Driver::Direct3D7)), "");
+  // Keys, buttons and a close request on the real backend change nothing.
+  platform::HeadlessBackend busy;
+  busy.keys_held = {kShoot, 37, 40, 89};
+  busy.buttons_held[1] = true;
+  busy.mouse_at_x = 300;
+  busy.close_request = true;
+  EXPECT_EQ(demo::first_difference(rec.digests, shell::replay(busy, d, platform::Driver::OpenGL)), "");
+}
+
+TEST(DemoPlayback, KeysDatTravelsWithTheDemo) {
+  vmtest::TempDir dir;
+  // Player 1 shoots with K in this keys.dat; the playback's own folder has none.
+  std::vector<std::uint8_t> keys;
+  auto put = [&](int v) {
+    for (int i = 0; i < 4; ++i) keys.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+  };
+  put(41);
+  for (int v : {37, 38, 39, 40, 75, 161, 13, 189, 65, 87, 68, 83, 81, 220, 9, 20}) put(v);
+  const Recorded rec = record_game(dir.path() / "k.vmdemo", keys, 75);
+  const demo::Demo d = read(dir.path() / "k.vmdemo");
+  ASSERT_TRUE(d.keys_file);
+  EXPECT_EQ(*d.keys_file, keys);
+  platform::HeadlessBackend backend;
+  EXPECT_EQ(demo::first_difference(rec.digests, shell::replay(backend, d, platform::Driver::Direct3D7)), "");
+}
+
+TEST(DemoPlayback, AKilledRecordingPlaysUpToItsLastWholeFrame) {
+  vmtest::TempDir dir;
+  const Recorded rec = record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
+  std::ofstream(dir.path() / "killed.vmdemo", std::ios::binary)
+      .write(reinterpret_cast<const char*>(rec.killed_at_300.data()),
+             static_cast<std::streamsize>(rec.killed_at_300.size()));
+  const demo::Demo d = read(dir.path() / "killed.vmdemo");
+  EXPECT_FALSE(d.finished);
+  platform::HeadlessBackend backend;
+  demo::DigestLog played = shell::replay(backend, d, platform::Driver::Direct3D7);
+  // The frames written by then: the game's own, up to the last one.
+  ASSERT_GE(played.frames.size(), 295U);
+  ASSERT_LE(played.frames.size(), 300U);
+  demo::DigestLog expected = rec.digests;
+  expected.frames.resize(played.frames.size());
+  EXPECT_EQ(demo::first_difference(expected, played), "");
+}
+
+TEST(DemoPlayback, EscapeHeldForASecondStopsAPlayback) {
+  vmtest::TempDir dir, own;
+  record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
+  shell::Options o;
+  o.mode = shell::Options::Mode::Play;
+  o.demo_file = (dir.path() / "a.vmdemo").string();
+  shell::SessionFiles files;
+  ASSERT_EQ(shell::open_session_files(o, files), "");
+  platform::HeadlessBackend backend;
+  backend.keys_held = {kEscape};
+  demo::DigestLog played;
+  EXPECT_EQ(shell::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}, &played), 0);
+  // Paced at 60 frames a second on the virtual clock: about one second.
+  EXPECT_GE(played.frames.size(), 55U);
+  EXPECT_LE(played.frames.size(), 65U);
+  EXPECT_FALSE(std::filesystem::exists(own.path() / "keys.dat"));  // the player's folder is left alone
+}
+
+TEST(CommandLine, OptionsAndMistakes) {
+  using Mode = shell::Options::Mode;
+  struct Case {
+    std::vector<std::string_view> args;
+    Mode mode;
+    const char* error;  // part of the message, "" for none
+  };
+  const Case cases[] = {
+      {{}, Mode::Normal, ""},
+      {{"--help"}, Mode::Help, ""},
+      {{"--record", "a.vmdemo"}, Mode::Record, ""},
+      {{"--play", "a.vmdemo", "--renderer", "software"}, Mode::Play, ""},
+      {{"--timedemo", "a.vmdemo", "--digest", "d"}, Mode::Timedemo, ""},
+      {{"--renderer", "opengl"}, Mode::Normal, ""},
+      {{"--fullscreen"}, Mode::Normal, "unknown option '--fullscreen'"},
+      {{"--play"}, Mode::Normal, "--play needs a file"},
+      {{"--renderer", "d3d"}, Mode::Normal, "unknown renderer 'd3d'"},
+      {{"--play", "a", "--record", "b"}, Mode::Play, "choose one"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = shell::parse_command_line(c.args);
+    if (c.error[0] == '\0') {
+      EXPECT_EQ(parsed.error, "");
+      EXPECT_EQ(parsed.options.mode, c.mode);
+    } else {
+      EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+      EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    }
+  }
+  const auto full = shell::parse_command_line(std::vector<std::string_view>{"--play", "x", "--renderer", "software"});
+  EXPECT_EQ(full.options.demo_file, "x");
+  EXPECT_EQ(full.options.renderer, platform::Driver::Direct3D7);
+  for (const char* option : {"--record", "--play", "--timedemo", "--renderer", "--digest"})
+    EXPECT_NE(shell::usage_text().find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, TimedemoSummary) {
+  std::vector<double> ms(100, 10.0);
+  ms[99] = 50.0;
+  ms[98] = 20.0;
+  EXPECT_EQ(shell::timedemo_summary(ms),
+            "timedemo: 100 frames, 1.05 s, 95.2 fps; frame ms p50 10.00 p95 10.00 p99 20.00 worst 50.00");
+}
+
+}  // namespace
