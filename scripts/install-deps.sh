@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libx11-dev
+  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick
   libcairo2-dev libfreetype-dev

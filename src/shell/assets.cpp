@@ -44,6 +44,9 @@ void set_mask(platform::Platform& p, int mask) { p.set_mask_color(mask >> 16 & 0
 
 // Loads the rows in order, switching the mask colour only where it changes.
 void load_rows(platform::Platform& p, const std::vector<ImageRow>& rows, int mask_in_force) {
+  std::vector<std::string> names;
+  for (const ImageRow& row : rows) names.push_back("incbin::" + std::string(row.file));
+  p.decode_ahead(names);
   for (const ImageRow& row : rows) {
     if (row.mask != mask_in_force) {
       set_mask(p, row.mask);

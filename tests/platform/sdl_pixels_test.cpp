@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "shell/platform/platform.h"
 #include "shell/platform/sdl_backend.h"
+#include "shell/frame_loop.h"
+#include "support/frame_replay.h"
 #include "support/headless_game.h"
+#include "support/heavy_scene.h"
 #include "support/media.h"
 
 using vaultmire::platform::Blend;
@@ -157,6 +161,57 @@ TEST_P(SdlPixels, ScaledKeyedPicturesShowNoKeyColour) {
     EXPECT_EQ(tinted, 0) << "scale " << d.scale << ", rotation " << d.rotation;
   }
 }
+
+// Whole frames of the game through each driver: apart from the edges of
+// turned and smoothed pictures, the software driver shows what OpenGL shows.
+class SdlDrivers : public ::testing::TestWithParam<const char*> {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+TEST_P(SdlDrivers, TheSoftwareDriverDrawsWhatOpenGLDraws) {
+  vmtest::HeadlessGame hg;
+  hg.platform.open_window(1024, 768, 32, 60);
+  if (std::string_view(GetParam()) == "HeavyPlay") {
+    vmtest::set_up_heavy_scene(*hg.game);
+  } else {
+    vaultmire::shell::load_game_assets(*hg.game);
+  }
+  vaultmire::shell::run_frame(*hg.game);
+  vmtest::FrameReplay<vmtest::BackendTarget> replay(hg.platform, hg.backend.last_frame());
+  auto frame_of = [&](Driver driver) {
+    vaultmire::platform::SdlBackend backend;
+    vaultmire::platform::WindowRequest request{1024, 768, 0, 0, driver, "pixels"};
+    if (!backend.open_window(request)) return vaultmire::platform::Pixels{};
+    vmtest::BackendTarget target{backend};
+    replay.upload(target);
+    replay.draw(target);
+    return backend.read_frame();
+  };
+  const auto software = frame_of(Driver::Direct3D7);
+  const auto gl = frame_of(Driver::OpenGL);
+  ASSERT_FALSE(software.rgba.empty());
+  if (gl.rgba.empty()) GTEST_SKIP() << "OpenGL not available offscreen";
+  std::size_t off = 0, total_error = 0;
+  for (std::size_t i = 0; i < software.rgba.size(); i += 4) {
+    int worst = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const int d = std::abs(software.rgba[i + c] - gl.rgba[i + c]);
+      worst = std::max(worst, d);
+      total_error += static_cast<std::size_t>(d);
+    }
+    off += worst > 2;
+  }
+  const std::size_t pixels = software.rgba.size() / 4;
+  EXPECT_LT(off, pixels / 25) << "pixels off by more than 2 levels";
+  EXPECT_LT(total_error, pixels * 3) << "more than one level off on average";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SdlDrivers, ::testing::Values("HeavyPlay", "TitleMenu"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlPixels, ::testing::Values(Driver::Direct3D7, Driver::OpenGL),
                          [](const auto& info) { return info.param == Driver::OpenGL ? "OpenGL" : "Software"; });

@@ -35,6 +35,7 @@ class ForwardingBackend : public platform::Backend {
   void clear(platform::Rgb color) override { inner_.clear(color); }
   void present(int hertz) override { inner_.present(hertz); }
   int upload_image(const platform::Pixels& p, bool filtered) override { return inner_.upload_image(p, filtered); }
+  bool upload_copies_pixels() const override { return inner_.upload_copies_pixels(); }
   void release_image(int texture) override { inner_.release_image(texture); }
   void draw(const platform::DrawCall& call, int texture) override { inner_.draw(call, texture); }
   void set_font(int texture, int w, int h) override { inner_.set_font(texture, w, h); }

@@ -68,6 +68,9 @@ class Backend {
   virtual void clear(Rgb color) = 0;
   virtual void present(int hertz) = 0;
   virtual int upload_image(const Pixels& pixels, bool filtered) = 0;  // backend texture id
+  // True when an uploaded picture needs the caller's pixels no more: the
+  // shared layer then lets them go.
+  virtual bool upload_copies_pixels() const { return false; }
   virtual void release_image(int texture) = 0;
   virtual void draw(const DrawCall& call, int texture) = 0;
   // The font atlas used by text draws: 16 x 16 cells of `cell_w` x `cell_h`.

@@ -1,8 +1,11 @@
 #include "shell/platform/platform.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "shell/embedded.h"
 #include "shell/platform/png_decode.h"
@@ -14,7 +17,9 @@ namespace vaultmire::platform {
 namespace fs = std::filesystem;
 
 struct Platform::ImageEntry {
-  Pixels pixels;
+  Pixels pixels;  // width and height always; the texels until a backend has its own copy
+  std::span<const unsigned char> png;  // embedded bytes to decode again, empty for others
+  Rgb mask_color;                      // in force when it was loaded
   bool filtered = false;
   int texture = 0;
   int cell_w = 0, cell_h = 0;
@@ -58,7 +63,7 @@ bool Platform::open_window(int width, int height, int depth, int hertz) {
   next_present_ms_ = backend_.now_ms();
   // Textures belong to a window's renderer: give the new one every picture.
   for (auto& entry : images_) {
-    if (entry) entry->texture = backend_.upload_image(entry->pixels, entry->filtered);
+    if (entry) upload(*entry);
   }
   upload_font();
   return true;
@@ -148,27 +153,82 @@ int Platform::load_image(std::string_view name, int flags) {
 
 int Platform::load_image_strip(std::string_view name, int cell_w, int cell_h, int first, int count, int flags) {
   const auto embedded = shell::embedded_name_of(name);
-  const auto bytes = embedded ? shell::embedded_file(*embedded) : std::nullopt;
-  return bytes ? load_image_png(*bytes, cell_w, cell_h, first, count, flags) : 0;
+  if (!embedded) return 0;
+  if (const auto ahead = decoded_ahead_.find(*embedded); ahead != decoded_ahead_.end()) {
+    DecodedPng decoded = std::move(ahead->second);
+    decoded_ahead_.erase(ahead);
+    return add_image(std::move(decoded), shell::embedded_file(*embedded).value_or(std::span<const unsigned char>{}),
+                     cell_w, cell_h, first, count, flags);
+  }
+  const auto bytes = shell::embedded_file(*embedded);
+  if (!bytes) return 0;
+  auto decoded = decode_png(*bytes);
+  return decoded ? add_image(std::move(*decoded), *bytes, cell_w, cell_h, first, count, flags) : 0;
 }
 
 int Platform::load_image_png(std::span<const unsigned char> png, int cell_w, int cell_h, int first, int count,
                              int flags) {
   auto decoded = decode_png(png);
-  if (!decoded) return 0;
+  return decoded ? add_image(std::move(*decoded), {}, cell_w, cell_h, first, count, flags) : 0;
+}
+
+// libpng keeps no state between pictures: each thread decodes its own share,
+// into pixels this thread allocated.
+void Platform::decode_ahead(const std::vector<std::string>& names) {
+  decoded_ahead_.clear();
+  std::vector<std::pair<std::string, PngDecoding>> work;
+  for (const std::string& name : names) {
+    const auto embedded = shell::embedded_name_of(name);
+    const auto bytes = embedded ? shell::embedded_file(*embedded) : std::nullopt;
+    if (bytes) work.emplace_back(std::string(*embedded), PngDecoding(*bytes));
+  }
+  std::vector<char> decoded(work.size(), 0);
+  const std::size_t threads = std::min<std::size_t>(4, std::max<std::size_t>(std::thread::hardware_concurrency(), 1));
+  std::atomic<std::size_t> next{0};
+  auto decode_some = [&] {
+    for (std::size_t i = next++; i < work.size(); i = next++) decoded[i] = work[i].second.finish() ? 1 : 0;
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(decode_some);
+  decode_some();
+  for (std::thread& t : helpers) t.join();
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    if (decoded[i] != 0) decoded_ahead_.emplace(work[i].first, std::move(work[i].second.result()));
+  }
+}
+
+int Platform::add_image(DecodedPng decoded, std::span<const unsigned char> embedded_png, int cell_w, int cell_h,
+                        int first, int count, int flags) {
   auto entry = std::make_unique<ImageEntry>();
-  entry->pixels = std::move(decoded->pixels);
-  if (!decoded->has_alpha) apply_mask(entry->pixels, mask_color_);
-  bleed_into_transparent(entry->pixels);
+  entry->pixels = std::move(decoded.pixels);
+  entry->png = embedded_png;
+  entry->mask_color = mask_color_;
+  finish_pixels(entry->pixels, decoded.has_alpha, mask_color_);
   entry->filtered = flags == kFlagDefaults;
   const bool strip = cell_w > 0 && cell_h > 0;
   entry->cell_w = strip ? cell_w : entry->pixels.width;
   entry->cell_h = strip ? cell_h : entry->pixels.height;
   entry->first = strip ? std::max(first, 0) : 0;
   entry->count = strip ? std::max(count, 1) : 1;
-  entry->texture = window_open_ ? backend_.upload_image(entry->pixels, entry->filtered) : 0;
+  if (window_open_) upload(*entry);
   images_.push_back(std::move(entry));
   return static_cast<int>(images_.size());
+}
+
+// Hands the picture to the backend. A backend with its own copy lets the
+// texels go when the embedded file can give them again for another window.
+void Platform::upload(ImageEntry& entry) {
+  if (entry.pixels.rgba.empty() && !entry.png.empty()) {
+    auto decoded = decode_png(entry.png);
+    if (!decoded) return;
+    entry.pixels = std::move(decoded->pixels);
+    finish_pixels(entry.pixels, decoded->has_alpha, entry.mask_color);
+  }
+  entry.texture = backend_.upload_image(entry.pixels, entry.filtered);
+  if (backend_.upload_copies_pixels() && !entry.png.empty()) {
+    entry.pixels.rgba.clear();
+    entry.pixels.rgba.shrink_to_fit();
+  }
 }
 
 Platform::ImageEntry* Platform::image_entry(int image) {
@@ -207,7 +267,12 @@ int Platform::image_height(int image) const {
 
 const Pixels* Platform::image_pixels(int image) const {
   const ImageEntry* e = image_entry(image);
-  return e ? &e->pixels : nullptr;
+  return e != nullptr && !e->pixels.rgba.empty() ? &e->pixels : nullptr;
+}
+
+bool Platform::image_filtered(int image) const {
+  const ImageEntry* e = image_entry(image);
+  return e != nullptr && e->filtered;
 }
 
 void Platform::free_handle(int image) {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +19,7 @@
 
 #include "shell/platform/backend.h"
 #include "shell/platform/draw_types.h"
+#include "shell/platform/png_decode.h"
 #include "shell/platform/random.h"
 
 namespace vaultmire::platform {
@@ -81,14 +84,19 @@ class Platform {
   int load_image_strip(std::string_view name, int cell_w, int cell_h, int first, int count, int flags);
   // The same from PNG bytes in memory (the named loads end here).
   int load_image_png(std::span<const unsigned char> png, int cell_w, int cell_h, int first, int count, int flags);
+  // Decodes these embedded pictures ("incbin::NAME") at once, on a few
+  // threads, for the loads that follow; each decoded picture serves one load.
+  void decode_ahead(const std::vector<std::string>& names);
   void set_mask_color(int r, int g, int b) { mask_color_ = {r, g, b}; }
   void center_handle(int image);
   void set_handle(int image, float x, float y);
   int image_width(int image) const;
   int image_height(int image) const;
   void free_handle(int image);
-  // The decoded pixels of a picture as masked at load time (tests, tools).
+  // The decoded pixels of a picture as masked at load time (tests, tools);
+  // null once a backend with its own copy has them.
   const Pixels* image_pixels(int image) const;
+  bool image_filtered(int image) const;
 
   // Drawing.
   void draw_image(int image, float x, float y, int frame);
@@ -184,6 +192,9 @@ class Platform {
     Rect clip;
   };
 
+  int add_image(DecodedPng decoded, std::span<const unsigned char> embedded_png, int cell_w, int cell_h, int first,
+                int count, int flags);
+  void upload(ImageEntry& entry);
   ImageEntry* image_entry(int image);
   const ImageEntry* image_entry(int image) const;
   void upload_font();
@@ -206,6 +217,7 @@ class Platform {
   Rgb mask_color_{0, 0, 0};
   DrawState state_;
   std::vector<std::unique_ptr<ImageEntry>> images_;  // handle - 1
+  std::map<std::string, DecodedPng, std::less<>> decoded_ahead_;  // by embedded name
   std::vector<std::unique_ptr<Stream>> streams_;     // handle - 1
   std::vector<Timer> timers_;                        // handle - 1
   double next_present_ms_ = 0;

@@ -7,22 +7,48 @@
 
 namespace vaultmire::platform {
 
-std::optional<DecodedPng> decode_png(std::span<const unsigned char> bytes) {
-  png_image image;
+struct PngDecoding::State {
+  png_image image{};
+  bool started = false;
+  DecodedPng out;
+};
+
+PngDecoding::PngDecoding(std::span<const unsigned char> bytes) : state_(std::make_unique<State>()) {
+  png_image& image = state_->image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return std::nullopt;
-  DecodedPng out;
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return;
+  state_->started = true;
+  DecodedPng& out = state_->out;
   out.has_alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = PNG_FORMAT_RGBA;
   out.pixels.width = static_cast<int>(image.width);
   out.pixels.height = static_cast<int>(image.height);
   out.pixels.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, out.pixels.rgba.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return out;
+}
+
+PngDecoding::~PngDecoding() {
+  if (state_ && state_->started) png_image_free(&state_->image);
+}
+
+PngDecoding::PngDecoding(PngDecoding&&) noexcept = default;
+PngDecoding& PngDecoding::operator=(PngDecoding&&) noexcept = default;
+
+bool PngDecoding::started() const { return state_ && state_->started; }
+
+bool PngDecoding::finish() {
+  if (!started()) return false;
+  const bool ok = png_image_finish_read(&state_->image, nullptr, state_->out.pixels.rgba.data(), 0, nullptr) != 0;
+  state_->started = false;  // finish_read frees libpng's state either way
+  return ok;
+}
+
+DecodedPng& PngDecoding::result() { return state_->out; }
+
+std::optional<DecodedPng> decode_png(std::span<const unsigned char> bytes) {
+  PngDecoding decoding(bytes);
+  if (!decoding.finish()) return std::nullopt;
+  return std::move(decoding.result());
 }
 
 void apply_mask(Pixels& pixels, Rgb key) {
@@ -59,6 +85,11 @@ void bleed_into_transparent(Pixels& pixels) {
       queue.push_back(n);
     }
   }
+}
+
+void finish_pixels(Pixels& pixels, bool has_alpha, Rgb key) {
+  if (!has_alpha) apply_mask(pixels, key);
+  bleed_into_transparent(pixels);
 }
 
 }  // namespace vaultmire::platform

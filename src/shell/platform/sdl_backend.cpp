@@ -1,6 +1,10 @@
 #include "shell/platform/sdl_backend.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -34,6 +38,13 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const Pixels& pixels, const st
   return t;
 }
 
+// The frame clock: CLOCK_MONOTONIC, the clock clock_nanosleep can wait on.
+std::int64_t monotonic_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // SDL falls back to its invisible offscreen driver when no display answers;
 // a player would be left with a game nobody can see. Tests ask for it by name.
 bool real_display() {
@@ -49,8 +60,7 @@ SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads: the keyboard alone
-  start_counter_ = SDL_GetPerformanceCounter();
-  counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  start_ns_ = monotonic_ns();
   mix_ = std::make_unique<SdlMix>();
 }
 
@@ -70,13 +80,8 @@ bool SdlBackend::open_window(const WindowRequest& request) {
     failure_ = {true, "no display to open a window on (is DISPLAY set?)"};
     return false;
   }
-  const char* driver = request.driver == Driver::OpenGL ? "opengl" : "software";
-  const int index = render_driver_index(driver);
-  if (index < 0) {
-    failure_.reason = std::string("SDL has no ") + driver + " renderer";
-    return false;
-  }
-  if (!create_window_and_renderer(request, index)) {
+  const bool opened = request.driver == Driver::Direct3D7 ? create_cpu_window(request) : create_gl_window(request);
+  if (!opened) {
     close_window();
     return false;
   }
@@ -89,10 +94,36 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   buttons_ = 0;
   focused_ = true;
   game_window_ = request.depth != 0;
-  SDL_SetRenderTarget(renderer_, target_);
+  // The GL frame is drawn at its own size and scaled into the window once a
+  // present. Drawing straight into a window of the frame's size would save
+  // that copy, but costs llvmpipe some 60 MB more.
+  if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, target_);
   clip_ = {-1, -1, -1, -1};
   update_letterbox();
   pump_events();
+  return true;
+}
+
+bool SdlBackend::create_gl_window(const WindowRequest& request) {
+  const int index = render_driver_index("opengl");
+  if (index < 0) {
+    failure_.reason = "SDL has no opengl renderer";
+    return false;
+  }
+  return create_window_and_renderer(request, index);
+}
+
+// The software driver: a plain window whose surface takes our frame.
+bool SdlBackend::create_cpu_window(const WindowRequest& request) {
+  SdlCpuRenderer::prepare_window_surface();
+  const Uint32 flags = request.depth == 0 ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
+                             request.height, flags);
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+    failure_.reason = SDL_GetError();
+    return false;
+  }
+  cpu_ = std::make_unique<SdlCpuRenderer>(window_, request.width, request.height, default_thread_count());
   return true;
 }
 
@@ -139,7 +170,9 @@ void SdlBackend::close_window() {
     t = {};
   }
   textures_.clear();
+  quads_ = {};
   font_texture_ = 0;
+  cpu_.reset();
   if (target_ != nullptr) SDL_DestroyTexture(target_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -214,6 +247,7 @@ bool SdlBackend::cursor_position(int& x, int& y) {
 }
 
 std::string SdlBackend::renderer_name() const {
+  if (cpu_) return "pixman";
   SDL_RendererInfo info;
   if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
   return info.name;
@@ -318,7 +352,10 @@ void SdlBackend::follow_cursor() {
 // --- Frame -----------------------------------------------------------------------
 
 void SdlBackend::clear(Rgb color) {
+  if (cpu_) cpu_->compositor().clear(color);
   if (renderer_ == nullptr) return;
+  quads_.vertices.clear();  // nothing drawn before a clear can show
+  quads_.indices.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {-1, -1, -1, -1};
   SDL_SetRenderDrawColor(renderer_, clamp_byte(color.r), clamp_byte(color.g), clamp_byte(color.b), 255);
@@ -326,7 +363,14 @@ void SdlBackend::clear(Rgb color) {
 }
 
 void SdlBackend::present(int) {
+  if (cpu_) {
+    update_letterbox();  // the window manager may resize the window at any time
+    cpu_->present(letterbox_);
+    pump_events();
+    return;
+  }
   if (renderer_ == nullptr) return;
+  flush_quads();
   SDL_SetRenderTarget(renderer_, nullptr);
   update_letterbox();  // the window manager may resize the window at any time
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -341,26 +385,52 @@ void SdlBackend::present(int) {
 }
 
 int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
+  if (cpu_ && pixels.width > 0 && pixels.height > 0) return cpu_->compositor().add_picture(pixels, filtered);
   if (renderer_ == nullptr || pixels.width <= 0 || pixels.height <= 0) return 0;
   Texture t;
   t.live = true;
+  t.width = pixels.width;
+  t.height = pixels.height;
+  t.filtered = filtered;
   t.plain = make_texture(renderer_, pixels, pixels.rgba, filtered);
-  std::vector<std::uint8_t> copy = pixels.rgba;
-  for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = copy[i] >= 128 ? 255 : 0;
-  t.mask = make_texture(renderer_, pixels, copy, filtered);
-  // Multiplying by a texel blended toward white by its alpha leaves the
-  // screen unchanged where the picture is transparent.
-  for (std::size_t i = 0; i + 3 < copy.size(); i += 4) {
-    const int a = pixels.rgba[i + 3];
-    for (std::size_t c = 0; c < 3; ++c) copy[i + c] = static_cast<std::uint8_t>(255 - (255 - pixels.rgba[i + c]) * a / 255);
-    copy[i + 3] = 255;
+  bool two_levels = true;
+  for (std::size_t i = 3; i < pixels.rgba.size() && two_levels; i += 4) {
+    two_levels = pixels.rgba[i] == 0 || pixels.rgba[i] == 255;
   }
-  t.shade = make_texture(renderer_, pixels, copy, filtered);
+  if (!two_levels) {
+    std::vector<std::uint8_t> copy = pixels.rgba;
+    for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = copy[i] >= 128 ? 255 : 0;
+    t.mask = make_texture(renderer_, pixels, copy, filtered);
+  }
   textures_.push_back(t);
   return static_cast<int>(textures_.size());
 }
 
+// The picture drawn over white: its colour blended toward white by its
+// alpha, opaque, so multiplying by it leaves the screen unchanged where the
+// picture is transparent.
+SDL_Texture* SdlBackend::shade_copy(Texture& t) {
+  if (t.shade != nullptr || t.plain == nullptr) return t.shade;
+  flush_quads();
+  t.shade = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
+  if (t.shade == nullptr) return nullptr;
+  SDL_SetTextureScaleMode(t.shade, t.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t.shade);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(t.plain, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.plain, 255);
+  SDL_SetTextureBlendMode(t.plain, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, t.plain, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, frame);
+  clip_ = {-1, -1, -1, -1};
+  return t.shade;
+}
+
 void SdlBackend::release_image(int texture) {
+  if (cpu_) cpu_->compositor().remove_picture(texture);
+  if (renderer_ != nullptr) flush_quads();
   if (texture < 1 || texture > static_cast<int>(textures_.size())) return;
   Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
   for (SDL_Texture* tex : {t.plain, t.mask, t.shade}) {
@@ -375,12 +445,12 @@ void SdlBackend::set_font(int texture, int cell_w, int cell_h) {
   glyph_h_ = cell_h;
 }
 
-SDL_Texture* SdlBackend::texture_for(const Texture& t, Blend blend) const {
+SDL_Texture* SdlBackend::texture_for(Texture& t, Blend blend) {
   switch (blend) {
     case Blend::Mask:
-      return t.mask;
+      return t.mask != nullptr ? t.mask : t.plain;
     case Blend::Shade:
-      return t.shade;
+      return shade_copy(t);
     default:
       return t.plain;
   }
@@ -394,38 +464,114 @@ void SdlBackend::apply_clip(const Rect& clip) {
 }
 
 void SdlBackend::draw(const DrawCall& call, int texture) {
-  if (renderer_ == nullptr || call.clip.w <= 0 || call.clip.h <= 0) return;
+  if ((renderer_ == nullptr && !cpu_) || call.clip.w <= 0 || call.clip.h <= 0) return;
   if (call.kind == DrawCall::Kind::Text) {
     draw_text(call);
     return;
   }
+  if (cpu_) {
+    cpu_->compositor().draw(call, texture);
+    return;
+  }
   if (texture < 1 || texture > static_cast<int>(textures_.size()) || call.dest.w <= 0 || call.dest.h <= 0) return;
-  SDL_Texture* tex = texture_for(textures_[static_cast<std::size_t>(texture - 1)], call.blend);
-  if (tex == nullptr) return;
-  SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
+  Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
+  SDL_Texture* tex = texture_for(t, call.blend);
+  if (tex == nullptr || !reaches_clip(call)) return;
   const bool global_alpha = call.blend == Blend::Alpha || call.blend == Blend::Light;
-  SDL_SetTextureAlphaMod(tex, global_alpha ? alpha_byte(call.alpha) : 255);
+  const Uint8 alpha = global_alpha ? alpha_byte(call.alpha) : 255;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   if (call.blend == Blend::Solid) mode = SDL_BLENDMODE_NONE;
   if (call.blend == Blend::Light) mode = SDL_BLENDMODE_ADD;
   if (call.blend == Blend::Shade) mode = SDL_BLENDMODE_MOD;
+  if (call.rotation != 0.0F || call.flip_x || call.flip_y) {
+    queue_quad(tex, t, mode, call, alpha);
+    return;
+  }
+  flush_quads();
+  SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
+  SDL_SetTextureAlphaMod(tex, alpha);
   SDL_SetTextureBlendMode(tex, mode);
   apply_clip(call.clip);
   const SDL_Rect src{call.source.x, call.source.y, call.source.w, call.source.h};
-  if (call.rotation == 0.0F && !call.flip_x && !call.flip_y) {
-    const SDL_Rect dst{call.dest.x, call.dest.y, call.dest.w, call.dest.h};
-    SDL_RenderCopy(renderer_, tex, &src, &dst);
-    return;
+  const SDL_Rect dst{call.dest.x, call.dest.y, call.dest.w, call.dest.h};
+  SDL_RenderCopy(renderer_, tex, &src, &dst);
+}
+
+namespace {
+
+// The corners of a draw on the screen: its destination turned clockwise
+// about the pivot, in the order top-left, top-right, bottom-right,
+// bottom-left of the unturned picture.
+std::array<SDL_FPoint, 4> turned_corners(const DrawCall& call) {
+  const auto x0 = static_cast<float>(call.dest.x), y0 = static_cast<float>(call.dest.y);
+  const float x1 = x0 + static_cast<float>(call.dest.w), y1 = y0 + static_cast<float>(call.dest.h);
+  const float cx = x0 + call.pivot_x, cy = y0 + call.pivot_y;
+  const double radians = call.rotation * 3.14159265358979323846 / 180.0;
+  const auto c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+  auto turn = [&](float x, float y) { return SDL_FPoint{cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c}; };
+  return {turn(x0, y0), turn(x1, y0), turn(x1, y1), turn(x0, y1)};
+}
+
+}  // namespace
+
+// Draws wholly outside their viewport never reach SDL.
+bool SdlBackend::reaches_clip(const DrawCall& call) const {
+  float left = static_cast<float>(call.dest.x), top = static_cast<float>(call.dest.y);
+  float right = left + static_cast<float>(call.dest.w), bottom = top + static_cast<float>(call.dest.h);
+  if (call.rotation != 0.0F) {
+    const auto corners = turned_corners(call);
+    left = top = 1e30F;
+    right = bottom = -1e30F;
+    for (const SDL_FPoint& p : corners) {
+      left = std::min(left, p.x), top = std::min(top, p.y), right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+    }
   }
-  const SDL_FRect dst{static_cast<float>(call.dest.x), static_cast<float>(call.dest.y),
-                      static_cast<float>(call.dest.w), static_cast<float>(call.dest.h)};
-  const SDL_FPoint pivot{call.pivot_x, call.pivot_y};
-  const int flip = (call.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (call.flip_y ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, call.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+  const Rect& c = call.clip;
+  return right > static_cast<float>(c.x) && left < static_cast<float>(c.x + c.w) && bottom > static_cast<float>(c.y) &&
+         top < static_cast<float>(c.y + c.h);
+}
+
+// Turned and mirrored draws become quads of one geometry call while the
+// texture, blend and viewport stay the same (the menus' thousand specks are
+// one call); the tint and alpha ride on the vertices.
+void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha) {
+  if (!quads_.vertices.empty() && (quads_.texture != tex || quads_.mode != mode || !(quads_.clip == call.clip)))
+    flush_quads();
+  quads_.texture = tex;
+  quads_.mode = mode;
+  quads_.clip = call.clip;
+  const float tw = static_cast<float>(std::max(t.width, 1)), th = static_cast<float>(std::max(t.height, 1));
+  float u0 = static_cast<float>(call.source.x) / tw, u1 = static_cast<float>(call.source.x + call.source.w) / tw;
+  float v0 = static_cast<float>(call.source.y) / th, v1 = static_cast<float>(call.source.y + call.source.h) / th;
+  if (call.flip_x) std::swap(u0, u1);
+  if (call.flip_y) std::swap(v0, v1);
+  const SDL_Color colour{clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b), alpha};
+  const auto corners = turned_corners(call);
+  const std::array<SDL_FPoint, 4> uv{SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  const int base = static_cast<int>(quads_.vertices.size());
+  for (std::size_t i = 0; i < 4; ++i) quads_.vertices.push_back({corners[i], colour, uv[i]});
+  for (const int i : {0, 1, 2, 0, 2, 3}) quads_.indices.push_back(base + i);
+}
+
+void SdlBackend::flush_quads() {
+  if (quads_.vertices.empty()) return;
+  SDL_SetTextureColorMod(quads_.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(quads_.texture, 255);
+  SDL_SetTextureBlendMode(quads_.texture, quads_.mode);
+  apply_clip(quads_.clip);
+  SDL_RenderGeometry(renderer_, quads_.texture, quads_.vertices.data(), static_cast<int>(quads_.vertices.size()),
+                     quads_.indices.data(), static_cast<int>(quads_.indices.size()));
+  quads_.vertices.clear();
+  quads_.indices.clear();
 }
 
 void SdlBackend::draw_text(const DrawCall& call) {
+  if (cpu_) {
+    cpu_->compositor().draw_text(call, font_texture_, glyph_w_, glyph_h_);
+    return;
+  }
   if (font_texture_ < 1 || font_texture_ > static_cast<int>(textures_.size())) return;
+  flush_quads();
   SDL_Texture* tex = textures_[static_cast<std::size_t>(font_texture_ - 1)].plain;
   if (tex == nullptr) return;
   SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
@@ -443,8 +589,10 @@ void SdlBackend::draw_text(const DrawCall& call) {
 }
 
 Pixels SdlBackend::read_frame() {
+  if (cpu_) return cpu_->compositor().read_rgba();
   Pixels out;
   if (renderer_ == nullptr) return out;
+  flush_quads();
   out.width = width_;
   out.height = height_;
   out.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
@@ -490,21 +638,21 @@ bool SdlBackend::mouse_down(int button) {
 int SdlBackend::mouse_x() { return mouse_x_; }
 int SdlBackend::mouse_y() { return mouse_y_; }
 
-double SdlBackend::now_ms() {
-  return static_cast<double>(SDL_GetPerformanceCounter() - start_counter_) * 1000.0 / counter_hz_;
-}
+double SdlBackend::now_ms() { return static_cast<double>(monotonic_ns() - start_ns_) / 1e6; }
 
-// Sleep most of the way, then spin the last stretch: SDL_Delay alone wakes a
-// millisecond or two late.
+// Sleeps to the deadline on the clock itself (no drift from relative sleeps),
+// waking a little early and spinning the last stretch: the kernel's wake-up
+// is a few tens of microseconds late.
 void SdlBackend::sleep_until(double ms) {
-  for (;;) {
-    const double left = ms - now_ms();
-    if (left <= 0) return;
-    if (left > 2.0) {
-      SDL_Delay(static_cast<Uint32>(left - 1.5));
-    } else {
-      SDL_Delay(0);
+  constexpr std::int64_t kSpinNs = 200'000;
+  const std::int64_t deadline = start_ns_ + static_cast<std::int64_t>(ms * 1e6);
+  const std::int64_t wake = deadline - kSpinNs;
+  if (monotonic_ns() < wake) {
+    const timespec at{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
+  }
+  while (monotonic_ns() < deadline) {
   }
 }
 

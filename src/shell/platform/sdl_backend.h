@@ -1,16 +1,18 @@
-// The real backend: an SDL2 window and SDL_Renderer, SDL_mixer for sound.
-// Driver OpenGL is SDL's "opengl" renderer; driver Direct3D 7 has no Linux
-// counterpart, and SDL's "software" renderer stands in for it.
+// The real backend: an SDL2 window, SDL_mixer for sound. Driver OpenGL draws
+// with SDL's "opengl" renderer; driver Direct3D 7 has no Linux counterpart,
+// and our own pixman compositor stands in for it (sdl_cpu_renderer).
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
 #include <utility>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "shell/platform/backend.h"
+#include "shell/platform/sdl_cpu_renderer.h"
 #include "shell/platform/sdl_mix.h"
 
 namespace vaultmire::platform {
@@ -36,6 +38,7 @@ class SdlBackend final : public Backend {
   void clear(Rgb color) override;
   void present(int hertz) override;
   int upload_image(const Pixels& pixels, bool filtered) override;
+  bool upload_copies_pixels() const override { return true; }
   void release_image(int texture) override;
   void draw(const DrawCall& call, int texture) override;
   void set_font(int texture, int cell_w, int cell_h) override;
@@ -67,15 +70,18 @@ class SdlBackend final : public Backend {
   // The frame drawn so far (the 1024 x 768 target), RGBA.
   Pixels read_frame() override;
   SDL_Window* window() { return window_; }
-  // The render driver in use ("opengl", "software"), empty without a window.
+  // The render driver in use ("opengl", or "pixman" for the software
+  // driver), empty without a window.
   std::string renderer_name() const;
   bool audio_open() const { return mix_->open(); }
 
  private:
   struct Texture {
     SDL_Texture* plain = nullptr;  // the picture as loaded
-    SDL_Texture* mask = nullptr;   // alpha thresholded at one half: MASK blend
-    SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend
+    SDL_Texture* mask = nullptr;   // alpha thresholded at one half: MASK blend, when plain is not
+    SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend, on first use
+    int width = 0, height = 0;
+    bool filtered = false;
     bool live = false;
   };
   // One game pad; the first plugged in drives player 1, the second player 2.
@@ -83,6 +89,17 @@ class SdlBackend final : public Backend {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
   };
+  // Turned and mirrored draws waiting to go to SDL as one geometry call.
+  struct QuadBatch {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Rect clip;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+
+  bool create_gl_window(const WindowRequest& request);
+  bool create_cpu_window(const WindowRequest& request);
   bool create_window_and_renderer(const WindowRequest& request, int driver_index);
   void pump_events();
   // Desktop keys and pads (sdl_desktop.cpp).
@@ -100,13 +117,19 @@ class SdlBackend final : public Backend {
   void follow_cursor();
   bool from_this_window(Uint32 window_id) const;
   void update_letterbox();
-  SDL_Texture* texture_for(const Texture& t, Blend blend) const;
+  SDL_Texture* texture_for(Texture& t, Blend blend);
+  SDL_Texture* shade_copy(Texture& t);
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
+  bool reaches_clip(const DrawCall& call) const;
+  void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha);
+  void flush_quads();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  QuadBatch quads_;
+  std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
   WindowFailure failure_;
   int width_ = 0, height_ = 0;
   SDL_Rect letterbox_{0, 0, 0, 0};
@@ -129,8 +152,7 @@ class SdlBackend final : public Backend {
 
   std::unique_ptr<SdlMix> mix_;
 
-  Uint64 start_counter_ = 0;
-  double counter_hz_ = 1;
+  std::int64_t start_ns_ = 0;  // the frame clock when the backend started
 };
 
 }  // namespace vaultmire::platform

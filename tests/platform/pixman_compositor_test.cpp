@@ -1,0 +1,138 @@
+// The software driver's compositor without a window: the blend recipes on
+// exact values, and whole frames of the game (the heavy play scene, the title
+// menu's specks) that come out the same in one piece on one thread as in
+// bands on four.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "shell/frame_loop.h"
+#include "shell/platform/pixman_compositor.h"
+#include "support/frame_replay.h"
+#include "support/headless_game.h"
+#include "support/heavy_scene.h"
+
+using vaultmire::platform::Blend;
+using vaultmire::platform::DrawCall;
+using vaultmire::platform::PixmanCompositor;
+using vaultmire::platform::Pixels;
+using vaultmire::platform::Rgb;
+
+namespace vmtest {
+namespace {
+
+struct CompositorTarget {
+  PixmanCompositor& c;
+  int font = 0;
+  int upload(const Pixels& p, bool filtered) { return c.add_picture(p, filtered); }
+  void set_font(int id) { font = id; }
+  void clear(Rgb colour) { c.clear(colour); }
+  void draw(const DrawCall& call, int id) {
+    if (call.kind == DrawCall::Kind::Text) {
+      c.draw_text(call, font, vaultmire::platform::kGlyphWidth, vaultmire::platform::kGlyphHeight);
+    } else {
+      c.draw(call, id);
+    }
+  }
+};
+
+std::vector<std::uint32_t> render(FrameReplay<CompositorTarget>& replay, int threads) {
+  PixmanCompositor compositor(1024, 768, threads);
+  CompositorTarget target{compositor};
+  replay.upload(target);
+  replay.draw(target);
+  compositor.flush();
+  return {compositor.frame(), compositor.frame() + 1024 * 768};
+}
+
+void expect_same_on_one_and_four_threads(const HeadlessGame& hg) {
+  FrameReplay<CompositorTarget> replay(hg.platform, hg.backend.last_frame());
+  ASSERT_GT(replay.draws().size(), 100U);
+  const auto one = render(replay, 1);
+  const auto four = render(replay, 4);
+  std::size_t lit = 0, differ = 0;
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    lit += (one[i] & 0xFFFFFFU) != 0;
+    differ += one[i] != four[i];
+  }
+  EXPECT_GT(lit, one.size() / 4) << "the scene drew next to nothing";
+  EXPECT_EQ(differ, 0U) << "pixels that differ between one thread and four";
+}
+
+TEST(PixmanCompositorThreads, TheHeavyPlaySceneIsTheSameOnOneThreadAndFour) {
+  HeadlessGame hg;
+  hg.platform.open_window(1024, 768, 32, 60);
+  set_up_heavy_scene(*hg.game);
+  vaultmire::shell::run_frame(*hg.game);
+  expect_same_on_one_and_four_threads(hg);
+}
+
+TEST(PixmanCompositorThreads, TheTitleMenusSpecksAreTheSameOnOneThreadAndFour) {
+  HeadlessGame hg;
+  hg.platform.open_window(1024, 768, 32, 60);
+  vaultmire::shell::load_game_assets(*hg.game);
+  hg.game->game_state = 0;
+  vaultmire::shell::run_frame(*hg.game);
+  expect_same_on_one_and_four_threads(hg);
+}
+
+// One 1 x 1 picture drawn over a grey screen; the pixel it lands on.
+class PixmanRecipes : public ::testing::Test {
+ protected:
+  std::uint32_t over_grey(std::array<std::uint8_t, 4> rgba, Blend blend, Rgb tint = {}, float alpha = 1) {
+    PixmanCompositor c(4, 4, 1);
+    const int id = c.add_picture({1, 1, {rgba[0], rgba[1], rgba[2], rgba[3]}}, false);
+    c.clear({100, 100, 100});
+    DrawCall call;
+    call.blend = blend;
+    call.color = tint;
+    call.alpha = alpha;
+    call.clip = {0, 0, 4, 4};
+    call.source = {0, 0, 1, 1};
+    call.dest = {1, 1, 1, 1};
+    c.draw(call, id);
+    c.flush();
+    return c.frame()[4 + 1] & 0xFFFFFFU;
+  }
+};
+
+TEST_F(PixmanRecipes, MaskThresholdsAlphaAtOneHalfExactly) {
+  EXPECT_EQ(over_grey({200, 50, 7, 128}, Blend::Mask), 0xC83207U);
+  EXPECT_EQ(over_grey({200, 50, 7, 255}, Blend::Mask, {}, 0.2F), 0xC83207U) << "no global alpha";
+  EXPECT_EQ(over_grey({200, 50, 7, 127}, Blend::Mask), 0x646464U);
+  EXPECT_EQ(over_grey({200, 50, 7, 0}, Blend::Mask), 0x646464U);
+}
+
+TEST_F(PixmanRecipes, ShadeMultipliesByTheColourBlendedTowardWhiteByAlpha) {
+  struct Case {
+    std::array<std::uint8_t, 4> rgba;
+    int r, g, b;
+  };
+  // The picture's texel toward white by its alpha: 255 - (255 - c) x a / 255,
+  // then times the grey screen.
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 100, 100, 100},
+      {{200, 50, 7, 255}, 100 * 200 / 255, 100 * 50 / 255, 100 * 7 / 255},
+      {{200, 50, 7, 128}, 100 * (255 - 55 * 128 / 255) / 255, 100 * (255 - 205 * 128 / 255) / 255,
+       100 * (255 - 248 * 128 / 255) / 255},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t got = over_grey(c.rgba, Blend::Shade);
+    EXPECT_NEAR(static_cast<int>(got >> 16U), c.r, 1);
+    EXPECT_NEAR(static_cast<int>((got >> 8U) & 255U), c.g, 1);
+    EXPECT_NEAR(static_cast<int>(got & 255U), c.b, 1);
+  }
+}
+
+TEST_F(PixmanRecipes, TintIsAColourNotACoverage) {
+  // An opaque texel tinted to half red covers the screen fully.
+  EXPECT_EQ(over_grey({200, 100, 50, 255}, Blend::Alpha, {128, 255, 0}) >> 8U, 0x6464U);
+  // Half covered by its own alpha: half the tinted colour over half the screen.
+  const std::uint32_t half = over_grey({200, 100, 50, 128}, Blend::Alpha, {128, 255, 0});
+  EXPECT_NEAR(static_cast<int>(half >> 16U), 100 / 2 + 50, 1);
+  EXPECT_NEAR(static_cast<int>((half >> 8U) & 255U), 50 + 50, 1);
+  EXPECT_NEAR(static_cast<int>(half & 255U), 50, 1);
+}
+
+}  // namespace
+}  // namespace vmtest
