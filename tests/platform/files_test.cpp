@@ -215,6 +215,16 @@ TEST(SettingsFolder, SettingsBesideAReadOnlyProgramAreReadAndTheNewOnesWrittenTo
   EXPECT_EQ(settings_folders_for("/opt/vm", true, "/x", nullptr).read_also, fs::path());
 }
 
+TEST(SettingsFolder, AnInstalledCopyIsToldByItsAppStreamEntry) {
+  vmtest::TempDir prefix;
+  fs::create_directories(prefix.path() / "bin");
+  EXPECT_FALSE(vaultmire::platform::is_installed_copy(prefix.path() / "bin"));
+  fs::create_directories(prefix.path() / "share" / "metainfo");
+  std::ofstream(prefix.path() / "share" / "metainfo" / "org.vaultmire.vaultmire.metainfo.xml") << "<component/>";
+  EXPECT_TRUE(vaultmire::platform::is_installed_copy(prefix.path() / "bin"));
+  EXPECT_FALSE(vaultmire::platform::is_installed_copy(prefix.path())) << "a build folder is not a bin folder";
+}
+
 TEST(SettingsFolder, BesideTheProgramElseTheUsersConfigFolder) {
   using vaultmire::platform::settings_dir_for;
   EXPECT_EQ(settings_dir_for("/opt/vm", true, "/x", "/home/a"), fs::path("/opt/vm"));
