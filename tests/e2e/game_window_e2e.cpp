@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -196,31 +197,37 @@ std::pair<int, int> window_corner(const vme2e::XSession& x, const std::string& w
 }
 
 // A drag moves the launcher exactly as far as the cursor moved, in one step
-// or in many, and it stops when the cursor stops.
+// or in many, and it stops when the cursor stops: on OpenGL, and on the
+// software renderer that api.dat names for the second run.
 TEST_F(GameWindow, TheLauncherFollowsADragAndStopsWithTheCursor) {
-  auto game = start_game();
-  const std::string launcher = wait_for_launcher();
-  ASSERT_FALSE(launcher.empty()) << "no launcher";
-  ASSERT_EQ(window_corner(x, launcher), std::make_pair(400, 332));
-  const auto expect_near = [&](std::pair<int, int> want, const char* what) {
-    const auto got = window_corner(x, launcher);
-    EXPECT_NEAR(got.first, want.first, 2) << what;
-    EXPECT_NEAR(got.second, want.second, 2) << what;
-  };
-  // The background below the Quit plate; the button held for the whole drag.
-  x.sh("xdotool mousemove 420 672 sleep 0.3 mousedown 1 sleep 0.5");
-  x.sh("xdotool mousemove 450 692 sleep 1.5");
-  expect_near({430, 352}, "one step of (30, 20)");
-  x.sh("sleep 1");
-  expect_near({430, 352}, "still, after the cursor stopped");
-  for (int i = 0; i < 10; ++i) x.sh("xdotool mousemove_relative -- 5 -3 sleep 0.1");
-  x.sh("sleep 1.5");
-  expect_near({480, 322}, "ten steps of (5, -3)");
-  x.sh("sleep 1");
-  expect_near({480, 322}, "still, after the small steps");
-  x.sh("xdotool mouseup 1 sleep 0.3");
-  x.click(launcher, "240 305");  // Quit still lies under the cursor's click
-  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
+  for (const int driver : {0, 1}) {
+    SCOPED_TRACE(driver == 0 ? "OpenGL" : "software");
+    std::ofstream(dir.path() / "api.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(std::array<unsigned char, 8>{0xB8, 0x08, 0, 0, static_cast<unsigned char>(driver), 0, 0, 0}.data()), 8);
+    auto game = start_game();
+    const std::string launcher = wait_for_launcher();
+    ASSERT_FALSE(launcher.empty()) << "no launcher";
+    ASSERT_EQ(window_corner(x, launcher), std::make_pair(400, 332));
+    const auto expect_near = [&](std::pair<int, int> want, const char* what) {
+      const auto got = window_corner(x, launcher);
+      EXPECT_NEAR(got.first, want.first, 2) << what;
+      EXPECT_NEAR(got.second, want.second, 2) << what;
+    };
+    // The background below the Quit plate; the button held for the whole drag.
+    x.sh("xdotool mousemove 420 672 sleep 0.3 mousedown 1 sleep 0.5");
+    x.sh("xdotool mousemove 450 692 sleep 1.5");
+    expect_near({430, 352}, "one step of (30, 20)");
+    x.sh("sleep 1");
+    expect_near({430, 352}, "still, after the cursor stopped");
+    for (int i = 0; i < 10; ++i) x.sh("xdotool mousemove_relative -- 5 -3 sleep 0.1");
+    x.sh("sleep 1.5");
+    expect_near({480, 322}, "ten steps of (5, -3)");
+    x.sh("sleep 1");
+    expect_near({480, 322}, "still, after the small steps");
+    x.sh("xdotool mouseup 1 sleep 0.3");
+    x.click(launcher, "240 305");  // Quit still lies under the cursor's click
+    EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
+  }
 }
 
 TEST_F(GameWindow, WithoutADisplayItSaysSoInOneLineAndExitsWithCode1) {
