@@ -2,6 +2,7 @@
 
 #include "frontend/key_bindings.h"
 #include "shell/game.h"
+#include "shell/marked_setting.h"
 
 namespace vaultmire::shell {
 
@@ -111,18 +112,8 @@ void held_frame(Game& game) {
 
 void apply_window_mode(Game& game) {
   platform::Platform& p = game.platform;
-  bool fullscreen = true;
-  if (game.desktop.asked_fullscreen) {
-    fullscreen = *game.desktop.asked_fullscreen;
-  } else if (p.file_kind(kWindowFile) == 1) {
-    const int stream = p.open_read(kWindowFile);
-    if (stream != 0) {
-      const bool marked = p.read_int(stream) == kWindowMark;
-      const int mode = p.read_int(stream);
-      if (marked && !p.end_of_stream(stream) && (mode == 0 || mode == 1)) fullscreen = mode == 0;
-      p.close_file(stream);
-    }
-  }
+  const auto kept = read_marked_setting(p, kWindowFile, kWindowMark, 0, 1);  // missing or damaged: full screen
+  const bool fullscreen = game.desktop.asked_fullscreen.value_or(kept.value_or(0) == 0);
   if (!fullscreen) p.set_fullscreen(false);
   game.desktop.fullscreen = p.fullscreen();
 }
@@ -131,11 +122,7 @@ void remember_window_mode(Game& game) {
   platform::Platform& p = game.platform;
   if (!p.window_open() || p.fullscreen() == game.desktop.fullscreen) return;
   game.desktop.fullscreen = p.fullscreen();
-  const int stream = p.open_write(kWindowFile);
-  if (stream == 0) return;
-  p.write_int(stream, kWindowMark);
-  p.write_int(stream, game.desktop.fullscreen ? 0 : 1);
-  p.close_file(stream);
+  write_marked_setting(p, kWindowFile, kWindowMark, game.desktop.fullscreen ? 0 : 1);
 }
 
 }  // namespace vaultmire::shell

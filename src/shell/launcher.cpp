@@ -6,34 +6,18 @@
 
 #include "shell/frame_loop.h"
 #include "shell/game.h"
+#include "shell/marked_setting.h"
 #include "shell/platform/win32_shim.h"
 
 namespace vaultmire::shell {
 
+// A file cut short, or a value other than the two drivers, keeps OpenGL.
 int read_api_settings(Game& game) {
-  platform::Platform& p = game.platform;
-  int driver_choice = 0;
-  if (p.file_kind("api.dat") != 1) return driver_choice;
-  const int stream = p.open_read("api.dat");
-  if (stream == 0) return driver_choice;
-  if (p.read_int(stream) == kApiMark) {
-    const int value = p.read_int(stream);
-    // A file cut short, or a value other than the two drivers, keeps OpenGL.
-    if (!p.end_of_stream(stream) && (value == 0 || value == 1)) driver_choice = value;
-  }
-  p.close_file(stream);
-  return driver_choice;
+  return read_marked_setting(game.platform, "api.dat", kApiMark, 0, 1).value_or(0);
 }
 
 void save_api_settings(Game& game, int driver_choice) {
-  platform::Platform& p = game.platform;
-  // No delete first: the rename on close replaces the old file in one step,
-  // so a kill at any moment leaves the old file or the new one.
-  const int stream = p.open_write("api.dat");
-  if (stream == 0) return;  // an unwritable folder: the game runs on without it
-  p.write_int(stream, kApiMark);
-  p.write_int(stream, driver_choice);
-  p.close_file(stream);
+  write_marked_setting(game.platform, "api.dat", kApiMark, driver_choice);
 }
 
 int eye_frame_for(int counter) {

@@ -25,11 +25,6 @@ pixman_color_t solid_alpha(int alpha) {
   const std::uint16_t a = level16(alpha, 255);
   return {a, a, a, a};
 }
-// Tint times alpha in each colour channel: a component-alpha mask.
-pixman_color_t tint_alpha(Rgb tint, int alpha) {
-  return {level16(byte_of(tint.r), alpha), level16(byte_of(tint.g), alpha), level16(byte_of(tint.b), alpha),
-          level16(alpha, 255)};
-}
 
 Rect intersect(const Rect& a, const Rect& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

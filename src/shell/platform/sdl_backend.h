@@ -104,7 +104,7 @@ class SdlBackend final : public Backend {
   void pump_events();
   // Desktop keys and pads (sdl_desktop.cpp).
   void window_event(const SDL_WindowEvent& e);
-  bool desktop_key(const SDL_KeyboardEvent& e);
+  void desktop_key(const SDL_KeyboardEvent& e);
   void pad_added(int device_index);
   void pad_removed(SDL_JoystickID id);
   bool pad_button(const Pad& pad, PadLayout::Button button) const;

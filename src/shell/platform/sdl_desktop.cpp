@@ -30,24 +30,19 @@ void SdlBackend::window_event(const SDL_WindowEvent& e) {
   if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
 }
 
-// Alt+Enter and PrintScreen belong to the port, not the game: true when the
-// key was one of them. Enter stays up for the game until it is released.
-bool SdlBackend::desktop_key(const SDL_KeyboardEvent& e) {
+// Alt+Enter and PrintScreen belong to the port, not the game. Enter stays up
+// for the game until it is released.
+void SdlBackend::desktop_key(const SDL_KeyboardEvent& e) {
   if (e.type == SDL_KEYUP) {
     std::erase(swallowed_, e.keysym.scancode);
-    return false;
+    return;
   }
-  if (e.repeat != 0) return false;
-  if (e.keysym.scancode == SDL_SCANCODE_PRINTSCREEN || e.keysym.sym == SDLK_PRINTSCREEN) {
-    screenshot_request_ = true;
-    return true;
-  }
+  if (e.repeat != 0) return;
+  if (e.keysym.scancode == SDL_SCANCODE_PRINTSCREEN || e.keysym.sym == SDLK_PRINTSCREEN) screenshot_request_ = true;
   if (alt_enter(e) && game_window_) {
     swallowed_.push_back(e.keysym.scancode);
     set_fullscreen(!fullscreen());
-    return true;
   }
-  return false;
 }
 
 void SdlBackend::show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
@@ -70,7 +65,6 @@ void SdlBackend::set_fullscreen(bool on) {
     SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable);
     const int times = std::max(1, std::min(usable.w / width_, usable.h / height_));
     SDL_SetWindowResizable(window_, SDL_TRUE);
-    SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, width_ * times, height_ * times);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
