@@ -32,8 +32,8 @@ void draw_copies(Game& game, int image, float x, float y) {
 
 const crew::CrewMember* viewed_member(const Game& game) {
   const int c = game.crew.current_crew;
-  if (c < 1 || c > crew::kCrewSize) return nullptr;
-  return &game.crew.crew_table[slot(c)];
+  if (!crew::valid_member(c)) return nullptr;
+  return &game.crew.crew_table[c];
 }
 
 template <typename Record>

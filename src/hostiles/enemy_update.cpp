@@ -16,12 +16,10 @@ constexpr int kAttackFrameTicks = 5;
 constexpr int kLungeFrames = 80;   // a lunge not stopped by then kills
 constexpr int kProvokedLead = 10;  // a shot brings the attack this close
 
-bool is_crew(int c) { return c >= 1 && c <= crew::kCrewSize; }
-
-crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
+crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[c]; }
 
 bool in_room(Game& game, int c, const Enemy& e) {
-  if (!is_crew(c)) return false;
+  if (!crew::valid_member(c)) return false;
   const crew::CrewMember& m = member(game, c);
   return m.room_x == e.room_x && m.room_y == e.room_y;
 }
@@ -29,8 +27,8 @@ bool in_room(Game& game, int c, const Enemy& e) {
 // Player p's crew member, 0 when the player has none (player 2 of a
 // one-player game).
 int player_member(const Game& game, int player) {
-  const int c = game.crew.player_crew[static_cast<std::size_t>(player)];
-  return is_crew(c) ? c : 0;
+  const int c = game.crew.player_crew[player];
+  return crew::valid_member(c) ? c : 0;
 }
 
 bool player_in_room(Game& game, const Enemy& e) {
@@ -151,7 +149,7 @@ void drop_painting(Game& game, crew::CrewMember& m, const Enemy& e) {
 // The lunge has run its course: the target dies. The enemy keeps it as its
 // target until its next update finds it gone.
 void kill_target(Game& game, const Enemy& e) {
-  if (e.attack_timer < e.attack_delay + kLungeFrames || !is_crew(e.target)) return;
+  if (e.attack_timer < e.attack_delay + kLungeFrames || !crew::valid_member(e.target)) return;
   const int t = e.target;
   crew::CrewMember& m = member(game, t);
   game.platform.play_sound(game.assets.die_snd[static_cast<std::size_t>(t)]);

@@ -14,8 +14,8 @@ bool is_painting(int n) { return n >= 1 && n <= world::kPaintings; }
 std::size_t slot(int n) { return static_cast<std::size_t>(n); }
 
 const crew::CrewMember* crew_member(const Game& game, int c) {
-  if (c < 1 || c > crew::kCrewSize) return nullptr;
-  return &game.crew.crew_table[slot(c)];
+  if (!crew::valid_member(c)) return nullptr;
+  return &game.crew.crew_table[c];
 }
 
 bool lies_with(const world::Painting& painting, const crew::CrewMember* m) {

@@ -34,8 +34,8 @@ void update_hum(Game& game) {
   // player's run must not start the hum again.
   if (game.game_state != 1) return;
   const int c = game.crew.player_crew[1];
-  if (c < 1 || c > crew::kCrewSize) return;
-  const crew::CrewMember& m = game.crew.crew_table[static_cast<std::size_t>(c)];
+  if (!crew::valid_member(c)) return;
+  const crew::CrewMember& m = game.crew.crew_table[c];
   AmbientState& a = game.ambient;
   a.hum_index = hum_index_for(game.world.map.at(m.room_x, m.room_y).room_id, a.hum_index);
   if (m.dead == 0) {

@@ -96,9 +96,8 @@ void minimap_key(Game& game) {
 }
 
 void draw_minimap(Game& game, int player) {
-  if (player < 1 || player > 2) return;
-  const int c = game.crew.player_crew[static_cast<std::size_t>(player)];
-  if (!valid_member(c)) return;
+  const int c = game.crew.player_crew[player];
+  if (!crew::valid_member(c)) return;
   const crew::CrewMember& m = member(game, c);
   platform::Platform& p = game.platform;
   const int cx = 959;
@@ -118,11 +117,10 @@ void draw_minimap(Game& game, int player) {
 }
 
 void draw_dead_view(Game& game, int player) {
-  if (player < 1 || player > 2) return;
   platform::Platform& p = game.platform;
   const bool two = two_players(game);
   p.set_origin(0, two && player == 2 ? 246 : 0);
-  game.ambient.enemy_in_view[static_cast<std::size_t>(player)] = 0;
+  game.ambient.enemy_in_view[player] = 0;
   set_view_viewport(game, player);
   frontend::draw_specks(game, 336);
   p.set_blend(Blend::Mask);

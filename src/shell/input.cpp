@@ -57,7 +57,7 @@ void refresh_action_table(Game& game) {
     game.crew.current_crew = c;
     // A member on or at a ladder takes no input; before the crew is set up
     // there is no member, and the row follows the keys.
-    if (c >= 1 && c <= crew::kCrewSize) {
+    if (crew::valid_member(c)) {
       const crew::CrewMember& member = game.crew.crew_table[c];
       if (member.ladder_approach != 0 || member.climb != 0) continue;
     }

@@ -80,7 +80,7 @@ RoomLight room_light(const Game& game, int x, int y) {
 
 void draw_torch_pass(Game& game) {
   const ViewState& v = game.view;
-  const crew::CrewMember& viewed = game.crew.crew_table[at(v.viewed)];
+  const crew::CrewMember& viewed = game.crew.crew_table[v.viewed];
   const platform::Rect clip = torch_rect(game, viewed);
   game.platform.set_viewport(clip.x, clip.y, clip.w, clip.h);
   game.platform.set_color(kGrey.r, kGrey.g, kGrey.b);

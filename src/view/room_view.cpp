@@ -29,9 +29,7 @@ constexpr int kNameY = 40;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[at(c)]; }
-
-bool valid_member(int c) { return c >= 1 && c <= crew::kCrewSize; }
+crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[c]; }
 
 bool same_room(const crew::CrewMember& a, int x, int y) { return a.room_x == x && a.room_y == y; }
 
@@ -114,7 +112,7 @@ void draw_slime(Game& game, int x, int y) {
 // Every enemy of the room; in the main pass each one, walking or attacking,
 // keeps the big alarm sounding.
 void draw_enemies(Game& game, int x, int y, int pass) {
-  const std::size_t p = at(game.view.player);
+  const int p = game.view.player;
   if (pass == kMainPass) game.ambient.enemy_in_view[p] = 0;
   for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
     const hostiles::Enemy& enemy = game.enemies[at(e)];
@@ -148,9 +146,9 @@ void begin_view(Game& game, int player) {
   ViewState& v = game.view;
   const int two = game.players == 2 ? 1 : 0;
   v.player = player;
-  v.viewed = game.crew.player_crew[at(player)];
-  v.other = two != 0 ? game.crew.player_crew[at(3 - player)] : 0;
-  if (!valid_member(v.other) || v.other == v.viewed) v.other = 0;
+  v.viewed = game.crew.player_crew[player];
+  v.other = two != 0 ? game.crew.player_crew[3 - player] : 0;
+  if (!crew::valid_member(v.other) || v.other == v.viewed) v.other = 0;
   v.band_offset = two == 0 ? 0 : (player == 1 ? -38 : 246);
   v.climb_offset = climb_offset(member(game, v.viewed));
   v.other_climb_offset = v.other != 0 ? climb_offset(member(game, v.other)) : 0;
@@ -195,7 +193,7 @@ void draw_crew_markers(Game& game, const crew::CrewMember& viewed) {
     if (c == v.viewed || c == v.other) continue;
     const crew::CrewMember& m = member(game, c);
     if (!same_room(m, viewed.room_x, viewed.room_y)) continue;
-    const std::string_view name = crew::kCrewNames[at(c)];
+    const std::string_view name = crew::kCrewNames[c];
     for (int k = 0; k <= 2; ++k) {
       const int x = (k * world::kRingLength - world::kRingLength) + m.view_position + m.aim_x + 16;
       game.platform.draw_image(game.assets.spot_png, static_cast<float>(x), kSpotY, 0);
@@ -252,8 +250,7 @@ void draw_room_contents(Game& game, int pass) {
 }
 
 void draw_player_view(Game& game, int player) {
-  if (player < 1 || player > 2) return;
-  if (!valid_member(game.crew.player_crew[at(player)])) return;
+  if (!crew::valid_member(game.crew.player_crew[player])) return;
   begin_view(game, player);
   set_band_clip(game);
   ViewState& v = game.view;

@@ -79,7 +79,7 @@ void reset_views(Game& game) {
 
 void reset_crew(Game& game) {
   for (int n = 1; n <= crew::kCrewSize; ++n) {
-    crew::CrewMember& m = game.crew.crew_table[static_cast<std::size_t>(n)];
+    crew::CrewMember& m = game.crew.crew_table[n];
     const int face = m.face;  // set once at start-up
     m = crew::CrewMember{};
     m.face = face;

@@ -50,12 +50,12 @@ TEST_F(TwoPlayers, ChangeCharNeverTakesTheOtherPlayersMember) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << "," << c.second << " player " << c.presser);
-    game.crew.player_crew = {0, c.first, c.second};
+    game.crew.player_crew = {c.first, c.second};
     std::vector<int> seen;
     for (std::size_t i = 0; i < c.sequence.size(); ++i) {
       press(c.presser, kChangeChar);
       step();
-      seen.push_back(game.crew.player_crew[static_cast<std::size_t>(c.presser)]);
+      seen.push_back(game.crew.player_crew[c.presser]);
     }
     EXPECT_EQ(seen, c.sequence);
   }

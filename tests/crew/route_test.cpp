@@ -32,7 +32,7 @@ class Route : public ::testing::Test {
  protected:
   Route() { started = shell::start_game_window(game, shell::kPlayOpenGL); }
 
-  crew::CrewMember& me() { return game.crew.crew_table[static_cast<std::size_t>(game.crew.player_crew[1])]; }
+  crew::CrewMember& me() { return game.crew.crew_table[game.crew.player_crew[1]]; }
   const world::WorldMap& map() const { return game.world.map; }
   int room() { return map().at(me().room_x, me().room_y).room_id; }
 

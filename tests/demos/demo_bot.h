@@ -96,8 +96,8 @@ class DemoBot {
   }
 
   // --- The controlled member ---
-  int member_id() const { return game->crew.player_crew[static_cast<std::size_t>(player)]; }
-  crew::CrewMember& me() { return game->crew.crew_table[static_cast<std::size_t>(member_id())]; }
+  int member_id() const { return game->crew.player_crew[player]; }
+  crew::CrewMember& me() { return game->crew.crew_table[member_id()]; }
   const world::WorldMap& map() const { return game->world.map; }
   int room() { return map().at(me().room_x, me().room_y).room_id; }
   bool alive() { return member_id() >= 1 && me().dead == 0; }

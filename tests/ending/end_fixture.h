@@ -55,7 +55,7 @@ class EndTest : public Screens {
     return nullptr;
   }
 
-  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
+  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[c]; }
   // The room cell of a room number.
   std::pair<int, int> cell_of(int room_id) const {
     for (int x = 1; x <= vaultmire::world::kMapWidth; ++x)

@@ -18,7 +18,7 @@ class Haunting : public vmtest::HostilesTest {
   explicit Haunting(int players = 1) : HostilesTest(players) {
     crew_away();
     for (int p = 1; p <= players; ++p) {
-      put(game.crew.player_crew[static_cast<std::size_t>(p)], vmtest::kRoomX, vmtest::kRoomY);
+      put(game.crew.player_crew[p], vmtest::kRoomX, vmtest::kRoomY);
       of(p).view_position = kOnScreen;
     }
     lay(6 * 165 + 82);
@@ -32,7 +32,7 @@ class Haunting : public vmtest::HostilesTest {
 
   // The painting part of player p's view, as the room drawing runs it.
   void view(int p) {
-    const int c = game.crew.player_crew[static_cast<std::size_t>(p)];
+    const int c = game.crew.player_crew[p];
     game.crew.current_crew = c;
     for (int n = 1; n <= 5; ++n) {
       const auto& pt = game.world.painting_table[static_cast<std::size_t>(n)];

@@ -233,10 +233,10 @@ TEST_F(TwoPlayerHudTest, DeadViewStaysInItsBandWhileTheOtherViewGoesOn) {
   for (const Case c : {Case{1, 0, 0}, Case{2, 246, 284}}) {
     SCOPED_TRACE(c.player);
     clear_record();
-    game.ambient.enemy_in_view = {0, 1, 1};
+    game.ambient.enemy_in_view = {1, 1};
     hud::draw_dead_view(game, c.player);
-    EXPECT_EQ(game.ambient.enemy_in_view[static_cast<std::size_t>(c.player)], 0);
-    EXPECT_EQ(game.ambient.enemy_in_view[static_cast<std::size_t>(3 - c.player)], 1);
+    EXPECT_EQ(game.ambient.enemy_in_view[c.player], 0);
+    EXPECT_EQ(game.ambient.enemy_in_view[3 - c.player], 1);
     const auto specks = draws_of(a.piste_png);
     ASSERT_EQ(specks.size(), 1000U);
     EXPECT_EQ(specks[0].origin_y, c.origin_y);
@@ -247,7 +247,7 @@ TEST_F(TwoPlayerHudTest, DeadViewStaysInItsBandWhileTheOtherViewGoesOn) {
     EXPECT_TRUE(draws_of(a.topbar_png).empty());
   }
   // Player 1 dead, player 2 alive: only player 2's view gets its HUD.
-  game.crew.player_crew = {0, 1, 2};
+  game.crew.player_crew = {1, 2};
   member(1).dead = 1;
   clear_record();
   hud::draw_view_hud(game, 1);

@@ -93,7 +93,7 @@ TEST_F(HudTest, DeadMemberPanelShowsTheDeadPictureAndWhereLastSeen) {
 }
 
 TEST_F(HudTest, OnePlayerPanelsInTheirPlaces) {
-  const std::array<std::pair<int, int>, 5> origin{{{}, {100, 400}, {100, 600}, {600, 400}, {600, 600}}};
+  const Table<std::pair<int, int>, 4> origin{{100, 400}, {100, 600}, {600, 400}, {600, 600}};
   hud::draw_lower_bar(game);
   EXPECT_EQ(draws_of(a.lowbar_png).at(0).dest, (platform::Rect{0, 322, 1024, 446}));
   EXPECT_TRUE(draws_of(a.lowbar2_png).empty());
@@ -101,7 +101,7 @@ TEST_F(HudTest, OnePlayerPanelsInTheirPlaces) {
   EXPECT_EQ(texts().size(), 16U);  // name, room, two labels per member
   for (int c = 1; c <= 4; ++c) {
     SCOPED_TRACE(c);
-    const auto [x, y] = origin[static_cast<std::size_t>(c)];
+    const auto [x, y] = origin[c];
     const auto& m = member(c);
     const auto face = draws_of(a.face_img[static_cast<std::size_t>(m.face)]);
     ASSERT_EQ(face.size(), 1U);
@@ -109,12 +109,12 @@ TEST_F(HudTest, OnePlayerPanelsInTheirPlaces) {
     const auto& cell = game.world.map.at(m.room_x, m.room_y);
     const auto& light = game.colour_table[static_cast<std::size_t>(cell.colour_scheme)][static_cast<std::size_t>(cell.dim + 1)];
     EXPECT_EQ(face[0].color, (Rgb{light[0], light[1], light[2]}));
-    ASSERT_NE(text(std::string(crew::kCrewNames[static_cast<std::size_t>(c)])), nullptr);
-    EXPECT_EQ(text(std::string(crew::kCrewNames[static_cast<std::size_t>(c)]))->dest.x, x + 150);
+    ASSERT_NE(text(std::string(crew::kCrewNames[c])), nullptr);
+    EXPECT_EQ(text(std::string(crew::kCrewNames[c]))->dest.x, x + 150);
   }
   ASSERT_NE(text("Room: 101"), nullptr);
   ASSERT_EQ(draws_of(a.selecta_png).size(), 1U);
-  const auto [sx, sy] = origin[static_cast<std::size_t>(game.crew.player_crew[1])];
+  const auto [sx, sy] = origin[game.crew.player_crew[1]];
   EXPECT_EQ(draws_of(a.selecta_png)[0].dest.x, sx - 20);
   EXPECT_EQ(draws_of(a.selecta_png)[0].dest.y, sy - 20);
   EXPECT_EQ(draws_of(a.selecta_png)[0].color, (Rgb{255, 200, 0}));
@@ -222,7 +222,7 @@ TEST_F(HudTest, OtherAlarmOnlyForMembersNoPlayerControls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.players << " players, enemy with " << c.enemy_with);
     game.players = c.players;
-    game.crew.player_crew = {0, c.p1, c.p2};
+    game.crew.player_crew = {c.p1, c.p2};
     for (int m = 1; m <= 4; ++m) put(m, 2 + m, 5);
     game.enemies = {};
     put_enemy(17, 2 + c.enemy_with, c.enemy_with == 0 ? 9 : 5);

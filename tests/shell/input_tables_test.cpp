@@ -100,7 +100,7 @@ TEST_F(InputTables, GlobalActionsWhileAGameRuns) {
 class PlayerRows : public InputTables {
  protected:
   PlayerRows() {
-    game.crew.player_crew = {0, 1, 3};
+    game.crew.player_crew = {1, 3};
     game.game_in_progress = 1;
     game.game_state = 1;
     poll({}, 0);
@@ -156,7 +156,7 @@ TEST_F(PlayerRows, AMemberOnOrAtALadderTakesNoInputTheOtherPlayerStillDoes) {
 }
 
 TEST_F(PlayerRows, PlayersWithoutAMemberStillReadTheirKeys) {
-  game.crew.player_crew = {0, 0, 9};  // before the crew is set up; and a bad number
+  game.crew.player_crew = {0, 9};  // before the crew is set up; and a bad number
   refresh({37});
   EXPECT_EQ(row(1)[kLeft], 1);
   EXPECT_EQ(row(2)[kLeft], 0);

@@ -168,7 +168,7 @@ class Session {
 
   // Every painting put down in the purple room, as if carried there.
   void deliver_every_painting() {
-    for (int c = 1; c <= crew::kCrewSize; ++c) game().crew.crew_table[static_cast<std::size_t>(c)].carried_painting = 0;
+    for (int c = 1; c <= crew::kCrewSize; ++c) game().crew.crew_table[c].carried_painting = 0;
     for (int i = 1; i <= world::kPaintings; ++i) {
       world::Painting& p = game().world.painting_table[static_cast<std::size_t>(i)];
       p.room_x = 3;
@@ -181,7 +181,7 @@ class Session {
   // a carried painting left where the member stood.
   void lose_the_crew() {
     for (int c = 1; c <= crew::kCrewSize; ++c) {
-      crew::CrewMember& m = game().crew.crew_table[static_cast<std::size_t>(c)];
+      crew::CrewMember& m = game().crew.crew_table[c];
       if (m.dead != 0) continue;
       if (m.carried_painting != 0) {
         world::Painting& p = game().world.painting_table[static_cast<std::size_t>(m.carried_painting)];
@@ -201,12 +201,12 @@ class Session {
   void painting_into_view() {
     const int c = game().crew.player_crew[1];
     if (c < 1 || c > crew::kCrewSize) return;
-    const crew::CrewMember& m = game().crew.crew_table[static_cast<std::size_t>(c)];
+    const crew::CrewMember& m = game().crew.crew_table[c];
     for (int i = 1; i <= world::kPaintings; ++i) {
       world::Painting& p = game().world.painting_table[static_cast<std::size_t>(i)];
       bool carried = false;
       for (int o = 1; o <= crew::kCrewSize; ++o)
-        carried = carried || game().crew.crew_table[static_cast<std::size_t>(o)].carried_painting == i;
+        carried = carried || game().crew.crew_table[o].carried_painting == i;
       if (carried || p.scare_done != 0) continue;
       p.room_x = m.room_x;
       p.room_y = m.room_y;
@@ -239,7 +239,7 @@ class Session {
     const world::WorldMap& map = g.world.map;
     std::array<int, world::kPaintings + 1> carriers{};
     for (int c = 1; c <= crew::kCrewSize; ++c) {
-      const crew::CrewMember& m = g.crew.crew_table[static_cast<std::size_t>(c)];
+      const crew::CrewMember& m = g.crew.crew_table[c];
       const std::string who = "member " + std::to_string(c) + ": ";
       if (m.carried_painting < 0 || m.carried_painting > world::kPaintings) broken(who + "carried painting");
       else if (m.carried_painting > 0) ++carriers[static_cast<std::size_t>(m.carried_painting)];

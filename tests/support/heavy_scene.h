@@ -20,8 +20,8 @@ namespace vmtest {
 inline void make_scene_heavy(vaultmire::Game& g) {
   g.enemies = {};
   for (int player = 1; player <= 2; ++player) {
-    const int c = g.crew.player_crew[static_cast<std::size_t>(player)];
-    auto& m = g.crew.crew_table[static_cast<std::size_t>(c)];
+    const int c = g.crew.player_crew[player];
+    auto& m = g.crew.crew_table[c];
     auto& cell = g.world.map.at(m.room_x, m.room_y);
     cell.lights_out = 1;
     cell.flickering = 0;

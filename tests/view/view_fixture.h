@@ -40,7 +40,7 @@ class ViewTest : public ::testing::Test {
     room(kX, kY) = room_cell(201);
     room(kOtherX, kOtherY) = room_cell(202);
     game.players = 1;
-    game.crew.player_crew = {0, 1, 2};
+    game.crew.player_crew = {1, 2};
     for (int c = 1; c <= 4; ++c) {
       auto& m = member(c);
       m.room_x = kOtherX;
@@ -61,7 +61,7 @@ class ViewTest : public ::testing::Test {
   }
 
   vaultmire::world::Cell& room(int x = kX, int y = kY) { return game.world.map.at(x, y); }
-  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
+  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[c]; }
 
   // Draws player p's view alone and keeps its draw calls.
   const std::vector<DrawCall>& view(int player = 1) {

@@ -161,7 +161,7 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
     game.players = players;
     auto& crew = game.crew;
     for (int n = 1; n <= 4; ++n) {
-      auto& m = crew.crew_table[static_cast<std::size_t>(n)];
+      auto& m = crew.crew_table[n];
       m.face = n;
       m.dead = m.carried_painting = m.climb = m.scare_timer = m.death_room = 3;
       m.room_x = 1;
@@ -172,7 +172,7 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
     game.world.painting_table[2].scare_done = 1;
     setup_new_game(game);
     for (int n = 1; n <= 4; ++n) {
-      const auto& m = crew.crew_table[static_cast<std::size_t>(n)];
+      const auto& m = crew.crew_table[n];
       EXPECT_EQ(m.face, n);
       EXPECT_EQ(m.view_position, 500 * n);
       EXPECT_EQ((std::array<int, 8>{m.aim_x, m.aim_y, m.room_x, m.room_y, m.ammo, m.max_ammo, m.stamina,

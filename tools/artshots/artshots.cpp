@@ -144,8 +144,8 @@ class Stage {
         for (auto& p : g.world.painting_table)
           if (p.room_x == x && p.room_y == y) p.room_x = p.room_y = 0;
         for (int m = 1; m <= 4; ++m) {
-          g.crew.crew_table[static_cast<std::size_t>(m)].room_x = 1;
-          g.crew.crew_table[static_cast<std::size_t>(m)].room_y = 1;
+          g.crew.crew_table[m].room_x = 1;
+          g.crew.crew_table[m].room_y = 1;
         }
         me().room_x = x;
         me().room_y = y;

@@ -29,6 +29,11 @@ class Hash {
     for (const T& v : values) *this << v;
     return *this;
   }
+  // Every row from 0, the empty row 0 of a 1-based table included.
+  template <typename T, int Last, int First>
+  Hash& operator<<(const Table<T, Last, First>& table) {
+    return *this << table.storage();
+  }
   std::uint32_t value() const { return h_; }
 
  private:
@@ -37,7 +42,7 @@ class Hash {
 
 std::uint32_t crew_hash(const Game& game) {
   Hash h;
-  for (const crew::CrewMember& m : game.crew.crew_table) {
+  for (const crew::CrewMember& m : game.crew.crew_table.storage()) {
     h << m.aim_x << m.aim_y << m.view_position << m.room_x << m.room_y << m.ammo << m.max_ammo << m.stamina
       << m.max_stamina << m.carried_painting << m.dead << m.fired << m.face << m.alarm_blink << m.alarm_level
       << m.enemy_near << m.death_room << m.ladder_approach << m.climb << m.climb_count << m.climb_target_x
