@@ -15,7 +15,7 @@ constexpr int kBlastLife = 8;
 bool hit_enemies(Game& game, const CrewMember& m, AimedPoint point) {
   bool hit = false;
   for (int i = 1; i <= hostiles::kEnemyCount; ++i) {
-    const hostiles::Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    const hostiles::Enemy& e = game.enemies[i];
     if (e.room_x != m.room_x || e.room_y != m.room_y) continue;
     const hostiles::HitRect r = hostiles::enemy_hit_rect(e, i);
     if (!touches(point, r.x, r.y, r.w, r.h, true)) continue;

@@ -19,9 +19,9 @@ constexpr int kAlienAttackW = 142, kAlienAttackH = 277;
 constexpr int kBossAttackW = 250, kBossAttackH = 300;
 constexpr int kBullAttackW = 250;
 // Heights of the dying pictures 1..4 of each kind.
-constexpr std::array<int, 5> kAlienDyingH{0, 258, 277, 197, 277};
-constexpr std::array<int, 5> kBossDyingH{0, 286, 263, 206, 142};
-constexpr std::array<int, 5> kBullDyingH{0, 271, 300, 300, 300};
+constexpr Table<int, 4> kAlienDyingH{258, 277, 197, 277};
+constexpr Table<int, 4> kBossDyingH{286, 263, 206, 142};
+constexpr Table<int, 4> kBullDyingH{271, 300, 300, 300};
 
 int to_int(float v) { return static_cast<int>(v); }
 std::size_t slot(int n) { return static_cast<std::size_t>(n); }
@@ -83,8 +83,7 @@ void draw_attacking(Game& game, const Enemy& e, int i) {
 }  // namespace
 
 void draw_enemy(Game& game, int enemy, int) {
-  if (enemy < 1 || enemy > kEnemyCount) return;
-  const Enemy& e = game.enemies[slot(enemy)];
+  const Enemy& e = game.enemies[enemy];
   if (e.attack_timer < e.attack_delay)
     draw_walking(game, e, enemy);
   else
@@ -107,14 +106,14 @@ void draw_deaths(Game& game, int pass) {
     int y = 0;
     if (d.kind == 2) {
       image = a.bossd_img[slot(n)];
-      y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBossDyingH[slot(n)]) * k);
+      y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBossDyingH[n]) * k);
     } else if (d.kind == 3) {
       image = a.bulld_img[slot(n)];
-      y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBullDyingH[slot(n)]) * k);
+      y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBullDyingH[n]) * k);
       if (pass == view::kMainPass) x = static_cast<float>(d.x) - static_cast<float>(d.offset_x) * 1.3F;
     } else {
       image = a.enemyd_img[slot(n)];
-      y = (110 - d.offset_y) + to_int(static_cast<float>(kAlienAttackH - kAlienDyingH[slot(n)]) * k);
+      y = (110 - d.offset_y) + to_int(static_cast<float>(kAlienAttackH - kAlienDyingH[n]) * k);
     }
     draw_copies(game, image, x, static_cast<float>(y));
     p.set_scale(1, 1);

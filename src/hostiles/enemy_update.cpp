@@ -167,7 +167,7 @@ void kill_target(Game& game, const Enemy& e) {
 
 void update_enemies(Game& game) {
   for (int i = 1; i <= kEnemyCount; ++i) {
-    Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    Enemy& e = game.enemies[i];
     walk(e, i);
     choose_target(game, e);
     provoke(game, e);

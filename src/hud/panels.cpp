@@ -185,7 +185,7 @@ bool enemy_in_room(const hostiles::Enemy& e, int x, int y) {
 
 bool enemy_shares_room(const Game& game, const crew::CrewMember& m) {
   for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
-    if (enemy_in_room(game.enemies[static_cast<std::size_t>(e)], m.room_x, m.room_y)) return true;
+    if (enemy_in_room(game.enemies[e], m.room_x, m.room_y)) return true;
   }
   return false;
 }

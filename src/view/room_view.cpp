@@ -115,7 +115,7 @@ void draw_enemies(Game& game, int x, int y, int pass) {
   const int p = game.view.player;
   if (pass == kMainPass) game.ambient.enemy_in_view[p] = 0;
   for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
-    const hostiles::Enemy& enemy = game.enemies[at(e)];
+    const hostiles::Enemy& enemy = game.enemies[e];
     if (enemy.room_x != x || enemy.room_y != y) continue;
     hostiles::draw_enemy(game, e, pass);
     if (pass != kMainPass) continue;

@@ -56,7 +56,7 @@ void scatter_slime(Game& game) {
 void reset_enemies(Game& game) {
   platform::Platform& p = game.platform;
   for (int i = 1; i <= kEnemyCount; ++i) {
-    hostiles::Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    hostiles::Enemy& e = game.enemies[i];
     e.ring_x = p.rand(32, 3928);
     e.anim_frame = p.rand(1, 4);
     e.anim_tick = p.rand(1, 10);
@@ -121,7 +121,7 @@ void place_paintings(Game& game) {
 
 bool held_by_an_enemy(const Game& game, int x, int y) {
   for (int i = 1; i <= kEnemyCount; ++i) {
-    const hostiles::Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    const hostiles::Enemy& e = game.enemies[i];
     if (e.room_x == x && e.room_y == y) return true;
   }
   return false;
@@ -137,14 +137,14 @@ void place_enemies(Game& game) {
     }
     const int k = pick(game, rooms);
     if (k == 0) continue;
-    hostiles::Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    hostiles::Enemy& e = game.enemies[i];
     e.room_x = rooms.entry[static_cast<std::size_t>(k)].x;
     e.room_y = rooms.entry[static_cast<std::size_t>(k)].y;
   }
   // The boss and the bull come into the building later in the game.
   for (int i : {hostiles::kBoss, hostiles::kBull}) {
-    game.enemies[static_cast<std::size_t>(i)].room_x = 0;
-    game.enemies[static_cast<std::size_t>(i)].room_y = 0;
+    game.enemies[i].room_x = 0;
+    game.enemies[i].room_y = 0;
   }
 }
 

@@ -153,7 +153,7 @@ class DemoBot {
   // --- Enemies ---
   int enemy_here() {
     for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
-      const auto& en = game->enemies[static_cast<std::size_t>(e)];
+      const auto& en = game->enemies[e];
       if (en.room_x == me().room_x && en.room_y == me().room_y && en.hit_points > 0) return e;
     }
     return 0;
@@ -164,7 +164,7 @@ class DemoBot {
       const int e = enemy_here();
       if (e == 0 || me().ammo <= 0) return;
       const int centre = e <= 33 ? 65 : 133;
-      const auto ring = [&, e, centre] { return game->enemies[static_cast<std::size_t>(e)].ring_x + centre; };
+      const auto ring = [&, e, centre] { return game->enemies[e].ring_x + centre; };
       if (!point_at(ring, 10)) continue;
       frame({});
       frame({keys.shoot});

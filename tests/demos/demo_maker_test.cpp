@@ -64,7 +64,7 @@ void leave_to_title_and_exit(DemoBot& bot) {
 int nearest_enemy_room(DemoBot& bot, DemoBot::Cell& where) {
   std::size_t best = 1000;
   for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
-    const auto& en = bot.game->enemies[static_cast<std::size_t>(e)];
+    const auto& en = bot.game->enemies[e];
     if (en.room_x == 0 || en.hit_points <= 0) continue;
     const DemoBot::Cell c{en.room_x, en.room_y};
     if (bot.in(c)) {

@@ -83,10 +83,9 @@ TEST_F(EnemyDraw, WalkingAndLungingPicturesOfEachKind) {
   }
 }
 
-TEST_F(EnemyDraw, RowsOutsideTheTableDrawNothing) {
-  hostiles::draw_enemy(game, 0, view::kMainPass);
-  hostiles::draw_enemy(game, 36, view::kMainPass);
-  EXPECT_TRUE(images_drawn().empty());
+TEST_F(EnemyDraw, ARowOutsideTheTableIsAFault) {
+  if (!kCheckedTables) GTEST_SKIP() << "unchecked in a release build";
+  EXPECT_DEATH(hostiles::draw_enemy(game, 36, view::kMainPass), "table index 36 outside rows 1\\.\\.35");
 }
 
 // The dying animation shows pictures 1..4 over frames 5..19, at twice the

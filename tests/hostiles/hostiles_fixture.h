@@ -34,7 +34,7 @@ class HostilesTest : public CrewTest {
 
   int picture() { return hg.platform.load_image_png(solid_png(4, 4, {200, 10, 10, 255}, false), 0, 0, 0, 1, 1); }
 
-  vaultmire::hostiles::Enemy& enemy(int i) { return game.enemies[static_cast<std::size_t>(i)]; }
+  vaultmire::hostiles::Enemy& enemy(int i) { return game.enemies[i]; }
   // Enemy i walking in room (x, y) at ring x `ring`, towards higher ring
   // positions, with its full hit points.
   vaultmire::hostiles::Enemy& place_enemy(int i, int x, int y, int delay = 450, int ring = 1000) {

@@ -261,7 +261,7 @@ class Session {
       if (lying && (p.ring_position < 0 || p.ring_position >= world::kRingLength)) broken(which + "off the ring");
     }
     for (int e = 1; e <= vaultmire::hostiles::kEnemyCount; ++e) {
-      const auto& enemy = g.enemies[static_cast<std::size_t>(e)];
+      const auto& enemy = g.enemies[e];
       const bool away = enemy.room_x == 0 && enemy.room_y == 0;
       if (!away && map.at(enemy.room_x, enemy.room_y).room_id <= 0) broken("enemy " + std::to_string(e) + " outside every room");
       if (enemy.target < 0 || enemy.target > crew::kCrewSize) broken("enemy " + std::to_string(e) + " target");

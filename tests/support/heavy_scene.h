@@ -28,7 +28,7 @@ inline void make_scene_heavy(vaultmire::Game& g) {
     auto& slime = g.world.slime_table.at(m.room_x, m.room_y);
     slime.slimed.fill(1);
     slime.amount.fill(60);
-    auto& e = g.enemies[static_cast<std::size_t>(player)];
+    auto& e = g.enemies[player];
     e.room_x = m.room_x;
     e.room_y = m.room_y;
     e.ring_x = m.view_position + 300 + 200 * player;

@@ -106,7 +106,7 @@ TEST_F(NewGame, EveryGameOfAThousandSeedsKeepsTheRulesOfTheStart) {
     // Enemies: 33 aliens in 33 rooms off floor 1; the boss and the bull outside.
     std::set<std::pair<int, int>> enemy_rooms;
     for (int i = 1; i <= kEnemyCount; ++i) {
-      const auto& e = game.enemies[static_cast<std::size_t>(i)];
+      const auto& e = game.enemies[i];
       ASSERT_GE(e.ring_x, 32);
       ASSERT_LE(e.ring_x, 3928);
       ASSERT_EQ(e.hit_points, i <= 33 ? 3 : i == 34 ? 9 : 6);
@@ -287,7 +287,7 @@ TEST(NewGameOnAForeignMap, PicksFromAnEmptyListAreSkipped) {
   }
   EXPECT_EQ(rooms, (std::set<std::pair<int, int>>{{6, 1}, {6, 2}, {6, 3}}));
   for (int i = 1; i <= kEnemyCount; ++i) {
-    const auto& e = game.enemies[static_cast<std::size_t>(i)];
+    const auto& e = game.enemies[i];
     EXPECT_EQ(e.room_x, i <= 3 ? 6 : 0) << "enemy " << i;
   }
   int slimed = 0, flickering = 0;

@@ -161,7 +161,7 @@ class Stage {
   }
 
   void place(int enemy, int ring_x, int attack = -1) {
-    auto& e = game_->enemies[static_cast<std::size_t>(enemy)];
+    auto& e = game_->enemies[enemy];
     e.room_x = me().room_x;
     e.room_y = me().room_y;
     e.ring_x = ring_x;

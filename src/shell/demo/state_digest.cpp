@@ -54,7 +54,7 @@ std::uint32_t crew_hash(const Game& game) {
 
 std::uint32_t enemy_hash(const Game& game) {
   Hash h;
-  for (const hostiles::Enemy& e : game.enemies) {
+  for (const hostiles::Enemy& e : game.enemies.storage()) {
     h << e.room_x << e.room_y << e.ring_x << e.anim_frame << e.anim_tick << e.attack_timer << e.target
       << e.committed << e.attack_delay << e.direction << e.hit_points << e.respawn_now;
   }
