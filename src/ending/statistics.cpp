@@ -33,7 +33,7 @@ std::string crew_fate(const Game& game, int c) {
 
 // Where a painting lies now; a carried one lies in no room and reads room 0.
 std::string painting_place(const Game& game, int n) {
-  const world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(n)];
+  const world::Painting& painting = game.world.painting_table[n];
   const int room = game.world.map.at(painting.room_x, painting.room_y).room_id;
   return room == world::kPurpleRoom ? "Recovered" : "Room " + std::to_string(room);
 }

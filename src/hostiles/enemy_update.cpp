@@ -122,13 +122,13 @@ int aimed_panel(const crew::CrewMember& m) {
 // take panels.
 void drop_painting(Game& game, crew::CrewMember& m, const Enemy& e) {
   const int n = m.carried_painting;
-  if (n < 1 || n > world::kPaintings) return;
+  if (!world::valid_painting(n)) return;
   std::array<bool, world::kRingPanels> taken{};
   for (int wall = world::kWest; wall <= world::kSouth; ++wall)
     if (world::has_exit(game.world.map, e.room_x, e.room_y, wall))
       taken[static_cast<std::size_t>(world::panel_of(world::exit_ring_position(game.world.map, e.room_x, e.room_y, wall)))] = true;
   for (int k = 1; k <= world::kPaintings; ++k) {
-    const world::Painting& other = game.world.painting_table[static_cast<std::size_t>(k)];
+    const world::Painting& other = game.world.painting_table[k];
     if (other.room_x == e.room_x && other.room_y == e.room_y)
       taken[static_cast<std::size_t>(world::panel_of(other.ring_position - world::kPanelCentre))] = true;
   }
@@ -139,7 +139,7 @@ void drop_painting(Game& game, crew::CrewMember& m, const Enemy& e) {
     if (!taken[static_cast<std::size_t>(panel)]) break;
     panel = wrap_panel(aimed + k);
   }
-  world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(n)];
+  world::Painting& painting = game.world.painting_table[n];
   painting.room_x = e.room_x;
   painting.room_y = e.room_y;
   painting.ring_position = panel * world::kPanelWidth + world::kPanelCentre;

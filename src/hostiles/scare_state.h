@@ -2,7 +2,7 @@
 // stare flags of the paintings.
 #pragma once
 
-#include <array>
+#include "shell/table.h"
 
 namespace vaultmire::hostiles {
 
@@ -12,9 +12,9 @@ struct ScareState {
   // member who looked (its light tints the picture).
   int painting = 0;
   int room_x = 0, room_y = 0;
-  // [1..5]: the painting's counter was raised in the view being drawn.
+  // [painting 1..5]: the painting's counter was raised in the view being drawn.
   // Cleared by end_of_stare once the view is done with the painting.
-  std::array<int, 6> counted_in_view{};
+  Table<int, 5> counted_in_view{};
 };
 
 }  // namespace vaultmire::hostiles

@@ -61,9 +61,9 @@ void draw_minimap_cell(Game& game, const crew::CrewMember& m, int cx, int cy, in
 // The first painting in the painting order that waits below floor 1, or 0.
 int floor_of_waiting_painting(const Game& game) {
   for (int i = 1; i <= world::kPaintings; ++i) {
-    const int n = game.world.painting_order[static_cast<std::size_t>(i)];
-    if (n < 1 || n > world::kPaintings) continue;
-    const world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(n)];
+    const int n = game.world.painting_order[i];
+    if (!world::valid_painting(n)) continue;
+    const world::Painting& painting = game.world.painting_table[n];
     const int f = world::floor_of(game.world.map.at(painting.room_x, painting.room_y).room_id);
     if (f > 1) return f;
   }

@@ -87,7 +87,7 @@ int face_picture(const Game& game, int c, const crew::CrewMember& m) {
 }
 
 int painting_picture(const Game& game, int painting) {
-  return painting >= 1 && painting <= world::kPaintings ? game.assets.scary_img[static_cast<std::size_t>(painting)] : 0;
+  return world::valid_painting(painting) ? game.assets.scary_img[static_cast<std::size_t>(painting)] : 0;
 }
 
 // Face, alarm overlay and border; the small face of two players sits inside

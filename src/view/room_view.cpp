@@ -74,7 +74,7 @@ void draw_exits(Game& game, int x, int y) {
 void draw_paintings(Game& game, int x, int y, int pass) {
   const bool purple = game.world.map.at(x, y).room_id == world::kPurpleRoom;
   for (int n = 1; n <= world::kPaintings; ++n) {
-    const world::Painting& painting = game.world.painting_table[at(n)];
+    const world::Painting& painting = game.world.painting_table[n];
     const bool here = (painting.room_x != 0 || painting.room_y != 0) && painting.room_x == x && painting.room_y == y;
     if (here) {
       for (int p : world::ring_copies(painting.ring_position)) {

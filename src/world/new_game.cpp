@@ -94,11 +94,11 @@ void reset_crew(Game& game) {
 }
 
 void draw_painting_order(Game& game) {
-  std::array<int, kPaintings + 1> pool{0, 1, 2, 3, 4, 5};
+  Table<int, kPaintings> pool{1, 2, 3, 4, 5};
   for (int i = 1; i <= kPaintings; ++i) {
     const int k = game.platform.rand(1, kPaintings + 1 - i);
-    game.world.painting_order[static_cast<std::size_t>(i)] = pool[static_cast<std::size_t>(k)];
-    for (int j = k; j < kPaintings; ++j) pool[static_cast<std::size_t>(j)] = pool[static_cast<std::size_t>(j + 1)];
+    game.world.painting_order[i] = pool[k];
+    for (int j = k; j < kPaintings; ++j) pool[j] = pool[j + 1];
     pool[kPaintings] = 0;
   }
 }
@@ -106,7 +106,7 @@ void draw_painting_order(Game& game) {
 void place_paintings(Game& game) {
   RoomList rooms = eligible_rooms(game.world.map);
   for (int i = 1; i <= kPaintings; ++i) {
-    Painting& painting = game.world.painting_table[static_cast<std::size_t>(i)];
+    Painting& painting = game.world.painting_table[i];
     painting = Painting{};
     const int k = pick(game, rooms);
     if (k == 0) continue;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "shell/table.h"
+
 namespace vaultmire {
 struct Game;
 }
@@ -112,14 +114,17 @@ struct Painting {
 };
 
 inline constexpr int kPaintings = 5;
-using PaintingTable = std::array<Painting, kPaintings + 1>;  // [1..5]
+using PaintingTable = Table<Painting, kPaintings>;
+
+// Whether n numbers a painting: a member carrying none holds 0.
+inline constexpr bool valid_painting(int n) { return PaintingTable::has_row(n); }
 
 // Everything the world keeps for the whole run.
 struct WorldState {
   WorldMap map;
   SlimeTable slime_table;
   PaintingTable painting_table{};
-  std::array<int, kPaintings + 1> painting_order{};  // [1..5], a permutation of 1..5
+  Table<int, kPaintings> painting_order{};  // a permutation of 1..5
   int lights_number = 0;  // the lights event happens when rand(1, 15000) draws it
   // Statistics of the game: [1] aliens killed, [2] bosses killed, [3] frames played.
   std::array<int, 21> game_stats{};

@@ -200,7 +200,7 @@ TEST_F(Control, PlayEndsWhenTheCrewIsLostOrFivePaintingsLieInThePurpleRoom) {
     game.game_state = 1;
     game.end.end_reason = 0;
     for (int i = 1; i <= 5; ++i)
-      game.world.painting_table[static_cast<std::size_t>(i)] =
+      game.world.painting_table[i] =
           i <= c.delivered ? vaultmire::world::Painting{3, 21, 82 + 165 * i} : vaultmire::world::Painting{};
     member(1).carried_painting = c.fifth_carried_in_101 ? 5 : 0;
     for (int n = 1; n <= 4; ++n) member(n).dead = c.all_dead ? 1 : 0;

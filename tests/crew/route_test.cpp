@@ -181,7 +181,7 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
   alien.ring_x = 1700;
   // Four paintings already home, the fifth in the ammo room; room 102's
   // north door slimed over.
-  for (int i = 2; i <= 5; ++i) game.world.painting_table[static_cast<std::size_t>(i)] = {3, 21, 82 + 165 * (i - 2)};
+  for (int i = 2; i <= 5; ++i) game.world.painting_table[i] = {3, 21, 82 + 165 * (i - 2)};
   game.world.painting_table[1] = {23, 18, 1980 + 82};
   game.world.slime_table.at(3, 20).slimed[world::exit_ring_position(map(), 3, 20, world::kNorth) / 165] = 1;
 

@@ -65,7 +65,7 @@ class EndTest : public Screens {
   }
   void put_painting(int n, int room_id, int panel = 0) {
     auto [x, y] = cell_of(room_id);
-    game.world.painting_table[static_cast<std::size_t>(n)] = {x, y, panel * 165 + 82, 0, 0};
+    game.world.painting_table[n] = {x, y, panel * 165 + 82, 0, 0};
   }
   int stops_of(int channel) const {
     return static_cast<int>(std::count_if(hg.backend.sounds.begin(), hg.backend.sounds.end(), [&](const auto& e) {

@@ -35,7 +35,7 @@ class Haunting : public vmtest::HostilesTest {
     const int c = game.crew.player_crew[p];
     game.crew.current_crew = c;
     for (int n = 1; n <= 5; ++n) {
-      const auto& pt = game.world.painting_table[static_cast<std::size_t>(n)];
+      const auto& pt = game.world.painting_table[n];
       if (pt.room_x == member(c).room_x && pt.room_y == member(c).room_y)
         for (int copy : world::ring_copies(pt.ring_position)) hostiles::stare_at_painting(game, n, copy);
       hostiles::end_of_stare(game, n);

@@ -92,13 +92,13 @@ TEST_F(NewGame, EveryGameOfAThousandSeedsKeepsTheRulesOfTheStart) {
     std::set<std::pair<int, int>> painting_rooms;
     std::set<int> order;
     for (int i = 1; i <= kPaintings; ++i) {
-      const Painting& p = game.world.painting_table[static_cast<std::size_t>(i)];
+      const Painting& p = game.world.painting_table[i];
       painting_rooms.insert({p.room_x, p.room_y});
       ASSERT_GE(floor_at(p.room_x, p.room_y), 2);
       ASSERT_EQ(((p.ring_position - 82) % 165 + 165) % 165, 0);
       ASSERT_FALSE(on_exit_panel(p.room_x, p.room_y, p.ring_position)) << "painting " << i;
       ASSERT_EQ(p.scare_done + p.seen_frames, 0);
-      order.insert(game.world.painting_order[static_cast<std::size_t>(i)]);
+      order.insert(game.world.painting_order[i]);
     }
     ASSERT_EQ(painting_rooms.size(), 5U);
     ASSERT_EQ(order, (std::set<int>{1, 2, 3, 4, 5}));
@@ -278,7 +278,7 @@ TEST(NewGameOnAForeignMap, PicksFromAnEmptyListAreSkipped) {
 
   std::set<std::pair<int, int>> rooms;
   for (int i = 1; i <= kPaintings; ++i) {
-    const Painting& p = game.world.painting_table[static_cast<std::size_t>(i)];
+    const Painting& p = game.world.painting_table[i];
     if (i <= 3) {
       rooms.insert({p.room_x, p.room_y});
     } else {

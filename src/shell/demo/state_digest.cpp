@@ -63,7 +63,7 @@ std::uint32_t enemy_hash(const Game& game) {
 
 std::uint32_t painting_hash(const Game& game) {
   Hash h;
-  for (const world::Painting& p : game.world.painting_table)
+  for (const world::Painting& p : game.world.painting_table.storage())
     h << p.room_x << p.room_y << p.ring_position << p.scare_done << p.seen_frames;
   h << game.world.painting_order << game.world.lights_number;
   return h.value();
