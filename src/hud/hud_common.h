@@ -1,8 +1,6 @@
 // Small helpers the HUD's drawing shares.
 #pragma once
 
-#include <cstddef>
-
 #include "crew/crew.h"
 #include "shell/game.h"
 
@@ -19,7 +17,7 @@ inline bool two_players(const Game& game) { return game.players == 2; }
 inline platform::Rgb room_light(const Game& game, int x, int y) {
   const world::Cell& cell = game.world.map.at(x, y);
   if (cell.colour_scheme < 1 || cell.colour_scheme > 9 || cell.dim < 0 || cell.dim > 1) return {};
-  const auto& c = game.colour_table[static_cast<std::size_t>(cell.colour_scheme)][static_cast<std::size_t>(cell.dim + 1)];
+  const auto& c = game.colour_table[cell.colour_scheme][cell.dim + 1];
   return {c[0], c[1], c[2]};
 }
 

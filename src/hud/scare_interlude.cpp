@@ -41,12 +41,12 @@ platform::Rgb room_light(const Game& game, const world::Cell& room) {
   const int shade = room.dim + 1;
   const bool known = scheme >= 1 && scheme <= 9 && shade >= shell::kBright && shade <= shell::kDark;
   if (known) {
-    const auto& c = game.colour_table[static_cast<std::size_t>(scheme)][static_cast<std::size_t>(shade)];
+    const auto& c = game.colour_table[scheme][shade];
     light = {c[0], c[1], c[2]};
   }
   if (room.lights_out == 1) light = {kLightsOutGrey, kLightsOutGrey, kLightsOutGrey};
   if (known && room.flickering == 1 && room.flicker_phase == 1) {
-    const auto& c = game.colour_table[static_cast<std::size_t>(scheme)][shell::kDark];
+    const auto& c = game.colour_table[scheme][shell::kDark];
     light = {c[0], c[1], c[2]};
   }
   return light;

@@ -3,13 +3,15 @@
 
 #include <array>
 
+#include "shell/table.h"
+
 namespace vaultmire::shell {
 
 inline constexpr int kBright = 1;
 inline constexpr int kDark = 2;
 
-// [colour 1..9][shade 1..2][red, green, blue]; row 0 and shade 0 hold nothing.
-using ColourTable = std::array<std::array<std::array<int, 3>, 3>, 10>;
+// [colour 1..9][shade 1..2][red, green, blue].
+using ColourTable = Table<Table<std::array<int, 3>, kDark>, 9>;
 
 constexpr ColourTable make_colour_table() {
   ColourTable t{};

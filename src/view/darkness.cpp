@@ -1,7 +1,6 @@
 #include "view/darkness.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "shell/game.h"
 #include "view/passes.h"
@@ -17,8 +16,6 @@ constexpr platform::Rgb kDarkRoom{15, 15, 15};
 constexpr platform::Rgb kGrey{100, 100, 100};
 constexpr int kTorchSize = 248;
 constexpr int kBandLine = 284;  // the line between the two players' bands
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // One step of a flickering light: a dark phase of 5..100 frames, then a lit
 // flash of the given length range.
@@ -63,7 +60,7 @@ platform::Rgb scheme_colour(const Game& game, int x, int y) {
   const world::Cell& cell = game.world.map.at(x, y);
   if (cell.colour_scheme < 1 || cell.colour_scheme > 9) return {};
   const int shade = cell.dim == 1 ? shell::kDark : shell::kBright;
-  const auto& c = game.colour_table[at(cell.colour_scheme)][at(shade)];
+  const auto& c = game.colour_table[cell.colour_scheme][shade];
   return {c[0], c[1], c[2]};
 }
 

@@ -77,7 +77,7 @@ TEST_F(ScareInterlude, ThePictureTakesTheLightOfTheRoom) {
   const int scheme = r.colour_scheme;
   ASSERT_GE(scheme, 1);
   const auto shade = [&](int s) {
-    const auto& c = game.colour_table[static_cast<std::size_t>(scheme)][static_cast<std::size_t>(s)];
+    const auto& c = game.colour_table[scheme][s];
     return Rgb{c[0], c[1], c[2]};
   };
   struct Case {

@@ -107,7 +107,7 @@ TEST_F(HudTest, OnePlayerPanelsInTheirPlaces) {
     ASSERT_EQ(face.size(), 1U);
     EXPECT_EQ(face[0].dest, (platform::Rect{x, y, 128, 128}));
     const auto& cell = game.world.map.at(m.room_x, m.room_y);
-    const auto& light = game.colour_table[static_cast<std::size_t>(cell.colour_scheme)][static_cast<std::size_t>(cell.dim + 1)];
+    const auto& light = game.colour_table[cell.colour_scheme][cell.dim + 1];
     EXPECT_EQ(face[0].color, (Rgb{light[0], light[1], light[2]}));
     ASSERT_NE(text(std::string(crew::kCrewNames[c])), nullptr);
     EXPECT_EQ(text(std::string(crew::kCrewNames[c]))->dest.x, x + 150);
