@@ -106,7 +106,7 @@ void update_player(Game& game, int player) {
   game.crew.current_crew = controlled_by(game, player);
   hud::update_hum(game);
   leave_game(game);
-  if (game.input.action_table[static_cast<std::size_t>(player)][shell::kChangeChar] != 0) {
+  if (game.input.action_table[player][shell::kChangeChar] != 0) {
     change_character(game, player);
     game.crew.current_crew = controlled_by(game, player);
   }

@@ -37,7 +37,7 @@ void clean_slime(Game& game, const CrewMember& m, AimedPoint point) {
 
 void fire_weapon(Game& game, int player, CrewMember& m, FrameFlags& flags) {
   m.fired = 0;
-  if (game.input.action_table[static_cast<std::size_t>(player)][shell::kShoot] == 0 || m.ammo <= 0) return;
+  if (game.input.action_table[player][shell::kShoot] == 0 || m.ammo <= 0) return;
   platform::Platform& p = game.platform;
   game.assets.shot_channel = p.play_sound(game.assets.shoot_snd[static_cast<std::size_t>(p.rand(1, 4))]);
   m.fired = 1;

@@ -62,7 +62,7 @@ class CrewTest : public ::testing::Test {
     }
   }
   void press(int player, int action) {
-    game.input.action_table[static_cast<std::size_t>(player)][static_cast<std::size_t>(action)] = 1;
+    game.input.action_table[player][action] = 1;
   }
   // The crew's part of one play frame with the actions pressed so far, which
   // are let go afterwards.

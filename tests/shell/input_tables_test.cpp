@@ -110,19 +110,20 @@ class PlayerRows : public InputTables {
     input_update(game);
     refresh_action_table(game);
   }
-  const std::array<int, 9>& row(int p) const { return game.input.action_table[p]; }
+  using Row = vaultmire::Table<int, 8>;
+  const Row& row(int p) const { return game.input.action_table[p]; }
 };
 
 TEST_F(PlayerRows, DirectionsWhileHeldTheOthersOncePerPress) {
   // Player 1: Left and Shoot; player 2: Right and Change char.
   const std::set<int> keys{37, 163, 68, 20};
   refresh(keys);
-  EXPECT_EQ(row(1), (std::array<int, 9>{0, 1, 0, 0, 0, 1, 0, 0, 0}));
-  EXPECT_EQ(row(2), (std::array<int, 9>{0, 0, 0, 1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(row(1), (Row{1, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(row(2), (Row{0, 0, 1, 0, 0, 0, 0, 1}));
   EXPECT_EQ(game.crew.current_crew, 3);
   refresh(keys);
-  EXPECT_EQ(row(1), (std::array<int, 9>{0, 1, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(row(2), (std::array<int, 9>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(row(1), (Row{1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(row(2), (Row{0, 0, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(PlayerRows, ComeFromTheBindingsAndOneKeyMayDriveTwoActions) {
@@ -130,8 +131,8 @@ TEST_F(PlayerRows, ComeFromTheBindingsAndOneKeyMayDriveTwoActions) {
   game.front.key_bindings[1][kAction] = 32;
   game.front.key_bindings[2][kUp] = 32;
   refresh({32, 163});
-  EXPECT_EQ(row(1), (std::array<int, 9>{0, 0, 0, 0, 0, 1, 1, 0, 0}));
-  EXPECT_EQ(row(2), (std::array<int, 9>{0, 0, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(row(1), (Row{0, 0, 0, 0, 1, 1, 0, 0}));
+  EXPECT_EQ(row(2), (Row{0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(PlayerRows, AMemberOnOrAtALadderTakesNoInputTheOtherPlayerStillDoes) {
@@ -141,8 +142,8 @@ TEST_F(PlayerRows, AMemberOnOrAtALadderTakesNoInputTheOtherPlayerStillDoes) {
   const Case cases[] = {{1, 1, 0}, {1, 2, 0}, {1, 0, 1}, {1, 0, 2}, {2, 2, 0}, {2, 0, 1}};
   // Every action of both players, hit in one frame.
   const std::set<int> all{37, 38, 39, 40, 163, 161, 13, 189, 65, 87, 68, 83, 81, 220, 9, 20};
-  const std::array<int, 9> full{0, 1, 1, 1, 1, 1, 1, 1, 1};
-  const std::array<int, 9> empty{};
+  const Row full{1, 1, 1, 1, 1, 1, 1, 1};
+  const Row empty{};
   for (const Case& c : cases) {
     auto& member = game.crew.crew_table[game.crew.player_crew[c.player]];
     member.ladder_approach = c.approach;
@@ -225,7 +226,7 @@ TEST(SdlKeymap, EveryNamedKeyHasAPhysicalKeyAndTheGenericModifiersNone) {
     }
   }
   for (int vk = 1; vk <= 250; ++vk) {
-    if (!names[static_cast<std::size_t>(vk)].empty()) {
+    if (!names[vk].empty()) {
       EXPECT_TRUE(reachable[static_cast<std::size_t>(vk)]) << vk;
     }
   }

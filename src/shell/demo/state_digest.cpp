@@ -133,7 +133,7 @@ Digest digest_of(const Game& game) {
   d.field[kStatsField] = (Hash() << game.world.game_stats).value();
   d.field[kEndField] = end_hash(game);
   Hash bindings;
-  for (const auto& row : game.front.key_bindings) bindings << row;
+  for (const auto& row : game.front.key_bindings.storage()) bindings << row;
   d.field[kBindingField] = bindings.value();
   d.field[kRandomField] = random_hash(game);
   return d;
