@@ -1,7 +1,6 @@
 #include "hostiles/enemy_draw.h"
 
 #include <algorithm>
-#include <array>
 
 #include "shell/game.h"
 #include "view/passes.h"
@@ -24,7 +23,6 @@ constexpr Table<int, 4> kBossDyingH{286, 263, 206, 142};
 constexpr Table<int, 4> kBullDyingH{271, 300, 300, 300};
 
 int to_int(float v) { return static_cast<int>(v); }
-std::size_t slot(int n) { return static_cast<std::size_t>(n); }
 
 void draw_copies(Game& game, int image, float x, float y) {
   for (int copy : world::ring_copies(0)) game.platform.draw_image(image, x + static_cast<float>(copy), y, 0);
@@ -55,7 +53,7 @@ void draw_walking(Game& game, const Enemy& e, int i) {
   const bool mirrored = e.direction == 2;
   const int offset = mirrored ? (alien ? kAlienWalkW : kBossWalkW) : 0;
   p.set_scale(mirrored ? -1.0F : 1.0F, 1);
-  const int image = alien ? a.enemy_img[slot(f)] : a.boss_img[slot(f)];
+  const int image = alien ? a.enemy_img[f] : a.boss_img[f];
   draw_copies(game, image, static_cast<float>(e.ring_x + offset), alien ? 110.0F : 40.0F);
 }
 
@@ -105,14 +103,14 @@ void draw_deaths(Game& game, int pass) {
     int image = 0;
     int y = 0;
     if (d.kind == 2) {
-      image = a.bossd_img[slot(n)];
+      image = a.bossd_img[n];
       y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBossDyingH[n]) * k);
     } else if (d.kind == 3) {
-      image = a.bulld_img[slot(n)];
+      image = a.bulld_img[n];
       y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBullDyingH[n]) * k);
       if (pass == view::kMainPass) x = static_cast<float>(d.x) - static_cast<float>(d.offset_x) * 1.3F;
     } else {
-      image = a.enemyd_img[slot(n)];
+      image = a.enemyd_img[n];
       y = (110 - d.offset_y) + to_int(static_cast<float>(kAlienAttackH - kAlienDyingH[n]) * k);
     }
     draw_copies(game, image, x, static_cast<float>(y));

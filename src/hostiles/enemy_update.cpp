@@ -152,7 +152,7 @@ void kill_target(Game& game, const Enemy& e) {
   if (e.attack_timer < e.attack_delay + kLungeFrames || !crew::valid_member(e.target)) return;
   const int t = e.target;
   crew::CrewMember& m = member(game, t);
-  game.platform.play_sound(game.assets.die_snd[static_cast<std::size_t>(t)]);
+  game.platform.play_sound(game.assets.die_snd[t]);
   m.dead = 1;
   // Death ends a ladder approach or climb, so the player's keys work again
   // at once and Change char can leave the dead member.

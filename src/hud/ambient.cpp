@@ -20,11 +20,11 @@ int hum_index_for(int room_id, int previous) {
 
 // Replaces the hum on hum_channel by the looping hum `sound_index`.
 void start_hum(Game& game, int playing, int sound_index) {
-  if (sound_index < 0 || sound_index >= static_cast<int>(game.assets.hum_loop_snd.size())) return;
+  if (!game.assets.hum_loop_snd.has_row(sound_index)) return;
   platform::Platform& p = game.platform;
   p.stop_channel(game.assets.hum_channel);
   game.ambient.hum_playing = playing;
-  game.assets.hum_channel = p.play_sound(game.assets.hum_loop_snd[static_cast<std::size_t>(sound_index)]);
+  game.assets.hum_channel = p.play_sound(game.assets.hum_loop_snd[sound_index]);
 }
 
 }  // namespace

@@ -82,12 +82,12 @@ void advance_pulse(crew::CrewMember& m) {
 // A member's face is its own number's picture unless its record names another.
 int face_picture(const Game& game, int c, const crew::CrewMember& m) {
   if (m.dead != 0) return game.assets.dead_png;
-  const int face = m.face >= 1 && m.face <= crew::kCrewSize ? m.face : c;
-  return game.assets.face_img[static_cast<std::size_t>(face)];
+  const int face = game.assets.face_img.has_row(m.face) ? m.face : c;
+  return game.assets.face_img[face];
 }
 
 int painting_picture(const Game& game, int painting) {
-  return world::valid_painting(painting) ? game.assets.scary_img[static_cast<std::size_t>(painting)] : 0;
+  return world::valid_painting(painting) ? game.assets.scary_img[painting] : 0;
 }
 
 // Face, alarm overlay and border; the small face of two players sits inside

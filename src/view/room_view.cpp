@@ -78,7 +78,7 @@ void draw_paintings(Game& game, int x, int y, int pass) {
     const bool here = (painting.room_x != 0 || painting.room_y != 0) && painting.room_x == x && painting.room_y == y;
     if (here) {
       for (int p : world::ring_copies(painting.ring_position)) {
-        game.platform.draw_image(game.assets.scary_img[at(n)], static_cast<float>(p), kPaintingY, 0);
+        game.platform.draw_image(game.assets.scary_img[n], static_cast<float>(p), kPaintingY, 0);
         if (purple) {
           game.platform.set_blend(Blend::Light);
           game.platform.set_alpha(static_cast<float>(game.view.glow_level) / 100.0f);

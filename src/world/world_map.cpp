@@ -187,8 +187,8 @@ int exit_ring_position(const WorldMap& map, int x, int y, int wall) {
 
 int panel_image(const Game& game, int code) {
   // Codes 12..20 repeat tiles 2..10, so those tiles turn up twice as often.
-  if (code >= 1 && code <= 11) return game.assets.tile_img[static_cast<std::size_t>(code)];
-  if (code >= 12 && code <= 20) return game.assets.tile_img[static_cast<std::size_t>(code - 10)];
+  if (code >= 1 && code <= 11) return game.assets.tile_img[code];
+  if (code >= 12 && code <= 20) return game.assets.tile_img[code - 10];
   return 0;
 }
 

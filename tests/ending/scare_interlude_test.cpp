@@ -115,7 +115,7 @@ TEST_F(ScareInterlude, AScareWithoutAPaintingOrRoomDrawsSafely) {
     game.scare.room_y = -3;
     game.game_state = 2;
     frame();
-    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(draws_in(game.assets.bigscary_img[static_cast<std::size_t>(n)]).empty());
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(draws_in(game.assets.bigscary_img[n]).empty());
   }
   game.scare.painting = 1;  // in the cell of no room: no light to take
   game.scare.room_x = 0;

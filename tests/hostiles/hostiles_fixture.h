@@ -22,7 +22,7 @@ class HostilesTest : public CrewTest {
                       &a.die_snd[3], &a.die_snd[4]})
       *slot = hg.platform.load_sound_wav(make_wav(0.1), false);
     for (auto* family : {&a.enemy_img, &a.enemyd_img, &a.boss_img, &a.bossd_img, &a.bulld_img})
-      for (std::size_t k = 1; k < family->size(); ++k) (*family)[k] = picture();
+      for (int& slot : *family) slot = picture();
     a.bull_img[1] = picture();
     a.bull_img[2] = picture();
     a.blast_png = picture();

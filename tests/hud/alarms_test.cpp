@@ -20,7 +20,7 @@ class SoundTest : public HudTest {
  protected:
   explicit SoundTest(int players = 1) : HudTest(players) {}
   double length_of(int sound) const { return hg.backend.loaded_sounds().at(static_cast<std::size_t>(sound - 1)).length_ms; }
-  int hum(int i) const { return a.hum_loop_snd[static_cast<std::size_t>(i)]; }
+  int hum(int i) const { return a.hum_loop_snd[i]; }
   int p1() const { return game.crew.player_crew[1]; }
 };
 

@@ -78,7 +78,7 @@ TEST_F(HudTest, DeadMemberPanelShowsTheDeadPictureAndWhereLastSeen) {
   ASSERT_EQ(dead.size(), 1U);
   EXPECT_EQ(dead[0].color, Rgb{});
   EXPECT_EQ(dead[0].dest, (platform::Rect{100, 600, 128, 128}));
-  EXPECT_EQ(draws_of(a.face_img[static_cast<std::size_t>(m.face)]).size(), 0U);
+  EXPECT_EQ(draws_of(a.face_img[m.face]).size(), 0U);
   ASSERT_NE(text("Last seen in: 412"), nullptr);
   EXPECT_EQ(text("Last seen in: 412")->dest.y, 630);
   EXPECT_EQ(text("Last seen in: 412")->color, (Rgb{100, 100, 100}));
@@ -103,7 +103,7 @@ TEST_F(HudTest, OnePlayerPanelsInTheirPlaces) {
     SCOPED_TRACE(c);
     const auto [x, y] = origin[c];
     const auto& m = member(c);
-    const auto face = draws_of(a.face_img[static_cast<std::size_t>(m.face)]);
+    const auto face = draws_of(a.face_img[m.face]);
     ASSERT_EQ(face.size(), 1U);
     EXPECT_EQ(face[0].dest, (platform::Rect{x, y, 128, 128}));
     const auto& cell = game.world.map.at(m.room_x, m.room_y);
@@ -130,7 +130,7 @@ TEST_F(TwoPlayerHudTest, TwoPlayerPanelsAreSmallWithATabPerPlayer) {
   EXPECT_TRUE(draws_of(a.faceborder_png).empty());
   EXPECT_EQ(text("Ammo: "), nullptr);
   EXPECT_EQ(text("Stamina: "), nullptr);
-  const auto face = draws_of(a.face_img[static_cast<std::size_t>(member(3).face)]);
+  const auto face = draws_of(a.face_img[member(3).face]);
   ASSERT_EQ(face.size(), 1U);
   EXPECT_EQ(face[0].dest, (platform::Rect{637, 590, 64, 64}));  // Joe at (605, 586)
   EXPECT_EQ(text("Room: 101")->dest.y, 586 + 15);
@@ -196,7 +196,7 @@ TEST_F(HudTest, CarriedPaintingAndFacePicturesWithValuesOutOfRange) {
   EXPECT_FLOAT_EQ(small[0].scale_x, 0.25F);
   EXPECT_FLOAT_EQ(small[0].x, 910);
   EXPECT_FLOAT_EQ(small[0].y, 427);
-  for (int n : {1, 2, 3, 5}) EXPECT_TRUE(draws_of(a.scary_img[static_cast<std::size_t>(n)]).empty());
+  for (int n : {1, 2, 3, 5}) EXPECT_TRUE(draws_of(a.scary_img[n]).empty());
   EXPECT_NE(text("Edward"), nullptr);
 }
 
@@ -258,7 +258,7 @@ TEST_F(AlertTest, PanelPulsesForEveryMemberWithAnEnemyAndStopsAtOnce) {
     ASSERT_EQ(s.size(), 3U);
     EXPECT_EQ(s[0].dest, (platform::Rect{100, 400, 128, 128}));
     EXPECT_EQ(s[1].color, Rgb{});  // in the dead picture's white
-    EXPECT_EQ(s[2].color, draws_of(a.face_img[static_cast<std::size_t>(member(3).face)]).at(0).color);
+    EXPECT_EQ(s[2].color, draws_of(a.face_img[member(3).face]).at(0).color);
     EXPECT_EQ(s[0].blend, Blend::Alpha);
     alphas.push_back(s[0].alpha);
   }

@@ -116,7 +116,7 @@ TEST_F(RoomView, PanelPictureCodes) {
     for (const auto& call : hg.backend.drawing)
       if (call.y == 38 && call.x == 825 && call.image != game.assets.tile_img[7]) {
         ++at_panel_5;
-        EXPECT_EQ(call.image, game.assets.tile_img[static_cast<std::size_t>(c.tile)]);
+        EXPECT_EQ(call.image, game.assets.tile_img[c.tile]);
       }
     EXPECT_EQ(at_panel_5, c.tile == 0 ? 0 : 1);
   }

@@ -31,8 +31,8 @@ class ViewTest : public ::testing::Test {
     std::vector<int*> slots = {&a.floor_png, &a.tile_ammo_png, &a.tile_door_png, &a.blight_png, &a.tile_slime_png,
                                &a.eyes_png, &a.ladderup_png, &a.ladderdown_png, &a.x_flash_png, &a.kerrostuma_png,
                                &a.spot_png, &a.crosshair_img[1], &a.crosshair_img[2]};
-    for (int i = 1; i <= 11; ++i) slots.push_back(&a.tile_img[static_cast<std::size_t>(i)]);
-    for (int i = 1; i <= 5; ++i) slots.push_back(&a.scary_img[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 11; ++i) slots.push_back(&a.tile_img[i]);
+    for (int i = 1; i <= 5; ++i) slots.push_back(&a.scary_img[i]);
     for (int* slot : slots) *slot = hg.platform.load_image_png(solid_png(4, 4, {90, 90, 90, 255}, false), 0, 0, 0, 1, 1);
     a.bigalarm_wav = hg.platform.load_sound_wav(make_wav(0.1), false);
     a.big_alarm_channel = hg.platform.new_channel();

@@ -334,7 +334,7 @@ TEST_F(NewGame, TheFirstPlayFrameDrawsEveryPlayPictureOnceOffScreen) {
                             a.titleback_png, a.players_png, a.options_png, a.splish_png, a.exit_png,
                             a.failed_png, a.complete_png, a.title_png};
   std::set<int> twice;
-  for (int i = 1; i <= 4; ++i) twice.insert({a.enemy_img[static_cast<std::size_t>(i)], a.boss_img[static_cast<std::size_t>(i)]});
+  for (int i = 1; i <= 4; ++i) twice.insert({a.enemy_img[i], a.boss_img[i]});
   for (int players : {1, 2}) {
     SCOPED_TRACE(testing::Message() << players << " players");
     game.players = players;

@@ -241,7 +241,7 @@ TEST(RingGeometry, PanelsAndWallsOfRingPositionsInAndOutsideTheRing) {
 
 TEST(PanelImage, CodesElevenAndUpReuseTheTilesAndForeignCodesHaveNoPicture) {
   vmtest::HeadlessGame hg;
-  for (int i = 1; i <= 11; ++i) hg.game->assets.tile_img[static_cast<std::size_t>(i)] = 100 + i;
+  for (int i = 1; i <= 11; ++i) hg.game->assets.tile_img[i] = 100 + i;
   struct Case {
     int code, image;
   };
