@@ -30,7 +30,7 @@ void clean_slime(Game& game, const CrewMember& m, AimedPoint point) {
   if (!panel_slimed(game, m.room_x, m.room_y, panel)) return;
   if (!touches_panel(point, world::panel_start(panel), true)) return;
   // The amount stays; it is read only under a set flag.
-  game.world.slime_table.at(m.room_x, m.room_y).slimed[static_cast<std::size_t>(panel)] = 0;
+  game.world.slime_table.at(m.room_x, m.room_y).slimed[panel] = 0;
 }
 
 }  // namespace

@@ -123,20 +123,20 @@ int aimed_panel(const crew::CrewMember& m) {
 void drop_painting(Game& game, crew::CrewMember& m, const Enemy& e) {
   const int n = m.carried_painting;
   if (!world::valid_painting(n)) return;
-  std::array<bool, world::kRingPanels> taken{};
+  world::RingTable<bool> taken{};
   for (int wall = world::kWest; wall <= world::kSouth; ++wall)
     if (world::has_exit(game.world.map, e.room_x, e.room_y, wall))
-      taken[static_cast<std::size_t>(world::panel_of(world::exit_ring_position(game.world.map, e.room_x, e.room_y, wall)))] = true;
+      taken[world::panel_of(world::exit_ring_position(game.world.map, e.room_x, e.room_y, wall))] = true;
   for (int k = 1; k <= world::kPaintings; ++k) {
     const world::Painting& other = game.world.painting_table[k];
     if (other.room_x == e.room_x && other.room_y == e.room_y)
-      taken[static_cast<std::size_t>(world::panel_of(other.ring_position - world::kPanelCentre))] = true;
+      taken[world::panel_of(other.ring_position - world::kPanelCentre)] = true;
   }
   const int aimed = aimed_panel(m);
   int panel = aimed;
-  for (int k = 1; k <= 10 && taken[static_cast<std::size_t>(panel)]; ++k) {
+  for (int k = 1; k <= 10 && taken[panel]; ++k) {
     panel = wrap_panel(aimed - k);
-    if (!taken[static_cast<std::size_t>(panel)]) break;
+    if (!taken[panel]) break;
     panel = wrap_panel(aimed + k);
   }
   world::Painting& painting = game.world.painting_table[n];

@@ -10,8 +10,6 @@ constexpr int kRipe = 8;         // frames in a row on screen before the scare
 constexpr int kScared = 30;      // the counter of a painting that has scared
 constexpr int kViewWidth = 1024;  // twice the half screen, one or two players
 
-std::size_t slot(int n) { return static_cast<std::size_t>(n); }
-
 const crew::CrewMember* crew_member(const Game& game, int c) {
   if (!crew::valid_member(c)) return nullptr;
   return &game.crew.crew_table[c];
@@ -24,7 +22,7 @@ bool lies_with(const world::Painting& painting, const crew::CrewMember* m) {
 // A painting lying past the seam covers the panel at the other end of the ring.
 bool on_slime(const Game& game, const crew::CrewMember& m, const world::Painting& painting) {
   const int panel = world::panel_of(painting.ring_position - world::kPanelCentre);
-  return game.world.slime_table.at(m.room_x, m.room_y).slimed[slot(panel)] != 0;
+  return game.world.slime_table.at(m.room_x, m.room_y).slimed[panel] != 0;
 }
 
 void scare(Game& game, int n, const crew::CrewMember& m) {

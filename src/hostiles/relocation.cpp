@@ -70,7 +70,7 @@ void relocation_roll(Game& game, int i) {
   const bool big = i >= kBoss;
   const world::RoomList list = big ? big_rooms(game) : alien_rooms(game);
   if (list.count == 0) return;
-  const world::RoomXY to = list.entry[static_cast<std::size_t>(game.platform.rand(1, list.count))];
+  const world::RoomXY to = list.entry[game.platform.rand(1, list.count)];
   e.respawn_now = 0;
   if (big && game.crew.play_frames <= kLateGameFrame) {
     e.room_x = 0;

@@ -1,11 +1,11 @@
 #include "hud/minimap.h"
 
-#include <array>
 #include <string>
 
 #include "frontend/backdrop.h"
 #include "hud/hud_common.h"
 #include "shell/game.h"
+#include "shell/table.h"
 
 namespace vaultmire::hud {
 
@@ -22,10 +22,10 @@ struct YouMark {
   int rotation = 0, dx = 0, dy = 0;
 };
 // The crew mark turns about its top-left corner, shifted to stay in its cell.
-constexpr std::array<YouMark, 5> kYouMarks{{{}, {0, 0, 0}, {90, 20, 0}, {180, 20, 20}, {270, 0, 20}}};
+constexpr Table<YouMark, world::kSouth> kYouMarks{{0, 0, 0}, {90, 20, 0}, {180, 20, 20}, {270, 0, 20}};  // [view wall]
 
 YouMark you_mark(int view_wall) {
-  return view_wall >= 1 && view_wall <= 4 ? kYouMarks[static_cast<std::size_t>(view_wall)] : kYouMarks[1];
+  return kYouMarks.has_row(view_wall) ? kYouMarks[view_wall] : kYouMarks[1];
 }
 
 int minimap_centre_y(const Game& game, int player) {

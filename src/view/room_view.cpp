@@ -1,7 +1,5 @@
 #include "view/room_view.h"
 
-#include <cstddef>
-
 #include "hostiles/enemy_draw.h"
 #include "hostiles/haunting.h"
 #include "hud/minimap.h"
@@ -26,8 +24,6 @@ constexpr int kLadderDownY = 272;
 constexpr int kLadderUpY = 88;
 constexpr int kSpotY = 66;
 constexpr int kNameY = 40;
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[c]; }
 
@@ -58,7 +54,7 @@ void draw_floor_and_panels(Game& game, const world::Cell& room) {
   for (int i = 0; i < world::kRingPanels; ++i) draw_panel_copies(game, game.assets.floor_png, i, kFloorTop);
   for (int i = 0; i < world::kRingPanels; ++i) {
     const int image = room.room_id == world::kAmmoRoom ? game.assets.tile_ammo_png
-                                                      : world::panel_image(game, room.panel_picture[at(i)]);
+                                                      : world::panel_image(game, room.panel_picture[i]);
     if (image != 0) draw_panel_copies(game, image, i, world::kPanelTop);
   }
 }
@@ -99,8 +95,8 @@ void draw_slime(Game& game, int x, int y) {
   const world::SlimeCell& slime = game.world.slime_table.at(x, y);
   game.platform.set_blend(Blend::Alpha);
   for (int i = 0; i < world::kRingPanels; ++i) {
-    if (slime.slimed[at(i)] == 0) continue;
-    game.platform.set_alpha(static_cast<float>(slime.amount[at(i)]) / 100.0f);
+    if (slime.slimed[i] == 0) continue;
+    game.platform.set_alpha(static_cast<float>(slime.amount[i]) / 100.0f);
     game.platform.set_scale(2, 2);
     draw_panel_copies(game, game.assets.tile_slime_png, i, world::kPanelTop);
     game.platform.set_scale(1, 1);

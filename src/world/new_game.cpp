@@ -43,7 +43,7 @@ void scatter_slime(Game& game) {
   for (int i = 1; i <= kSlimeRooms; ++i) {
     const int k = pick(game, rooms);
     if (k == 0) continue;
-    const RoomXY r = rooms.entry[static_cast<std::size_t>(k)];
+    const RoomXY r = rooms.entry[k];
     const int first_wall = game.platform.rand(1, 4);
     const int walls = game.platform.rand(1, 3);
     slime_walls(game, r.x, r.y, first_wall, walls);
@@ -110,7 +110,7 @@ void place_paintings(Game& game) {
     painting = Painting{};
     const int k = pick(game, rooms);
     if (k == 0) continue;
-    const RoomXY r = rooms.entry[static_cast<std::size_t>(k)];
+    const RoomXY r = rooms.entry[k];
     painting.room_x = r.x;
     painting.room_y = r.y;
     painting.ring_position = game.platform.rand(0, kRingPanels - 1) * kPanelWidth + kPanelCentre;
@@ -132,14 +132,14 @@ void place_enemies(Game& game) {
     const RoomList all = eligible_rooms(game.world.map);
     RoomList rooms;
     for (int j = 1; j <= all.count; ++j) {
-      const RoomXY r = all.entry[static_cast<std::size_t>(j)];
+      const RoomXY r = all.entry[j];
       if (!held_by_an_enemy(game, r.x, r.y)) rooms.add(r.x, r.y);
     }
     const int k = pick(game, rooms);
     if (k == 0) continue;
     hostiles::Enemy& e = game.enemies[i];
-    e.room_x = rooms.entry[static_cast<std::size_t>(k)].x;
-    e.room_y = rooms.entry[static_cast<std::size_t>(k)].y;
+    e.room_x = rooms.entry[k].x;
+    e.room_y = rooms.entry[k].y;
   }
   // The boss and the bull come into the building later in the game.
   for (int i : {hostiles::kBoss, hostiles::kBull}) {
@@ -162,7 +162,7 @@ void set_lighting(Game& game) {
   for (int i = 1; i <= kFlickeringRooms; ++i) {
     const int k = pick(game, rooms);
     if (k == 0) continue;
-    Cell& c = map.at(rooms.entry[static_cast<std::size_t>(k)].x, rooms.entry[static_cast<std::size_t>(k)].y);
+    Cell& c = map.at(rooms.entry[k].x, rooms.entry[k].y);
     c.lights_out = 1;
     c.flicker_count = c.flicker_phase = 0;
     c.flickering = 1;
@@ -183,15 +183,15 @@ void set_lighting(Game& game) {
 }  // namespace
 
 void RoomList::add(int x, int y) {
-  if (count >= static_cast<int>(entry.size()) - 1) return;
+  if (!entry.has_row(count + 1)) return;
   ++count;
-  entry[static_cast<std::size_t>(count)] = {x, y};
+  entry[count] = {x, y};
 }
 
 void RoomList::remove(int k) {
   if (k < 1 || k > count) return;
-  for (int j = k; j < count; ++j) entry[static_cast<std::size_t>(j)] = entry[static_cast<std::size_t>(j + 1)];
-  entry[static_cast<std::size_t>(count)] = {};
+  for (int j = k; j < count; ++j) entry[j] = entry[j + 1];
+  entry[count] = {};
   --count;
 }
 
@@ -210,7 +210,7 @@ void slime_walls(Game& game, int x, int y, int first_wall, int walls) {
     const int wall = w > 4 ? w - 4 : w;
     if (wall < 1 || wall > 4) continue;
     for (int q = 0; q < kPanelsPerWall; ++q) {
-      const auto panel = static_cast<std::size_t>((wall - 1) * kPanelsPerWall + q);
+      const int panel = (wall - 1) * kPanelsPerWall + q;
       slime.slimed[panel] = 1;
       const int amount = game.platform.rand(60, 105);
       slime.amount[panel] = amount > 100 ? 100 : amount;
@@ -219,12 +219,12 @@ void slime_walls(Game& game, int x, int y, int first_wall, int walls) {
 }
 
 int clear_of_exits(Game& game, int x, int y, int ring_position) {
-  std::array<int, 5> exit_start{0, 9999, 9999, 9999, 9999};
+  Table<int, kSouth> exit_start{9999, 9999, 9999, 9999};
   for (int wall = kWest; wall <= kSouth; ++wall)
     if (has_exit(game.world.map, x, y, wall))
-      exit_start[static_cast<std::size_t>(wall)] = exit_ring_position(game.world.map, x, y, wall);
+      exit_start[wall] = exit_ring_position(game.world.map, x, y, wall);
   for (int wall = kWest; wall <= kSouth; ++wall) {
-    if (ring_position != exit_start[static_cast<std::size_t>(wall)] + kPanelCentre) continue;
+    if (ring_position != exit_start[wall] + kPanelCentre) continue;
     ring_position += game.platform.rand(1, 2) == 1 ? -kPanelWidth : kPanelWidth;
   }
   return ring_position;

@@ -26,11 +26,11 @@ constexpr LadderSpot kLadderSpots[] = {
 // fields; 33..36 are the ladder and shade fields.
 void set_file_field(Cell& c, int k, int value) {
   if (k >= 5 && k <= 8) {
-    c.exit_panel[static_cast<std::size_t>(k - 4)] = value;
+    c.exit_panel[k - 4] = value;
     return;
   }
   if (k >= 9 && k <= 32) {
-    c.panel_picture[static_cast<std::size_t>(k - 9)] = value;
+    c.panel_picture[k - 9] = value;
     return;
   }
   switch (k) {
@@ -103,7 +103,7 @@ void check_cell(Cell& c, Corrections& fix, int x, int y) {
   fix.clamp(c.colour_scheme, kColourScheme, x, y);
   fix.clamp(c.door_east, kDoor, x, y);
   fix.clamp(c.door_south, kDoor, x, y);
-  for (int wall = kWest; wall <= kSouth; ++wall) fix.clamp(c.exit_panel[static_cast<std::size_t>(wall)], kExitPanel, x, y);
+  for (int wall = kWest; wall <= kSouth; ++wall) fix.clamp(c.exit_panel[wall], kExitPanel, x, y);
   for (int& code : c.panel_picture) fix.clamp(code, kPanelPicture, x, y);
   fix.clamp(c.ladder_kind, kLadderKind, x, y);
   fix.clamp(c.dim, kDim, x, y);
@@ -182,7 +182,7 @@ bool has_exit(const WorldMap& map, int x, int y, int wall) {
 
 int exit_ring_position(const WorldMap& map, int x, int y, int wall) {
   if (wall < kWest || wall > kSouth) return 0;
-  return (wall - 1) * kWallWidth + kPanelWidth * map.at(x, y).exit_panel[static_cast<std::size_t>(wall)];
+  return (wall - 1) * kWallWidth + kPanelWidth * map.at(x, y).exit_panel[wall];
 }
 
 int panel_image(const Game& game, int code) {

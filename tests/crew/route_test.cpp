@@ -124,7 +124,7 @@ class Route : public ::testing::Test {
     const int x = me().room_x, y = me().room_y;
     const int start = world::exit_ring_position(map(), x, y, wall);
     ASSERT_TRUE(point_at(start + world::kPanelCentre, 30));
-    auto& slimed = game.world.slime_table.at(x, y).slimed[static_cast<std::size_t>(start / world::kPanelWidth)];
+    auto& slimed = game.world.slime_table.at(x, y).slimed[start / world::kPanelWidth];
     if (slimed == 0) return;
     ASSERT_GT(me().ammo, 0);
     ASSERT_TRUE(press_until(kShootKey, [&] { return slimed == 0; }));

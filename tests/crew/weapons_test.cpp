@@ -103,12 +103,12 @@ TEST_F(Weapons, AMissShootsTheSlimeOffTheAimedPanel) {
     SCOPED_TRACE(c.aimed_x);
     auto& slime = game.world.slime_table.at(3, 19);
     slime = {};
-    slime.slimed[static_cast<std::size_t>(c.panel)] = 1;
-    slime.amount[static_cast<std::size_t>(c.panel)] = 70;
+    slime.slimed[c.panel] = 1;
+    slime.amount[c.panel] = 70;
     aim_at(c.aimed_x, c.aimed_y);
     shoot();
-    EXPECT_EQ(slime.slimed[static_cast<std::size_t>(c.panel)], c.cleaned ? 0 : 1);
-    EXPECT_EQ(slime.amount[static_cast<std::size_t>(c.panel)], 70);
+    EXPECT_EQ(slime.slimed[c.panel], c.cleaned ? 0 : 1);
+    EXPECT_EQ(slime.amount[c.panel], 70);
   }
 }
 

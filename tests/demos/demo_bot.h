@@ -175,7 +175,7 @@ class DemoBot {
   // the panel holds).
   int& slime_at(int ring) {
     const int panel = ((ring % world::kRingLength + world::kRingLength) % world::kRingLength) / world::kPanelWidth;
-    return game->world.slime_table.at(me().room_x, me().room_y).slimed[static_cast<std::size_t>(panel)];
+    return game->world.slime_table.at(me().room_x, me().room_y).slimed[panel];
   }
   void unslime(int ring) {
     for (int i = 0; i < 8 && slime_at(ring) != 0 && me().ammo > 0 && playing() && alive(); ++i) {
@@ -256,7 +256,7 @@ class DemoBot {
     if (!point_at(start + world::kPanelCentre, 30)) return false;
     auto slimed = [&] {
       return game->world.slime_table.at(me().room_x, me().room_y)
-          .slimed[static_cast<std::size_t>(start / world::kPanelWidth)];
+          .slimed[start / world::kPanelWidth];
     };
     for (int i = 0; i < 6 && slimed() != 0 && me().ammo > 0; ++i) press_until(keys.shoot, [&] { return slimed() == 0; });
     return press_until(keys.action, [&] { return in(next); });

@@ -28,7 +28,7 @@ class Haunting : public vmtest::HostilesTest {
 
   world::Painting& painting() { return game.world.painting_table[1]; }
   void lay(int ring) { painting() = {vmtest::kRoomX, vmtest::kRoomY, ring, 0, 0}; }
-  void slime(int panel) { game.world.slime_table.at(vmtest::kRoomX, vmtest::kRoomY).slimed[static_cast<std::size_t>(panel)] = 1; }
+  void slime(int panel) { game.world.slime_table.at(vmtest::kRoomX, vmtest::kRoomY).slimed[panel] = 1; }
 
   // The painting part of player p's view, as the room drawing runs it.
   void view(int p) {

@@ -76,7 +76,7 @@ TEST_F(RoomView, PanelsAndFloorCoverTheViewAcrossTheSeam) {
 TEST_F(RoomView, ExitsPaintingsAndLadderAtTheirThreeRingCopies) {
   room().door_east = 1;        // east exit
   room(kX - 1, kY).door_east = 1;  // west exit, the neighbour's east door
-  room().exit_panel = {0, 2, 0, 4, 0};
+  room().exit_panel = {2, 0, 4, 0};
   room().ladder_kind = 2;
   room().ladder_position = 3900;
   game.world.painting_table[3] = {kX, kY, 100, 0, 0};

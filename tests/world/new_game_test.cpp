@@ -39,18 +39,18 @@ class NewGame : public ::testing::Test {
 // The slimed walls of a room form one run of 1..3 adjacent, fully slimed walls
 // (wrapping from wall 4 to wall 1); returns its length, 0 for a clean room.
 int slimed_run(const SlimeCell& s) {
-  std::array<bool, 5> full{};
+  vaultmire::Table<bool, kSouth> full{};  // [wall]
   for (int w = 1; w <= 4; ++w) {
     int n = 0;
-    for (int q = 0; q < 6; ++q) n += s.slimed[static_cast<std::size_t>((w - 1) * 6 + q)];
+    for (int q = 0; q < 6; ++q) n += s.slimed[(w - 1) * 6 + q];
     if (n != 0 && n != 6) return -1;
-    full[static_cast<std::size_t>(w)] = n == 6;
+    full[w] = n == 6;
   }
   int walls = 0, starts = 0;
   for (int w = 1; w <= 4; ++w) {
-    walls += full[static_cast<std::size_t>(w)];
+    walls += full[w];
     const int before = w == 1 ? 4 : w - 1;
-    starts += full[static_cast<std::size_t>(w)] && !full[static_cast<std::size_t>(before)];
+    starts += full[w] && !full[before];
   }
   if (walls == 0) return 0;
   return walls <= 3 && starts == 1 ? walls : -1;
@@ -79,10 +79,10 @@ TEST_F(NewGame, EveryGameOfAThousandSeedsKeepsTheRulesOfTheStart) {
         ++slimed_rooms;
         ASSERT_GE(floor_at(x, y), 2);
         for (int p = 0; p < kRingPanels; ++p) {
-          if (s.slimed[static_cast<std::size_t>(p)] == 0) continue;
-          ASSERT_GE(s.amount[static_cast<std::size_t>(p)], 60);
-          ASSERT_LE(s.amount[static_cast<std::size_t>(p)], 100);
-          saw_full_amount |= s.amount[static_cast<std::size_t>(p)] == 100;
+          if (s.slimed[p] == 0) continue;
+          ASSERT_GE(s.amount[p], 60);
+          ASSERT_LE(s.amount[p], 100);
+          saw_full_amount |= s.amount[p] == 100;
         }
       }
     }
@@ -208,7 +208,7 @@ TEST_F(NewGame, TheSameSeedGivesTheSameGameAfterAnyOtherGame) {
     for (int x = 0; x <= kMapWidth; ++x) {
       for (int y = 0; y <= kMapHeight; ++y) {
         SlimeCell& c = s->world.slime_table.at(x, y);
-        for (std::size_t p = 0; p < c.amount.size(); ++p)
+        for (int p = 0; p < kRingPanels; ++p)
           if (c.slimed[p] == 0) c.amount[p] = 0;
       }
     }
@@ -234,7 +234,7 @@ TEST_F(NewGame, APaintingOnAWestExitPanelMovesOnePanelEitherWay) {
   RoomXY with{}, without{};
   const RoomList rooms = eligible_rooms(game.world.map);
   for (int k = 1; k <= rooms.count; ++k) {
-    const RoomXY r = rooms.entry[static_cast<std::size_t>(k)];
+    const RoomXY r = rooms.entry[k];
     const bool west = has_exit(game.world.map, r.x, r.y, kWest);
     if (west && cell(r.x, r.y).exit_panel[1] == 3 && with.x == 0) with = r;
     if (!west && without.x == 0) without = r;
@@ -256,7 +256,7 @@ TEST_F(NewGame, ASlimeRunFromWallFourWrapsToWallsOneAndTwo) {
   const SlimeCell& s = game.world.slime_table.at(12, 20);
   for (int p = 0; p < kRingPanels; ++p) {
     const int wall = p / 6 + 1;
-    EXPECT_EQ(s.slimed[static_cast<std::size_t>(p)], wall == 3 ? 0 : 1) << "panel " << p;
+    EXPECT_EQ(s.slimed[p], wall == 3 ? 0 : 1) << "panel " << p;
   }
 }
 

@@ -251,8 +251,8 @@ int main(int argc, char** argv) {
     s.cell(x, y).lights_out = 0;
     auto& slime = s.game().world.slime_table.at(x, y);
     for (int p = 6; p < 12; ++p) {
-      slime.slimed[static_cast<std::size_t>(p)] = 1;
-      slime.amount[static_cast<std::size_t>(p)] = p == 9 ? 100 : 80;
+      slime.slimed[p] = 1;
+      slime.amount[p] = p == 9 ? 100 : 80;
     }
     s.game().enemies[2].room_x = 0;
     const Pixels slimed = strip(s.draw_view());
