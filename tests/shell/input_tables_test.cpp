@@ -217,17 +217,17 @@ TEST(SdlKeymap, EachPhysicalKeyGivesItsOwnCode) {
 
 TEST(SdlKeymap, EveryNamedKeyHasAPhysicalKeyAndTheGenericModifiersNone) {
   const auto names = vaultmire::frontend::make_key_names();
-  std::array<bool, 251> reachable{};
+  vaultmire::Table<bool, vaultmire::shell::kLastKey> reachable{};
   for (int s = 1; s < SDL_NUM_SCANCODES; ++s) {
     for (const bool num_lock : {false, true}) {
       for (const int vk : codes_down({static_cast<SDL_Scancode>(s)}, num_lock)) {
-        if (vk >= 0 && vk <= 250) reachable[static_cast<std::size_t>(vk)] = true;
+        if (reachable.has_row(vk)) reachable[vk] = true;
       }
     }
   }
   for (int vk = 1; vk <= 250; ++vk) {
     if (!names[vk].empty()) {
-      EXPECT_TRUE(reachable[static_cast<std::size_t>(vk)]) << vk;
+      EXPECT_TRUE(reachable[vk]) << vk;
     }
   }
   std::vector<SDL_Scancode> every;
