@@ -49,7 +49,7 @@ void hit_enemy(Game& game, int i) {
   // At or below none left: an enemy can never be left in a room unkillable.
   if (e.hit_points > 0) return;
 
-  game.world.game_stats[is_alien(i) ? 1 : 2] += 1;  // the bull counts as a boss
+  game.game_stats[is_alien(i) ? ending::kAliensKilled : ending::kBossesKilled] += 1;  // the bull counts as a boss
   // The dying animation keeps the size the enemy had; it is placed by the
   // alien attack picture's size for every kind.
   const float s = lunge_scale(e);

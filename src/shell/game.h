@@ -4,6 +4,7 @@
 
 #include "crew/crew.h"
 #include "ending/end_state.h"
+#include "ending/game_stats.h"
 #include "frontend/frontend_state.h"
 #include "hostiles/enemies.h"
 #include "hostiles/records.h"
@@ -57,6 +58,7 @@ struct Game {
   hud::AmbientState ambient;
   world::WorldState world;
   ending::EndState end;
+  ending::GameStats game_stats;
   view::ViewState view;
 };
 

@@ -234,7 +234,7 @@ void setup_new_game(Game& game) {
   show_loading(game);
 
   game.crew.play_frames = 0;
-  for (std::size_t i = 1; i < game.world.game_stats.size(); ++i) game.world.game_stats[i] = 0;
+  ending::clear_game_stats(game.game_stats);
 
   game.enemies = {};
   for (int x = 0; x <= kMapWidth; ++x) {

@@ -121,8 +121,6 @@ struct WorldState {
   PaintingTable painting_table{};
   std::array<int, kPaintings + 1> painting_order{};  // [1..5], a permutation of 1..5
   int lights_number = 0;  // the lights event happens when rand(1, 15000) draws it
-  // Statistics of the game: [1] aliens killed, [2] bosses killed, [3] frames played.
-  std::array<int, 21> game_stats{};
 
   bool operator==(const WorldState&) const = default;
 };

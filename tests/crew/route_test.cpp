@@ -208,13 +208,13 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
       // The alien in room 103 takes three shots.
       const auto ring = [&] { return game.enemies[1].ring_x + 65; };
       const int ammo = me().ammo;
-      for (int press = 0; press < 6 && game.world.game_stats[1] == 0; ++press) {
+      for (int press = 0; press < 6 && game.game_stats[ending::kAliensKilled] == 0; ++press) {
         ASSERT_TRUE(point_at(ring, 8));
         frame({});
         frame({kShootKey});
       }
       EXPECT_EQ(ammo - me().ammo, 3);
-      EXPECT_EQ(game.world.game_stats[1], 1);
+      EXPECT_EQ(game.game_stats[ending::kAliensKilled], 1);
       ASSERT_EQ(game.records.deaths.size(), 1U);
       EXPECT_EQ(game.records.deaths[0].room_x, 3);
       EXPECT_EQ(game.records.deaths[0].room_y, 19);

@@ -6,6 +6,7 @@
 #include "shell/play_state.h"
 
 using vaultmire::Game;
+using vaultmire::ending::kFramesPlayed;
 using vaultmire::platform::Rgb;
 using vaultmire::platform::SoundEvent;
 
@@ -45,7 +46,7 @@ TEST_F(ScareInterlude, LastsSixtyPresentedFramesFromTheFrameOfTheScare) {
     g.scare.room_y = g.crew.crew_table[1].room_y;
   };
   const int picture = game.assets.bigscary_img[4];
-  const int played_before = game.world.game_stats[3];
+  const int played_before = game.game_stats[kFramesPlayed];
   int shown = 0;
   for (int f = 1; f <= 60; ++f) {
     hold(f % 2 == 0 ? std::set<int>{27, 163} : std::set<int>{});  // keys do not reach play
@@ -62,14 +63,14 @@ TEST_F(ScareInterlude, LastsSixtyPresentedFramesFromTheFrameOfTheScare) {
   EXPECT_EQ(game.game_state, 1);
   EXPECT_EQ(game.end.interlude_frames, 0);
   EXPECT_EQ(resumes(), 3);
-  EXPECT_EQ(game.world.game_stats[3], played_before + 1);  // only the frame of the scare was played
+  EXPECT_EQ(game.game_stats[kFramesPlayed], played_before + 1);  // only the frame of the scare was played
   EXPECT_EQ(game.end.end_reason, 0);
   // Play resumes on the next frame with nothing else changed.
   game.blocks = vaultmire::shell::game_blocks();
   hold({});
   EXPECT_EQ(game.game_state, 1);
   EXPECT_TRUE(draws_in(picture).empty());
-  EXPECT_EQ(game.world.game_stats[3], played_before + 2);
+  EXPECT_EQ(game.game_stats[kFramesPlayed], played_before + 2);
 }
 
 TEST_F(ScareInterlude, ThePictureTakesTheLightOfTheRoom) {

@@ -168,7 +168,7 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
       m.ammo = 0;
     }
     crew.play_frames = 1234;
-    game.world.game_stats.fill(5);
+    game.game_stats.entries.fill(5);
     game.world.painting_table[2].scare_done = 1;
     setup_new_game(game);
     for (int n = 1; n <= 4; ++n) {
@@ -187,8 +187,8 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
     EXPECT_EQ(crew.ring_min, -512);
     EXPECT_EQ(crew.ring_max, 3448);
     EXPECT_EQ(crew.play_frames, 0);
-    EXPECT_EQ(game.world.game_stats[0], 5);  // entry 0 holds nothing and is left
-    for (int i = 1; i <= 20; ++i) EXPECT_EQ(game.world.game_stats[static_cast<std::size_t>(i)], 0);
+    EXPECT_EQ(game.game_stats[0], 5);  // entry 0 holds nothing and is left
+    for (int i = 1; i <= 20; ++i) EXPECT_EQ(game.game_stats[i], 0);
     EXPECT_EQ(game.world.painting_table[2].scare_done, 0);
   }
 }

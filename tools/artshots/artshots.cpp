@@ -306,9 +306,9 @@ int main(int argc, char** argv) {
   // The statistics after a failed game.
   {
     Game& g = s.game();
-    g.world.game_stats[1] = 7;
-    g.world.game_stats[2] = 1;
-    g.world.game_stats[3] = 10000;
+    g.game_stats[vaultmire::ending::kAliensKilled] = 7;
+    g.game_stats[vaultmire::ending::kBossesKilled] = 1;
+    g.game_stats[vaultmire::ending::kFramesPlayed] = 10000;
     g.game_state = 33;
     ok = write_png(out / "statistics.png", crop(s.draw_block(vaultmire::ending::statistics), 256, 192, 512, 384)) && ok;
   }
