@@ -59,13 +59,13 @@ int scare_picture(const Game& game, int painting) {
 
 void draw_picture(Game& game) {
   platform::Platform& p = game.platform;
-  const hostiles::ScareState& scare = game.scare;
+  const InterludeState& interlude = game.interlude;
   p.set_origin(0, 0);
   p.set_viewport(0, 0, 1024, 768);
   p.set_scale(2, 2);
-  const platform::Rgb light = room_light(game, game.world.map.at(scare.room_x, scare.room_y));
+  const platform::Rgb light = room_light(game, game.world.map.at(interlude.room_x, interlude.room_y));
   p.set_color(light.r, light.g, light.b);
-  const int picture = scare_picture(game, scare.painting);
+  const int picture = scare_picture(game, interlude.painting);
   if (picture != 0) p.draw_image(picture, 0, 0, 0);
   p.set_scale(1, 1);
   p.set_color(255, 255, 255);
@@ -78,7 +78,7 @@ void scare_interlude(Game& game) {
   p.set_clear_color(0, 0, 0);
   flicker_rooms(game);
   draw_picture(game);
-  int& frames = game.end.interlude_frames;
+  int& frames = game.interlude.frames;
   frames += 1;
   if (frames < kInterludeFrames) return;
   frames = 0;

@@ -296,9 +296,9 @@ int main(int argc, char** argv) {
   {
     auto [x, y] = s.enter_room(8, 0);
     Game& g = s.game();
-    g.scare.painting = 1;
-    g.scare.room_x = x;
-    g.scare.room_y = y;
+    g.interlude.painting = 1;
+    g.interlude.room_x = x;
+    g.interlude.room_y = y;
     g.game_state = 2;
     ok = write_png(out / "scare.png", half(s.draw_block(vaultmire::hud::scare_interlude))) && ok;
   }

@@ -102,8 +102,8 @@ std::uint32_t death_hash(const Game& game) {
 
 std::uint32_t end_hash(const Game& game) {
   Hash h;
-  h << game.end.end_reason << game.end.end_countdown << game.end.interlude_frames << game.scare.painting
-    << game.scare.room_x << game.scare.room_y;
+  h << game.end.end_reason << game.end.end_countdown << game.interlude.frames << game.interlude.painting
+    << game.interlude.room_x << game.interlude.room_y;
   return h.value();
 }
 
