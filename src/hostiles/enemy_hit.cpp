@@ -8,12 +8,6 @@ namespace vaultmire::hostiles {
 namespace {
 
 constexpr int kKillLock = 150;  // frames no enemy may be moved into the room
-constexpr float kLungeStart = 0.375F;
-
-// The attack pictures, whose size sets the rectangle of a lunging enemy:
-// enemya1.png for aliens, bossa1.png for the boss and the bull.
-constexpr int kAlienAttackW = 142, kAlienAttackH = 277;
-constexpr int kBossAttackW = 250, kBossAttackH = 300;
 
 bool is_alien(int i) { return i < kBoss; }
 
