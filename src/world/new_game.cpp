@@ -113,7 +113,7 @@ void place_paintings(Game& game) {
     const RoomXY r = rooms.entry[static_cast<std::size_t>(k)];
     painting.room_x = r.x;
     painting.room_y = r.y;
-    painting.ring_position = game.platform.rand(0, kRingPanels - 1) * kPanelWidth + kPanelCentre;
+    painting.ring_position = panel_centre(game.platform.rand(0, kRingPanels - 1));
     painting.ring_position = clear_of_exits(game, r.x, r.y, painting.ring_position);
     rooms.remove(k);
   }

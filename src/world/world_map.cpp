@@ -166,6 +166,16 @@ std::string report_line(const MapReport& report) {
   return line;
 }
 
+int panel_number(int ring_position) {
+  const int q = ring_position / kPanelWidth;
+  return ring_position % kPanelWidth < 0 ? q - 1 : q;
+}
+
+int wrap_panel(int panel_number) {
+  const int m = panel_number % kRingPanels;
+  return m < 0 ? m + kRingPanels : m;
+}
+
 int panel_of(int ring_position) { return wrap_ring(ring_position) / kPanelWidth; }
 
 int wall_of(int ring_position) { return wrap_ring(ring_position) / kWallWidth + 1; }

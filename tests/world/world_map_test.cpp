@@ -226,16 +226,23 @@ TEST(WorldGrid, CellsOutsideTheGridAreNoRoomsAndKeepNothing) {
 }
 
 TEST(RingGeometry, PanelsAndWallsOfRingPositionsInAndOutsideTheRing) {
+  // -496 and 4457 are the furthest the crosshair's centre reaches.
   struct Case {
-    int r, panel, wall;
+    int r, number, panel, wall;
   };
-  for (const Case& c : std::vector<Case>{{0, 0, 1},      {164, 0, 1},     {165, 1, 1},    {989, 5, 1},
-                                         {990, 6, 2},    {1979, 11, 2},   {1980, 12, 3},  {2969, 17, 3},
-                                         {2970, 18, 4},  {3959, 23, 4},   {3960, 0, 1},   {4042, 0, 1},
-                                         {-1, 23, 4},    {-83, 23, 4},    {-166, 22, 4},  {-3960, 0, 1}}) {
+  for (const Case& c : std::vector<Case>{{0, 0, 0, 1},       {164, 0, 0, 1},     {165, 1, 1, 1},    {989, 5, 5, 1},
+                                         {990, 6, 6, 2},     {1979, 11, 11, 2},  {1980, 12, 12, 3}, {2969, 17, 17, 3},
+                                         {2970, 18, 18, 4},  {3959, 23, 23, 4},  {3960, 24, 0, 1},  {4042, 24, 0, 1},
+                                         {4457, 27, 3, 1},   {-1, -1, 23, 4},    {-83, -1, 23, 4},  {-165, -1, 23, 4},
+                                         {-166, -2, 22, 4},  {-496, -4, 20, 4},  {-3960, -24, 0, 1}, {8000, 48, 0, 1}}) {
+    EXPECT_EQ(panel_number(c.r), c.number) << "r " << c.r;
     EXPECT_EQ(panel_of(c.r), c.panel) << "r " << c.r;
+    EXPECT_EQ(wrap_panel(c.number), c.panel) << "r " << c.r;
     EXPECT_EQ(wall_of(c.r), c.wall) << "r " << c.r;
   }
+  EXPECT_EQ(wrap_panel(-10), 14);
+  EXPECT_EQ(wrap_panel(33), 9);
+  EXPECT_EQ(panel_centre(23), 3877);
   EXPECT_EQ(ring_copies(577), (std::array<int, 3>{-3383, 577, 4537}));
 }
 
