@@ -23,10 +23,10 @@ struct ChosenExit {
 ChosenExit exit_under(const Game& game, const CrewMember& m, AimedPoint point) {
   ChosenExit chosen;
   for (int wall = world::kWest; wall <= world::kSouth; ++wall) {
-    if (!world::has_exit(game.world.map, m.room_x, m.room_y, wall)) continue;
-    const int start = world::exit_ring_position(game.world.map, m.room_x, m.room_y, wall);
+    const std::optional<int> start = world::exit_ring_position(game.world.map, m.room_x, m.room_y, wall);
+    if (!start) continue;
     const bool copies = wall == world::kWest || wall == world::kSouth;
-    if (touches_panel(point, start, copies)) chosen = {wall, start + world::kPanelCentre};
+    if (touches_panel(point, *start, copies)) chosen = {wall, *start + world::kPanelCentre};
   }
   return chosen;
 }

@@ -113,8 +113,8 @@ void drop_painting(Game& game, crew::CrewMember& m, const Enemy& e) {
   if (n < 1 || n > world::kPaintings) return;
   std::array<bool, world::kRingPanels> taken{};
   for (int wall = world::kWest; wall <= world::kSouth; ++wall)
-    if (world::has_exit(game.world.map, e.room_x, e.room_y, wall))
-      taken[static_cast<std::size_t>(world::panel_of(world::exit_ring_position(game.world.map, e.room_x, e.room_y, wall)))] = true;
+    if (const std::optional<int> start = world::exit_ring_position(game.world.map, e.room_x, e.room_y, wall))
+      taken[static_cast<std::size_t>(world::panel_of(*start))] = true;
   for (int k = 1; k <= world::kPaintings; ++k) {
     const world::Painting& other = game.world.painting_table[static_cast<std::size_t>(k)];
     if (other.room_x == e.room_x && other.room_y == e.room_y)

@@ -67,9 +67,8 @@ void draw_floor_and_panels(Game& game, const world::Cell& room) {
 
 void draw_exits(Game& game, int x, int y) {
   for (int wall = world::kWest; wall <= world::kSouth; ++wall) {
-    if (!world::has_exit(game.world.map, x, y, wall)) continue;
-    draw_at_copies(game, game.assets.tile_door_png, world::exit_ring_position(game.world.map, x, y, wall),
-                   world::kPanelTop);
+    if (const std::optional<int> start = world::exit_ring_position(game.world.map, x, y, wall))
+      draw_at_copies(game, game.assets.tile_door_png, *start, world::kPanelTop);
   }
 }
 

@@ -190,8 +190,8 @@ bool has_exit(const WorldMap& map, int x, int y, int wall) {
   }
 }
 
-int exit_ring_position(const WorldMap& map, int x, int y, int wall) {
-  if (wall < kWest || wall > kSouth) return 0;
+std::optional<int> exit_ring_position(const WorldMap& map, int x, int y, int wall) {
+  if (!has_exit(map, x, y, wall)) return std::nullopt;
   return (wall - 1) * kWallWidth + kPanelWidth * map.at(x, y).exit_panel[static_cast<std::size_t>(wall)];
 }
 

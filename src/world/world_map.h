@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace vaultmire {
@@ -170,8 +171,9 @@ inline std::array<int, 3> ring_copies(int r) { return {r - kRingLength, r, r + k
 // the neighbour's east and south doors.
 bool has_exit(const WorldMap& map, int x, int y, int wall);
 // Ring position at which the exit panel of `wall` starts (its centre is 82
-// further on). Meaningful only where has_exit holds.
-int exit_ring_position(const WorldMap& map, int x, int y, int wall);
+// further on); none where the room has no exit in that wall. 0 is a real
+// start: a west exit on the wall's first panel.
+std::optional<int> exit_ring_position(const WorldMap& map, int x, int y, int wall);
 
 // The tile picture of a panel picture code; 0 (no picture) for a code outside 1..20.
 int panel_image(const Game& game, int code);

@@ -27,8 +27,7 @@ class NewGame : public ::testing::Test {
   int floor_at(int x, int y) const { return floor_of(cell(x, y).room_id); }
   bool on_exit_panel(int x, int y, int ring) const {
     for (int wall = kWest; wall <= kSouth; ++wall)
-      if (has_exit(game.world.map, x, y, wall) && ring == exit_ring_position(game.world.map, x, y, wall) + 82)
-        return true;
+      if (exit_ring_position(game.world.map, x, y, wall) == ring - 82) return true;
     return false;
   }
 

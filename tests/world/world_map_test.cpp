@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -185,7 +186,10 @@ TEST_F(WorldMapTest, ThePurpleRoomsOnlyExitIsNorthThroughRoom102sSouthDoor) {
   EXPECT_EQ(purple.door_east + purple.door_south, 0);
   EXPECT_TRUE(has_exit(map(), 3, 21, kNorth));
   EXPECT_EQ(exit_ring_position(map(), 3, 21, kNorth), 990 + 165 * 2);
-  for (int wall : {kWest, kEast, kSouth}) EXPECT_FALSE(has_exit(map(), 3, 21, wall)) << "wall " << wall;
+  for (int wall : {kWest, kEast, kSouth}) {
+    EXPECT_FALSE(has_exit(map(), 3, 21, wall)) << "wall " << wall;
+    EXPECT_EQ(exit_ring_position(map(), 3, 21, wall), std::nullopt) << "wall " << wall;
+  }
   EXPECT_TRUE(has_exit(map(), 3, 20, kSouth));  // room 102's side of the door
 }
 
@@ -201,9 +205,10 @@ TEST_F(WorldMapTest, BothSidesOfEveryDoorAgreeAndLeadToARoom) {
       const int nx = x + (wall == kEast) - (wall == kWest);
       const int ny = y + (wall == kSouth) - (wall == kNorth);
       EXPECT_GT(map().at(nx, ny).room_id, 0) << "wall " << wall;
-      const int start = exit_ring_position(map(), x, y, wall);
-      EXPECT_EQ(wall_of(start), wall);
-      EXPECT_EQ(wall_of(start + kPanelCentre), wall);
+      const std::optional<int> start = exit_ring_position(map(), x, y, wall);
+      ASSERT_TRUE(start.has_value()) << "wall " << wall;
+      EXPECT_EQ(wall_of(*start), wall);
+      EXPECT_EQ(wall_of(*start + kPanelCentre), wall);
     }
   });
   EXPECT_GT(doors, 0);
@@ -223,6 +228,17 @@ TEST(WorldGrid, CellsOutsideTheGridAreNoRoomsAndKeepNothing) {
   EXPECT_EQ(std::as_const(map).at(100000, -7).room_id, 0);
   EXPECT_FALSE(has_exit(map, 3, 21, 0));
   EXPECT_FALSE(has_exit(map, 3, 21, 5));
+}
+
+TEST(Exits, AnExitOnTheRingsFirstPanelStartsAtZeroAndAWallWithoutOneHasNone) {
+  vmtest::HeadlessGame hg;
+  WorldMap& map = hg.game->world.map;
+  map.at(4, 5).door_east = 1;
+  map.at(4, 5).exit_panel[kEast] = 5;
+  map.at(5, 5).exit_panel[kWest] = 0;
+  EXPECT_EQ(exit_ring_position(map, 4, 5, kEast), 1980 + 5 * 165);
+  EXPECT_EQ(exit_ring_position(map, 5, 5, kWest), 0);
+  for (int wall : {0, kNorth, kEast, kSouth, 5}) EXPECT_EQ(exit_ring_position(map, 5, 5, wall), std::nullopt) << wall;
 }
 
 TEST(RingGeometry, PanelsAndWallsOfRingPositionsInAndOutsideTheRing) {
