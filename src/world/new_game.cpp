@@ -2,6 +2,7 @@
 
 #include "hud/ambient.h"
 #include "shell/game.h"
+#include "world/new_game_internal.h"
 
 namespace vaultmire::world {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/game.h"
+#include "world/world_map_internal.h"
 
 namespace vaultmire::world {
 

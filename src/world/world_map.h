@@ -160,7 +160,6 @@ int wrap_panel(int panel_number);
 // ring: the panel under the crosshair (which stays within a turn of the
 // ring, -496..4457) and the panel a painting covers.
 int panel_of(int ring_position);
-int wall_of(int ring_position);
 inline int panel_start(int panel) { return panel * kPanelWidth; }
 // Where a painting hangs on panel n: its centre.
 inline int panel_centre(int panel) { return panel_start(panel) + kPanelCentre; }

@@ -12,6 +12,7 @@
 #include "support/headless_game.h"
 #include "support/media.h"
 #include "world/new_game.h"
+#include "world/new_game_internal.h"
 #include "world/world_map.h"
 
 using namespace vaultmire::world;

@@ -13,6 +13,7 @@
 #include "support/headless_game.h"
 #include "world/new_game.h"
 #include "world/world_map.h"
+#include "world/world_map_internal.h"
 
 using namespace vaultmire::world;
 
