@@ -6,6 +6,7 @@
 #include "frontend/backdrop.h"
 #include "hud/hud_common.h"
 #include "shell/game.h"
+#include "shell/lighting.h"
 
 namespace vaultmire::hud {
 
@@ -43,7 +44,7 @@ void draw_minimap_cell(Game& game, const crew::CrewMember& m, int cx, int cy, in
   const world::Cell& cell = map.at(x, y);
   const float px = static_cast<float>(cx + dx * kCell);
   const float py = static_cast<float>(cy + dy * kCell);
-  set_colour(game, room_light(game, x, y));
+  set_colour(game, shell::scheme_colour(game, x, y));
   p.draw_image(game.assets.mm_room_png, px, py, 0);
   set_colour(game, {});
   if (dx < 1 && cell.door_east == 1) p.draw_image(game.assets.mm_hori_png, px + kRoom, py + 3, 0);

@@ -7,6 +7,7 @@
 #include "hud/hud_common.h"
 #include "hud/minimap.h"
 #include "shell/game.h"
+#include "shell/lighting.h"
 
 namespace vaultmire::hud {
 
@@ -98,7 +99,7 @@ void draw_face(Game& game, int c, crew::CrewMember& m, PanelOrigin o) {
   const float fx = static_cast<float>(small ? o.x + 32 : o.x);
   const float fy = static_cast<float>(small ? o.y + 4 : o.y);
   const float scale = small ? 0.5F : 1.0F;
-  set_colour(game, m.dead != 0 ? platform::Rgb{} : room_light(game, m.room_x, m.room_y));
+  set_colour(game, m.dead != 0 ? platform::Rgb{} : shell::scheme_colour(game, m.room_x, m.room_y));
   p.set_scale(scale, scale);
   p.draw_image(face_picture(game, c, m), fx, fy, 0);
   if (m.enemy_near == 1) {

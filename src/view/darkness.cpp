@@ -13,7 +13,6 @@ namespace {
 
 using platform::Blend;
 
-constexpr platform::Rgb kDarkRoom{15, 15, 15};
 constexpr platform::Rgb kGrey{100, 100, 100};
 constexpr int kTorchSize = 248;
 constexpr int kBandLine = 284;  // the line between the two players' bands
@@ -58,25 +57,6 @@ platform::Rect torch_rect(const Game& game, const crew::CrewMember& viewed) {
 }
 
 }  // namespace
-
-platform::Rgb scheme_colour(const Game& game, int x, int y) {
-  const world::Cell& cell = game.world.map.at(x, y);
-  if (cell.colour_scheme < 1 || cell.colour_scheme > 9) return {};
-  const int shade = cell.dim == 1 ? shell::kDark : shell::kBright;
-  const auto& c = game.colour_table[at(cell.colour_scheme)][at(shade)];
-  return {c[0], c[1], c[2]};
-}
-
-RoomLight room_light(const Game& game, int x, int y) {
-  const world::Cell& cell = game.world.map.at(x, y);
-  if (cell.lights_out != 1) return {scheme_colour(game, x, y), 0};
-  if (cell.flickering == 1 && cell.flicker_phase != 0) return {scheme_colour(game, x, y), 0};
-  // Dark: only a blast in the room lights it, in grey and without the torch.
-  for (const hostiles::Effect& effect : game.records.effects) {
-    if (effect.room_x == x && effect.room_y == y) return {kGrey, 0};
-  }
-  return {kDarkRoom, 1};
-}
 
 void draw_torch_pass(Game& game) {
   const ViewState& v = game.view;

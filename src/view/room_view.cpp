@@ -6,6 +6,7 @@
 #include "hostiles/haunting.h"
 #include "hud/minimap.h"
 #include "shell/game.h"
+#include "shell/lighting.h"
 #include "view/darkness.h"
 #include "view/passes.h"
 
@@ -266,7 +267,7 @@ void draw_player_view(Game& game, int player) {
     return;
   }
 
-  const RoomLight light = room_light(game, viewed.room_x, viewed.room_y);
+  const shell::RoomLight light = shell::room_light(game, viewed.room_x, viewed.room_y);
   v.torch = light.torch;
   game.platform.set_color(light.colour.r, light.colour.g, light.colour.b);
   draw_room_contents(game, kMainPass);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostiles/records.h"
+#include "shell/lighting.h"
 #include "view_fixture.h"
 
 using namespace vaultmire;
@@ -37,6 +38,8 @@ TEST_F(Darkness, RoomColourAndTorchFlag) {
       {"lit, shot here", 0, 0, 0, 0, 4, true, false, {255, 255, 0}, 0},
       {"no colour scheme", 0, 0, 0, 0, 0, false, false, {255, 255, 255}, 0},
       {"scheme past the table", 0, 0, 0, 1, 10, false, false, {255, 255, 255}, 0},
+      {"shade past the table", 0, 0, 0, 2, 4, false, false, {255, 255, 255}, 0},
+      {"flicker lit phase, shade past the table", 1, 1, 1, -1, 4, false, false, {255, 255, 255}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -49,7 +52,7 @@ TEST_F(Darkness, RoomColourAndTorchFlag) {
     game.records.effects.clear();
     if (c.blast_here) game.records.effects.push_back({500, 150, 8, kX, kY});
     if (c.blast_elsewhere) game.records.effects.push_back({500, 150, 8, kOtherX, kOtherY});
-    const auto light = view::room_light(game, kX, kY);
+    const auto light = shell::room_light(game, kX, kY);
     EXPECT_EQ(light.colour, c.colour);
     EXPECT_EQ(light.torch, c.torch);
 
@@ -58,6 +61,7 @@ TEST_F(Darkness, RoomColourAndTorchFlag) {
     EXPECT_EQ(of(game.assets.floor_png)[0].color, c.colour);
     EXPECT_EQ(of(game.assets.x_flash_png).size(), static_cast<std::size_t>(c.torch));
   }
+  EXPECT_EQ(shell::scheme_colour(game, -1, kY), (platform::Rgb{255, 255, 255}));  // off the map
 }
 
 TEST_F(Darkness, TorchPassRedrawsTheRoomInsideTheWindow) {
