@@ -21,11 +21,4 @@ inline void set_colour(Game& game, platform::Rgb c) { game.platform.set_color(c.
 // The facing rotation of a view wall 1..4; any other value faces wall 1.
 inline int wall_turn(int view_wall) { return view_wall >= 1 && view_wall <= 4 ? (view_wall - 1) * 90 : 0; }
 
-// The drawing area of a player's view: the whole screen with one player,
-// its band with two.
-inline void set_view_viewport(Game& game, int player) {
-  if (!two_players(game)) game.platform.set_viewport(0, 0, 1024, 768);
-  else game.platform.set_viewport(0, player == 2 ? 284 : 0, 1024, 284);
-}
-
 }  // namespace vaultmire::hud

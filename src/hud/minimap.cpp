@@ -7,6 +7,7 @@
 #include "hud/hud_common.h"
 #include "shell/game.h"
 #include "shell/lighting.h"
+#include "view/screen_layout.h"
 
 namespace vaultmire::hud {
 
@@ -121,16 +122,18 @@ void draw_minimap(Game& game, int player) {
 void draw_dead_view(Game& game, int player) {
   if (player < 1 || player > 2) return;
   platform::Platform& p = game.platform;
-  const bool two = two_players(game);
-  p.set_origin(0, two && player == 2 ? 246 : 0);
+  // Player 2's static view is shifted by its band's offset, player 1's is not;
+  // the splitter meets the line between the bands either way.
+  const int origin_y = player == 2 ? view::view_band(game.players, player).offset : 0;
+  p.set_origin(0, origin_y);
   game.ambient.enemy_in_view[static_cast<std::size_t>(player)] = 0;
-  set_view_viewport(game, player);
+  view::clip_to_band(game, player);
   frontend::draw_specks(game, 336);
   p.set_blend(Blend::Mask);
   p.set_alpha(1);
   p.set_rotation(0);
-  if (!two) p.draw_image(game.assets.topbar_png, 0, 0, 0);
-  else p.draw_image(game.assets.splitter_png, 0, player == 2 ? 38.0F : 284.0F, 0);
+  if (!two_players(game)) p.draw_image(game.assets.topbar_png, 0, 0, 0);
+  else p.draw_image(game.assets.splitter_png, 0, static_cast<float>(view::kBandLine - origin_y), 0);
   p.set_origin(0, 0);
 }
 

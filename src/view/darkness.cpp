@@ -6,6 +6,7 @@
 #include "shell/game.h"
 #include "view/passes.h"
 #include "view/room_view.h"
+#include "view/screen_layout.h"
 
 namespace vaultmire::view {
 
@@ -15,7 +16,6 @@ using platform::Blend;
 
 constexpr platform::Rgb kGrey{100, 100, 100};
 constexpr int kTorchSize = 248;
-constexpr int kBandLine = 284;  // the line between the two players' bands
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -39,21 +39,16 @@ void flicker_cell(Game& game, world::Cell& cell, int lit_min, int lit_max) {
 // draws into the other's band (a dead member's static view there would keep
 // whatever spilled in).
 platform::Rect torch_rect(const Game& game, const crew::CrewMember& viewed) {
-  const int left = viewed.aim_x - 109;
-  if (game.players != 2) return {left, viewed.aim_y - 109, kTorchSize, kTorchSize};
+  const int offset = game.view.band_offset;
+  platform::Rect r{viewed.aim_x - 109, viewed.aim_y - 109 + offset, kTorchSize, kTorchSize};
+  if (game.players != 2) return r;
   if (game.view.player == 1) {
-    const int top = viewed.aim_y - 147;
-    const int height = std::clamp(kBandLine - top, 0, kTorchSize);
-    return {left, top, kTorchSize, height};
+    r.h = std::clamp(kBandLine - r.y, 0, kTorchSize);
+  } else if (r.y < kBandLine) {
+    r.h = std::max(kTorchSize - (kBandLine - r.y), 0);
+    r.y = kBandLine;
   }
-  int top = viewed.aim_y + 137;
-  int height = kTorchSize;
-  if (top < kBandLine) {
-    height = kTorchSize - (kBandLine - top);
-    top = kBandLine;
-  }
-  if (height < 0) height = 0;
-  return {left, top, kTorchSize, height};
+  return r;
 }
 
 }  // namespace
