@@ -4,6 +4,7 @@
 
 #include "shell/game.h"
 #include "shell/lighting.h"
+#include "view/darkness.h"
 
 namespace vaultmire::hud {
 
@@ -11,28 +12,9 @@ namespace {
 
 constexpr int kInterludeFrames = 60;
 constexpr int kLightsOutGrey = 35;
-
-// The flicker of every flickering room goes on while play is frozen; a lit
-// phase here lasts 4 to 30 frames.
-void flicker_rooms(Game& game) {
-  platform::Platform& p = game.platform;
-  for (int x = 1; x <= world::kMapWidth; ++x) {
-    for (int y = 1; y <= world::kMapHeight; ++y) {
-      world::Cell& cell = game.world.map.at(x, y);
-      if (cell.flickering != 1) continue;
-      cell.flicker_count += 1;
-      if (cell.flicker_count < cell.flicker_length) continue;
-      cell.flicker_count = 0;
-      if (cell.flicker_phase == 0) {
-        cell.flicker_phase = 1;
-        cell.flicker_length = p.rand(4, 30);
-      } else {
-        cell.flicker_phase = 0;
-        cell.flicker_length = p.rand(5, 100);
-      }
-    }
-  }
-}
+// The flicker of every flickering room goes on while play is frozen, with
+// longer flashes than in play.
+constexpr view::FlashLength kInterludeFlash{4, 30};
 
 // The light of the scare room as it tints the picture: its scheme colour,
 // grey with its lights out, and the scheme's dark shade in a flicker's lit
@@ -69,7 +51,7 @@ void draw_picture(Game& game) {
 void scare_interlude(Game& game) {
   platform::Platform& p = game.platform;
   p.set_clear_color(0, 0, 0);
-  flicker_rooms(game);
+  view::update_flicker(game, kInterludeFlash);
   draw_picture(game);
   int& frames = game.end.interlude_frames;
   frames += 1;

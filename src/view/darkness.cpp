@@ -19,15 +19,14 @@ constexpr int kTorchSize = 248;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// One step of a flickering light: a dark phase of 5..100 frames, then a lit
-// flash of the given length range.
-void flicker_cell(Game& game, world::Cell& cell, int lit_min, int lit_max) {
+// One step of a flickering light.
+void flicker_cell(Game& game, world::Cell& cell, FlashLength flash) {
   cell.flicker_count += 1;
   if (cell.flicker_count < cell.flicker_length) return;
   cell.flicker_count = 0;
   if (cell.flicker_phase == 0) {
     cell.flicker_phase = 1;
-    cell.flicker_length = game.platform.rand(lit_min, lit_max);
+    cell.flicker_length = game.platform.rand(flash.min, flash.max);
   } else {
     cell.flicker_phase = 0;
     cell.flicker_length = game.platform.rand(5, 100);
@@ -72,13 +71,12 @@ void draw_torch_pass(Game& game) {
   game.platform.set_blend(Blend::Mask);
 }
 
-void update_flicker(Game& game) {
-  const bool interlude = game.game_state == 2;
+void update_flicker(Game& game, FlashLength flash) {
   for (int x = 1; x <= world::kMapWidth; ++x) {
     for (int y = 1; y <= world::kMapHeight; ++y) {
       world::Cell& cell = game.world.map.at(x, y);
       if (cell.flickering != 1) continue;
-      flicker_cell(game, cell, interlude ? 4 : 2, interlude ? 30 : 20);
+      flicker_cell(game, cell, flash);
     }
   }
 }

@@ -12,8 +12,14 @@ namespace vaultmire::view {
 // to a disc around the crosshair. The clip stays until the view resets it.
 void draw_torch_pass(Game& game);
 
-// Advances the flicker of every flickering room. During the scare interlude
-// (game state 2) the lit flashes last longer.
-void update_flicker(Game& game);
+// How many frames a flickering light's lit flash lasts, at least and at most.
+struct FlashLength {
+  int min = 0, max = 0;
+};
+inline constexpr FlashLength kPlayFlash{2, 20};
+
+// Advances the flicker of every flickering room: a dark phase of 5..100
+// frames, then a lit flash of the given length.
+void update_flicker(Game& game, FlashLength flash);
 
 }  // namespace vaultmire::view

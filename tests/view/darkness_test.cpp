@@ -156,12 +156,12 @@ struct Phases {
   std::vector<int> dark, lit;
 };
 
-Phases run_flicker(Game& game, world::Cell& cell, int frames) {
+Phases run_flicker(Game& game, world::Cell& cell, view::FlashLength flash, int frames) {
   Phases out;
   int phase = cell.flicker_phase;
   int length = 0;
   for (int i = 0; i < frames; ++i) {
-    view::update_flicker(game);
+    view::update_flicker(game, flash);
     ++length;
     if (cell.flicker_phase != phase) {
       (phase == 0 ? out.dark : out.lit).push_back(length);
@@ -172,7 +172,7 @@ Phases run_flicker(Game& game, world::Cell& cell, int frames) {
   return out;
 }
 
-TEST_F(Darkness, FlickerPhasesInPlayAndInTheInterlude) {
+TEST_F(Darkness, FlickerPhases) {
   auto& cell = room();
   cell.lights_out = 1;
   cell.flickering = 1;
@@ -181,28 +181,24 @@ TEST_F(Darkness, FlickerPhasesInPlayAndInTheInterlude) {
   steady.lights_out = 1;
   steady.flicker_length = 3;
 
-  view::update_flicker(game);
-  view::update_flicker(game);
+  view::update_flicker(game, view::kPlayFlash);
+  view::update_flicker(game, view::kPlayFlash);
   EXPECT_EQ(cell.flicker_count, 2);
   EXPECT_EQ(cell.flicker_phase, 0);
-  view::update_flicker(game);
+  view::update_flicker(game, view::kPlayFlash);
   EXPECT_EQ(cell.flicker_count, 0);
   EXPECT_EQ(cell.flicker_phase, 1);
   EXPECT_GE(cell.flicker_length, 2);
   EXPECT_LE(cell.flicker_length, 20);
   EXPECT_EQ(steady.flicker_count, 0);  // not flickering: left alone
 
-  struct Case {
-    int state, lit_min, lit_max;
-  };
-  for (const Case c : {Case{1, 2, 20}, Case{2, 4, 30}}) {
-    SCOPED_TRACE(c.state);
-    game.game_state = c.state;
-    const Phases phases = run_flicker(game, cell, 20000);
+  for (const view::FlashLength flash : {view::kPlayFlash, view::FlashLength{4, 30}}) {
+    SCOPED_TRACE(flash.max);
+    const Phases phases = run_flicker(game, cell, flash, 20000);
     ASSERT_GT(phases.lit.size(), 100u);
     // The first lit phase may have begun before the run.
-    EXPECT_EQ(*std::min_element(phases.lit.begin() + 1, phases.lit.end()), c.lit_min);
-    EXPECT_EQ(*std::max_element(phases.lit.begin() + 1, phases.lit.end()), c.lit_max);
+    EXPECT_EQ(*std::min_element(phases.lit.begin() + 1, phases.lit.end()), flash.min);
+    EXPECT_EQ(*std::max_element(phases.lit.begin() + 1, phases.lit.end()), flash.max);
     EXPECT_EQ(*std::min_element(phases.dark.begin() + 1, phases.dark.end()), 5);
     EXPECT_EQ(*std::max_element(phases.dark.begin() + 1, phases.dark.end()), 100);
   }
