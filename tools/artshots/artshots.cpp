@@ -150,7 +150,7 @@ class Stage {
         me().room_x = x;
         me().room_y = y;
         // The north exit a little left of the middle of the view.
-        me().view_position = vaultmire::world::exit_ring_position(g.world.map, x, y, vaultmire::world::kNorth) - 300;
+        me().view_position = vaultmire::world::exit_ring_position(g.world.map, x, y, vaultmire::world::kNorth).value_or(0) - 300;
         me().aim_x = 700;
         me().aim_y = 150;
         me().dead = 0;
