@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/draw.h"
 #include "common/image.h"
 #include "common/noise.h"
 #include "common/relief.h"
@@ -155,7 +156,7 @@ void add_lugs(Field& h, const Detail& d) {
       cairo_save(cr);
       cairo_translate(cr, kCentre + std::cos(a) * d.collar_in, kCentre + std::sin(a) * d.collar_in);
       cairo_rotate(cr, a);
-      cairo_rectangle(cr, -0.05, -0.035, 0.1, 0.07);
+      rect(cr, -0.05, -0.035, 0.1, 0.07);
       cairo_restore(cr);
     });
     raise_max(h, bevel(lug, 0.0144F * static_cast<float>(n)), 1.15F);
@@ -213,11 +214,9 @@ Image hatch_albedo(int n, const Detail& d) {
     cairo_set_source_rgb(cr, 0.46, 0.48, 0.5);
     cairo_paint(cr);
     circle(cr, d.collar_in);
-    cairo_set_source_rgb(cr, 0.33, 0.35, 0.37);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.33, 0.35, 0.37);
     slot(cr, d.slit_w, d.slit_h);
-    cairo_set_source_rgb(cr, 0.02, 0.015, 0.02);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.02, 0.015, 0.02);
     if (d.grime <= 0.0F) return;
     Rng rng(kSeed + 1);
     const float mid = collar_mid(d);
@@ -388,13 +387,8 @@ void pupil_and_glint(cairo_t* cr, const Detail& d) {
   cairo_clip(cr);
   slot(cr, d.slit_w * 0.97, d.slit_h * 0.94);
   cairo_clip(cr);
-  cairo_save(cr);
-  cairo_translate(cr, kCentre, kCentre);
-  cairo_scale(cr, d.pupil_w * 0.5, d.eye_h * 0.5);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  cairo_set_source_rgb(cr, 0.03, 0.02, 0.0);
-  cairo_fill(cr);
+  ellipse(cr, kCentre, kCentre, d.pupil_w * 0.5, d.eye_h * 0.5);
+  fill_rgb(cr, 0.03, 0.02, 0.0);
   if (d.grime < 0.6F) return;  // too small to be anything but a speck
   cairo_save(cr);
   cairo_translate(cr, kCentre - d.eye_w * 0.15, kCentre - d.eye_h * 0.2);
@@ -459,8 +453,7 @@ void rim_and_cut(Image& img, const Detail& d) {
     circle(cr, d.radius);
     circle(cr, d.radius - d.outline);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgb(cr, 0.05, 0.045, 0.04);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.05, 0.045, 0.04);
   });
   composite_over(img, rim);
   const Field cut = unit_mask(n, [&](cairo_t* cr) { circle(cr, d.radius); });

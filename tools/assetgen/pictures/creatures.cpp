@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/draw.h"
 #include "common/noise.h"
 #include "common/rng.h"
 #include "common/sculpt.h"
@@ -256,11 +257,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   cairo_t* cr = cairo_create(surf);
   Rng rng(seed + 99);
   for (const Mouth& m : body.mouths) {
-    cairo_save(cr);
-    cairo_translate(cr, m.at.x, m.at.y);
-    cairo_scale(cr, m.w, m.h);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, m.at.x, m.at.y, m.w, m.h);
     cairo_pattern_t* g = cairo_pattern_create_radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h));
     cairo_pattern_add_color_stop_rgb(g, 0, 0.25, 0.02, 0.03);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.05, 0.0, 0.01);
@@ -278,10 +275,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
       const double side = std::max(m.w, m.h) * 0.09;
       const double nx = -std::sin(a) * side;
       const double ny = std::cos(a) * side;
-      cairo_move_to(cr, bx + nx, by + ny);
-      cairo_line_to(cr, tx, ty);
-      cairo_line_to(cr, bx - nx, by - ny);
-      cairo_close_path(cr);
+      polygon(cr, {{bx + nx, by + ny}, {tx, ty}, {bx - nx, by - ny}});
       cairo_pattern_t* tg = cairo_pattern_create_linear(bx, by, tx, ty);
       cairo_pattern_add_color_stop_rgb(tg, 0, 0.55, 0.5, 0.38);
       cairo_pattern_add_color_stop_rgb(tg, 1, 0.85, 0.82, 0.7);
@@ -328,14 +322,11 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   for (const Vec3& v : body.splash) {
     cairo_arc(cr, v.x, v.y, body.splash_r * 1.4, 0, 2 * M_PI);  // dark rim, as the body's outline
-    cairo_set_source_rgb(cr, 0.03, 0.04, 0.02);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.03, 0.04, 0.02);
     cairo_arc(cr, v.x, v.y, body.splash_r, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.25, 0.45, 0.08);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.25, 0.45, 0.08);
     cairo_arc(cr, v.x - body.splash_r * 0.3, v.y - body.splash_r * 0.3, body.splash_r * 0.35, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.75, 1.0, 0.45);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.75, 1.0, 0.45);
   }
   cairo_destroy(cr);
   img = image_from_surface(surf);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/draw.h"
 #include "common/noise.h"
 #include "common/rng.h"
 #include "pictures/groups.h"
@@ -137,11 +138,7 @@ Pixels glow() {
   const int ss = 4;
   Image img = paint(w * ss, h * ss, [&](cairo_t* cr) {
     cairo_scale(cr, ss, ss);
-    cairo_save(cr);
-    cairo_translate(cr, 8.5, 11);
-    cairo_scale(cr, 8.5, 11);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, 8.5, 11, 8.5, 11);
     cairo_pattern_t* g = cairo_pattern_create_radial(8.5, 11, 0, 8.5, 11, 11);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.6, 1.0);
     cairo_pattern_add_color_stop_rgb(g, 0.5, 0.5, 0.25, 0.7);

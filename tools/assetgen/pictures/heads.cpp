@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/draw.h"
 #include "common/noise.h"
 #include "common/rng.h"
 #include "common/sculpt.h"
@@ -123,11 +124,7 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   // Eye sockets in shadow.
   for (int side : {-1, 1}) {
     const double ex = side * 11.0;
-    cairo_save(cr);
-    cairo_translate(cr, ex, -3);
-    cairo_scale(cr, 10, 7);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, ex, -3, 10, 7);
     cairo_pattern_t* g = cairo_pattern_create_radial(ex, -3, 1, ex, -3, 10);
     cairo_pattern_add_color_stop_rgba(g, 0, dark.r * 0.6, dark.g * 0.5, dark.b * 0.5, f.glowing ? 0.95 : 0.45);
     cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, 0.0);
@@ -140,13 +137,8 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
     const double ey = -3;
     if (f.glowing) {
       // Burning eyes in black holes.
-      cairo_save(cr);
-      cairo_translate(cr, ex, ey);
-      cairo_scale(cr, 6.5, 5);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-      cairo_set_source_rgb(cr, 0.02, 0.0, 0.0);
-      cairo_fill(cr);
+      ellipse(cr, ex, ey, 6.5, 5);
+      fill_rgb(cr, 0.02, 0.0, 0.0);
       cairo_pattern_t* g = cairo_pattern_create_radial(ex, ey, 0, ex, ey, 4.5);
       cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 0.8);
       cairo_pattern_add_color_stop_rgb(g, 0.35, f.glow.r, f.glow.g, f.glow.b);
@@ -170,13 +162,12 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
     set(cr, f.eye);
     cairo_fill(cr);
     cairo_arc(cr, ex + side * -0.3, ey, 1.4, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.03, 0.02, 0.02);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.03, 0.02, 0.02);
     cairo_arc(cr, ex - 1.1, ey - 1.2, 0.7, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
     cairo_fill(cr);
     // Upper lid shadow.
-    cairo_rectangle(cr, ex - 7, ey - 4, 14, 2.2);
+    rect(cr, ex - 7, ey - 4, 14, 2.2);
     set(cr, dark, 0.5);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -209,11 +200,7 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   // A dropped jaw stretches the cheeks into dark hollows.
   if (jd > 0.05) {
     for (int side : {-1, 1}) {
-      cairo_save(cr);
-      cairo_translate(cr, side * 15.0, 24 + jd * 8);
-      cairo_scale(cr, 6, 16 + jd * 6);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
+      ellipse(cr, side * 15.0, 24 + jd * 8, 6, 16 + jd * 6);
       cairo_pattern_t* g = cairo_pattern_create_radial(side * 15.0, 24 + jd * 8, 1, side * 15.0, 24 + jd * 8, 18 + jd * 6);
       cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.02, 0.02, 0.6 * jd);
       cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.02, 0.02, 0.0);
@@ -226,25 +213,16 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   const double my = 19 + jd * 3;
   if (jd > 0.05) {
     const double mh = 4 + jd * 32;
-    cairo_save(cr);
-    cairo_translate(cr, 0, my + mh * 0.45);
-    cairo_scale(cr, 9 + jd * 3, mh * 0.55);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_set_source_rgb(cr, 0.06, 0.0, 0.0);
-    cairo_fill(cr);
+    ellipse(cr, 0, my + mh * 0.45, 9 + jd * 3, mh * 0.55);
+    fill_rgb(cr, 0.06, 0.0, 0.0);
     // Jagged teeth top and bottom.
     for (int row = 0; row < 2; ++row) {
       for (int t = 0; t < 9; ++t) {
         const double x = -8 + t * 2.0;
         const double base = row == 0 ? my + 1 : my + mh * 0.9;
         const double len = rng.uniform(2.5, 5.5) * (row == 0 ? 1 : -1);
-        cairo_move_to(cr, x - 1.0, base);
-        cairo_line_to(cr, x, base + len);
-        cairo_line_to(cr, x + 1.0, base);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 0.82, 0.76, 0.6);
-        cairo_fill(cr);
+        polygon(cr, {{x - 1.0, base}, {x, base + len}, {x + 1.0, base}});
+        fill_rgb(cr, 0.82, 0.76, 0.6);
       }
     }
   } else {
@@ -379,31 +357,17 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   cairo_translate(cr, 0, jd * 20);
   if (f.uniform) {
     // The crew's jumpsuit: a V stripe round the neck.
-    cairo_move_to(cr, -22, 48);
-    cairo_line_to(cr, 0, 68);
-    cairo_line_to(cr, 22, 48);
-    cairo_line_to(cr, 14, 46);
-    cairo_line_to(cr, 0, 58);
-    cairo_line_to(cr, -14, 46);
-    cairo_close_path(cr);
+    polygon(cr, {{-22, 48}, {0, 68}, {22, 48}, {14, 46}, {0, 58}, {-14, 46}});
     set(cr, f.collar, 0.9);
     cairo_fill(cr);
   } else {
     // Shirt collar wings and a dark cravat.
     for (int side : {-1, 1}) {
-      cairo_move_to(cr, side * 4.0, 44);
-      cairo_line_to(cr, side * 17.0, 42);
-      cairo_line_to(cr, side * 13.0, 58);
-      cairo_close_path(cr);
+      polygon(cr, {{side * 4.0, 44}, {side * 17.0, 42}, {side * 13.0, 58}});
       set(cr, f.collar, 0.92);
       cairo_fill(cr);
     }
-    cairo_move_to(cr, -4, 46);
-    cairo_line_to(cr, 4, 46);
-    cairo_line_to(cr, 6, 66);
-    cairo_line_to(cr, 0, 72);
-    cairo_line_to(cr, -6, 66);
-    cairo_close_path(cr);
+    polygon(cr, {{-4, 46}, {4, 46}, {6, 66}, {0, 72}, {-6, 66}});
     set(cr, mul(f.cloth, 0.6F), 0.95);
     cairo_fill(cr);
   }

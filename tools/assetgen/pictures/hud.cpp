@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/draw.h"
 #include "common/noise.h"
 #include "pictures/groups.h"
 #include "pictures/surface.h"
@@ -12,8 +13,6 @@
 namespace assetgen {
 
 namespace {
-
-void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
 
 void base(Surface& s, std::uint64_t seed, float grey) {
   s.colour([grey](cairo_t* cr) {
@@ -46,8 +45,7 @@ void face_socket(Surface& s, float x, float y, float w, float h) {
   s.relief([=](cairo_t* cr) { rect(cr, x - 1, y - 1, w + 2, h + 2); }, 1.6F, 1.0F, Raise::Sub);
   s.colour([=](cairo_t* cr) {
     rect(cr, x, y, w, h);
-    cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.05, 0.05, 0.05);
   });
   for (float cx : {x - 4, x + w + 4}) {
     for (float cy : {y - 4, y + h + 4}) s.dome(cx, cy, 1.8F, 0.5F);
@@ -111,8 +109,7 @@ Pixels lowbar2(std::uint64_t seed) {
       s.relief([=](cairo_t* cr) { rect(cr, x + 31, y + 3, 66, 66); }, 1.6F, 0.8F, Raise::Sub);
       s.colour([=](cairo_t* cr) {
         rect(cr, x + 32, y + 4, 64, 64);
-        cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-        cairo_fill(cr);
+        fill_rgb(cr, 0.05, 0.05, 0.05);
       });
       text_inset(s, x + 143, y - 3, 196, 78);
     }
@@ -136,8 +133,7 @@ Pixels topbar(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { cairo_arc(cr, 512, 20, 15, 0, 2 * M_PI); }, 1.0F, 1.0F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     cairo_arc(cr, 512, 20, 15, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.04, 0.04, 0.04);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.04, 0.04, 0.04);
   });
   rivets(s, 10, 17, 480, 17, 30);
   rivets(s, 544, 17, 1014, 17, 30);
@@ -181,8 +177,7 @@ Pixels gaugeslot(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { rect(cr, 3, 1.5, 126, 13); }, 0.8F, 0.8F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     rect(cr, 3.5, 2, 125, 12);
-    cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.05, 0.05, 0.05);
   });
   return keyed_surface(s, [](cairo_t* cr) { rounded_rect(cr, 0, 0, 132, 16, 3); }, Key::White, dim_light());
 }
@@ -245,8 +240,7 @@ Pixels spot() {
   s.relief(shape, 1.0F, 2.5F);
   s.colour([](cairo_t* cr) {
     cairo_arc(cr, 7.5, 5.8, 2.3, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.25, 0.25, 0.25);
   });
   LightSetup l;
   l.ambient = 0.6F;
@@ -333,8 +327,7 @@ Pixels indback(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { cairo_arc(cr, 32, 20, 17, 0, 2 * M_PI); }, 0.7F, 1.5F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     cairo_arc(cr, 32, 20, 16, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.04, 0.04, 0.04);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.04, 0.04, 0.04);
   });
   return keyed_surface(s, shape, Key::White, dim_light());
 }
@@ -359,11 +352,7 @@ Pixels indicator() {
   const Draw shape = [](cairo_t* cr) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     pointing_west(cr, 16, 16, [](cairo_t* c) {
-      cairo_move_to(c, 16, 2);
-      cairo_line_to(c, 23, 20);
-      cairo_line_to(c, 16, 16.5);
-      cairo_line_to(c, 9, 20);
-      cairo_close_path(c);
+      polygon(c, {{16, 2}, {23, 20}, {16, 16.5}, {9, 20}});
     });
     cairo_new_sub_path(cr);
     cairo_arc(cr, 16, 16, 14, 0, 2 * M_PI);
@@ -373,13 +362,9 @@ Pixels indicator() {
   s.relief(shape, 1.0F, 1.2F);
   s.colour([](cairo_t* cr) {
     pointing_west(cr, 16, 16, [](cairo_t* c) {
-      cairo_move_to(c, 16, 2);
-      cairo_line_to(c, 23, 20);
-      cairo_line_to(c, 16, 16.5);
-      cairo_close_path(c);
+      polygon(c, {{16, 2}, {23, 20}, {16, 16.5}});
     });
-    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.6, 0.6, 0.6);
   });
   LightSetup l;
   l.ambient = 0.6F;
@@ -421,14 +406,7 @@ Pixels mm_ladder(bool up) {
       cairo_translate(cr, 0, 20);
       cairo_scale(cr, 1, -1);
     }
-    cairo_move_to(cr, 10, 2.5);
-    cairo_line_to(cr, 17, 10);
-    cairo_line_to(cr, 12.8, 10);
-    cairo_line_to(cr, 12.8, 17.5);
-    cairo_line_to(cr, 7.2, 17.5);
-    cairo_line_to(cr, 7.2, 10);
-    cairo_line_to(cr, 3, 10);
-    cairo_close_path(cr);
+    polygon(cr, {{10, 2.5}, {17, 10}, {12.8, 10}, {12.8, 17.5}, {7.2, 17.5}, {7.2, 10}, {3, 10}});
     cairo_restore(cr);
   };
   return flat_keyed(
@@ -443,8 +421,7 @@ Pixels mm_ladder(bool up) {
         cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
         cairo_paint(cr);
         arrow(cr);
-        cairo_set_source_rgb(cr, up ? 0.95 : 0.85, up ? 0.92 : 0.85, up ? 0.85 : 0.9);
-        cairo_fill(cr);
+        fill_rgb(cr, up ? 0.95 : 0.85, up ? 0.92 : 0.85, up ? 0.85 : 0.9);
       });
 }
 
@@ -484,11 +461,7 @@ Pixels mm_back(std::uint64_t seed) {
 Pixels mm_you() {
   const Draw arrow = [](cairo_t* cr) {
     pointing_west(cr, 10, 10, [](cairo_t* c) {
-      cairo_move_to(c, 10, 2);
-      cairo_line_to(c, 16.5, 17);
-      cairo_line_to(c, 10, 13);
-      cairo_line_to(c, 3.5, 17);
-      cairo_close_path(c);
+      polygon(c, {{10, 2}, {16.5, 17}, {10, 13}, {3.5, 17}});
     });
   };
   return flat_keyed(

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/draw.h"
 #include "common/font.h"
 #include "common/noise.h"
 #include "pictures/groups.h"
@@ -14,8 +15,6 @@
 namespace assetgen {
 
 namespace {
-
-void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
 
 Pixels background(const Font& font, std::uint64_t seed) {
   Surface s(480, 360);
@@ -114,8 +113,7 @@ Pixels ticker() {
     s.relief([](cairo_t* cr) { rect(cr, 3, 3, 11, 11); }, 0.4F, 0.8F, Raise::Sub);
     s.colour([f](cairo_t* cr) {
       rect(cr, 3, 3, 11, 11);
-      cairo_set_source_rgb(cr, f == 1 ? 0.25 : 0.06, f == 1 ? 0.02 : 0.05, 0.03);
-      cairo_fill(cr);
+      fill_rgb(cr, f == 1 ? 0.25 : 0.06, f == 1 ? 0.02 : 0.05, 0.03);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       cairo_set_line_width(cr, 2.0);
       cairo_move_to(cr, 5.5, 5.5);
@@ -157,10 +155,7 @@ Pixels eyes(float open, std::uint64_t seed) {
       cairo_translate(cr, cx, cy);
       cairo_rotate(cr, tilt);
       // Socket shadow around the eye.
-      cairo_save(cr);
-      cairo_scale(cr, ew + 22, eh + 22);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
+      ellipse(cr, 0, 0, ew + 22, eh + 22);
       cairo_pattern_t* sock = cairo_pattern_create_radial(0, 0, 0, 0, 0, ew + 22);
       cairo_pattern_add_color_stop_rgb(sock, 0, 0.25, 0.08, 0.03);
       cairo_pattern_add_color_stop_rgb(sock, 0.6, 0.09, 0.03, 0.02);
@@ -199,12 +194,8 @@ Pixels eyes(float open, std::uint64_t seed) {
       }
       cairo_set_source_rgba(cr, 0.5, 0.2, 0.0, 0.45);
       cairo_stroke(cr);
-      cairo_save(cr);
-      cairo_scale(cr, 4.5, 20);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-      cairo_set_source_rgb(cr, 0.02, 0.0, 0.0);
-      cairo_fill(cr);
+      ellipse(cr, 0, 0, 4.5, 20);
+      fill_rgb(cr, 0.02, 0.0, 0.0);
       cairo_arc(cr, -7, -8, 3, 0, 2 * M_PI);
       cairo_set_source_rgba(cr, 1, 1, 0.95, 0.85);
       cairo_fill(cr);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/draw.h"
 #include "common/noise.h"
 #include "common/rng.h"
 #include "common/sculpt.h"
@@ -17,8 +18,6 @@
 namespace assetgen {
 
 namespace {
-
-void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
 
 // Oil-paint smoothing: each pixel takes the mean of the calmest of its four
 // neighbouring windows, which flattens areas into strokes but keeps edges.
@@ -357,7 +356,7 @@ Pixels crew_picture(int n) {
     // Faint scan lines of the crew monitor.
     cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
     for (int y = 0; y < 128; y += 2) {
-      cairo_rectangle(cr, 0, y, 128, 1);
+      rect(cr, 0, y, 128, 1);
       cairo_fill(cr);
     }
   });
@@ -366,11 +365,9 @@ Pixels crew_picture(int n) {
   Image patch = paint(128 * 3, 128 * 3, [](cairo_t* cr) {
     cairo_scale(cr, 3, 3);
     cairo_arc(cr, 100, 116, 6, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.75, 0.74, 0.7);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.75, 0.74, 0.7);
     cairo_arc(cr, 100, 116, 3.5, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.35, 0.34, 0.32);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.35, 0.34, 0.32);
   });
   composite_over(img, downsample(patch, 3), 0, 0);
   return finish_opaque(img, Key::White);
@@ -410,27 +407,16 @@ Pixels dead_picture() {
   cairo_scale(cr, ss, ss);
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   for (int side : {-1, 1}) {
-    cairo_save(cr);
-    cairo_translate(cr, 64 + side * 12, 58);
-    cairo_scale(cr, 8.5, 9.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_set_source_rgb(cr, 0.05, 0.02, 0.02);
-    cairo_fill(cr);
+    ellipse(cr, 64 + side * 12, 58, 8.5, 9.5);
+    fill_rgb(cr, 0.05, 0.02, 0.02);
   }
-  cairo_move_to(cr, 64, 68);
-  cairo_line_to(cr, 59, 80);
-  cairo_line_to(cr, 69, 80);
-  cairo_close_path(cr);
-  cairo_set_source_rgb(cr, 0.06, 0.03, 0.03);
-  cairo_fill(cr);
+  polygon(cr, {{64, 68}, {59, 80}, {69, 80}});
+  fill_rgb(cr, 0.06, 0.03, 0.03);
   for (int t = 0; t < 8; ++t) {
     rect(cr, 52 + t * 3.1, 88, 2.4, 8);
-    cairo_set_source_rgb(cr, 0.86, 0.82, 0.72);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.86, 0.82, 0.72);
     rect(cr, 52 + t * 3.1 + 2.4, 88, 0.7, 8);
-    cairo_set_source_rgb(cr, 0.2, 0.15, 0.12);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.2, 0.15, 0.12);
   }
   // A crack across the crown.
   cairo_move_to(cr, 60, 21);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/draw.h"
 #include "common/noise.h"
 
 namespace assetgen {
@@ -310,17 +311,13 @@ Image Surface::render() const { return render(LightSetup{}); }
 void hazard_stripes(cairo_t* cr, double x, double y, double w, double h, double step, double alpha,
                     const StripeColours& colours) {
   cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
+  rect(cr, x, y, w, h);
   cairo_clip(cr);
   cairo_set_source_rgba(cr, colours.r, colours.g, colours.b, alpha);
   cairo_paint(cr);
   cairo_set_source_rgba(cr, colours.dr, colours.dg, colours.db, alpha);
   for (double t = x - h - step; t < x + w + h; t += 2 * step) {
-    cairo_move_to(cr, t, y + h);
-    cairo_line_to(cr, t + step, y + h);
-    cairo_line_to(cr, t + step + h, y);
-    cairo_line_to(cr, t + h, y);
-    cairo_close_path(cr);
+    polygon(cr, {{t, y + h}, {t + step, y + h}, {t + step + h, y}, {t + h, y}});
   }
   cairo_fill(cr);
   cairo_restore(cr);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/draw.h"
 #include "common/font.h"
 #include "common/noise.h"
 #include "pictures/groups.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr int kTileW = 165;
 constexpr int kTileH = 220;
-
-void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
-
-void fill_rgb(cairo_t* cr, double r, double g, double b) {
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_fill(cr);
-}
 
 // Rivets along a line from (x0, y0) to (x1, y1).
 void rivet_line(Surface& s, float x0, float y0, float x1, float y1, float step, float r = 1.6F, float h = 0.45F) {
@@ -166,8 +160,7 @@ Pixels tile_pipes(std::uint64_t seed) {
     s.pipe_h(0, kTileW, p.y, p.r, 1.6F + p.r * 0.05F);
     s.colour([&](cairo_t* cr) {
       rect(cr, 0, p.y - p.r, kTileW, 2 * p.r);
-      cairo_set_source_rgb(cr, p.grey, p.grey * 0.99, p.grey * 0.97);
-      cairo_fill(cr);
+      fill_rgb(cr, p.grey, p.grey * 0.99, p.grey * 0.97);
     });
     // Flanges with bolts.
     for (double x : {18.0, 86.0, 150.0}) {
@@ -323,8 +316,7 @@ Pixels tile_console(std::uint64_t seed) {
   });
   s.gloss([](cairo_t* cr) {
     rounded_rect(cr, 26, 33, 113, 63, 4);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Desk with buttons, knobs and switches.
   s.relief([](cairo_t* cr) { rect(cr, -10, 112, kTileW + 20, 78); }, 1.1F, 2.0F);
@@ -338,8 +330,7 @@ Pixels tile_console(std::uint64_t seed) {
       const double* c = bcol[(row * 3 + col) % 6];
       s.colour([x, y, c](cairo_t* cr) {
         rounded_rect(cr, x - 5, y - 4, 10, 8, 1.5);
-        cairo_set_source_rgb(cr, c[0], c[1], c[2]);
-        cairo_fill(cr);
+        fill_rgb(cr, c[0], c[1], c[2]);
       });
     }
   }
@@ -389,8 +380,7 @@ Pixels tile_grille(std::uint64_t seed) {
     s.pipe_v(c[0], 27, 191, c[1], 0.5F + c[1] * 0.05F);
     s.colour([&](cairo_t* cr) {
       rect(cr, c[0] - c[1], 27, 2 * c[1], 164);
-      cairo_set_source_rgb(cr, c[2], c[2] * 0.95, c[2] * 0.9);
-      cairo_fill(cr);
+      fill_rgb(cr, c[2], c[2] * 0.95, c[2] * 0.9);
     });
   }
   s.relief(
@@ -485,8 +475,7 @@ Pixels tile_window(std::uint64_t seed) {
   });
   s.gloss([](cairo_t* cr) {
     rounded_rect(cr, 29, 39, 107, 104, 9);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Bolts round the window frame and a label plate below.
   for (int k = 0; k < 12; ++k) {
@@ -559,8 +548,7 @@ Pixels tile_gauge(std::uint64_t seed) {
     s.pipe_v(p[0], 14, 203, p[1], 1.8F);
     s.colour([&](cairo_t* cr) {
       rect(cr, p[0] - p[1], 14, 2 * p[1], 189);
-      cairo_set_source_rgb(cr, p[2], p[2], p[2] * 0.97);
-      cairo_fill(cr);
+      fill_rgb(cr, p[2], p[2], p[2] * 0.97);
     });
     for (double y : {40.0, 120.0, 185.0}) {
       s.relief([&](cairo_t* cr) { rect(cr, p[0] - p[1] - 2.5, y - 3, 2 * p[1] + 5, 6); }, 2.1F, 1.2F);
@@ -594,8 +582,7 @@ Pixels tile_gauge(std::uint64_t seed) {
   });
   s.gloss([](cairo_t* cr) {
     cairo_arc(cr, 117, 68, 19, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Junction box.
   s.relief([](cairo_t* cr) { rounded_rect(cr, 96, 118, 54, 66, 3); }, 1.7F, 2.0F);
@@ -606,10 +593,7 @@ Pixels tile_gauge(std::uint64_t seed) {
   s.dome(146, 180, 1.6F, 0.5F);
   s.colour([](cairo_t* cr) {
     // A small warning triangle.
-    cairo_move_to(cr, 123, 136);
-    cairo_line_to(cr, 135, 157);
-    cairo_line_to(cr, 111, 157);
-    cairo_close_path(cr);
+    polygon(cr, {{123, 136}, {135, 157}, {111, 157}});
     fill_rgb(cr, 0.62, 0.52, 0.2);
     cairo_move_to(cr, 123, 141);
     cairo_line_to(cr, 120, 150);
@@ -648,25 +632,13 @@ Pixels tile_power(std::uint64_t seed) {
   s.colour([](cairo_t* cr) { hazard_stripes(cr, 22, 46, 121, 12, 7, 0.8); });
   s.colour([](cairo_t* cr) {
     // High voltage sign.
-    cairo_move_to(cr, 82, 76);
-    cairo_line_to(cr, 104, 114);
-    cairo_line_to(cr, 60, 114);
-    cairo_close_path(cr);
+    polygon(cr, {{82, 76}, {104, 114}, {60, 114}});
     fill_rgb(cr, 0.6, 0.5, 0.18);
-    cairo_move_to(cr, 82, 76);
-    cairo_line_to(cr, 104, 114);
-    cairo_line_to(cr, 60, 114);
-    cairo_close_path(cr);
+    polygon(cr, {{82, 76}, {104, 114}, {60, 114}});
     cairo_set_line_width(cr, 2);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_stroke(cr);
-    cairo_move_to(cr, 85, 86);
-    cairo_line_to(cr, 77, 99);
-    cairo_line_to(cr, 84, 98);
-    cairo_line_to(cr, 79, 110);
-    cairo_line_to(cr, 90, 95);
-    cairo_line_to(cr, 83, 96);
-    cairo_close_path(cr);
+    polygon(cr, {{85, 86}, {77, 99}, {84, 98}, {79, 110}, {90, 95}, {83, 96}});
     fill_rgb(cr, 0.1, 0.1, 0.1);
   });
   // Lever and handle.
@@ -737,8 +709,7 @@ Pixels tile_lockers(std::uint64_t seed) {
     s.relief([x](cairo_t* cr) { rect(cr, x + 22, 72, 29, 13); }, 1.3F, 0.8F);
     s.colour([x, d](cairo_t* cr) {
       rect(cr, x + 24, 74, 25, 9);
-      cairo_set_source_rgb(cr, 0.68, 0.66, 0.58);
-      cairo_fill(cr);
+      fill_rgb(cr, 0.68, 0.66, 0.58);
       cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
       rect(cr, x + 27, 77, 12 + d * 5, 1.4);
       cairo_fill(cr);
@@ -822,14 +793,12 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
       cairo_fill(cr);
       cairo_pattern_destroy(g);
       cairo_arc(cr, x, 58, 4.2, M_PI, 2 * M_PI);
-      cairo_set_source_rgb(cr, 0.45, 0.42, 0.4);
-      cairo_fill(cr);
+      fill_rgb(cr, 0.45, 0.42, 0.4);
     });
   }
   s.gloss([](cairo_t* cr) {
     rect(cr, 10, 50, 145, 42);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Middle and bottom shelves: stencilled ammunition boxes.
   auto crate = [&](double x, double y, double w, double h, const char* label, double tone) {
@@ -838,8 +807,7 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
     s.relief([=](cairo_t* cr) { rounded_rect(cr, x + w / 2 - 6, y - 2, 12, 3.5, 1.5); }, 1.9F, 0.6F);
     s.colour([&](cairo_t* cr) {
       rounded_rect(cr, x, y, w, h, 1.5);
-      cairo_set_source_rgb(cr, 0.36 * tone, 0.38 * tone, 0.28 * tone);
-      cairo_fill(cr);
+      fill_rgb(cr, 0.36 * tone, 0.38 * tone, 0.28 * tone);
       cairo_set_font_face(cr, stencil.face());
       cairo_set_font_size(cr, h * 0.42);
       cairo_text_extents_t e;
@@ -917,8 +885,7 @@ Pixels tile_door(std::uint64_t seed) {
   }
   s.gloss([](cairo_t* cr) {
     rect(cr, 30, 42, 110, 34);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Centre seam and the bottom hazard band.
   s.relief([](cairo_t* cr) { rect(cr, 81.5, 24, 2, 196); }, 0.8F, 0.3F, Raise::Sub);
@@ -1032,26 +999,14 @@ Pixels ladder_up(std::uint64_t seed) {
   steel(s, seed, 0.42F);
   // The hatch in the ceiling: a dark opening with a frame, and the ladder below it.
   s.relief([](cairo_t* cr) {
-    cairo_move_to(cr, 176, 0);
-    cairo_line_to(cr, 336, 0);
-    cairo_line_to(cr, 322, 22);
-    cairo_line_to(cr, 190, 22);
-    cairo_close_path(cr);
+    polygon(cr, {{176, 0}, {336, 0}, {322, 22}, {190, 22}});
   }, 1.2F, 2.0F);
   s.relief([](cairo_t* cr) {
-    cairo_move_to(cr, 188, 0);
-    cairo_line_to(cr, 324, 0);
-    cairo_line_to(cr, 314, 15);
-    cairo_line_to(cr, 198, 15);
-    cairo_close_path(cr);
+    polygon(cr, {{188, 0}, {324, 0}, {314, 15}, {198, 15}});
   }, 1.0F, 1.0F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     hazard_stripes(cr, 176, 15, 160, 7, 5, 0.8);
-    cairo_move_to(cr, 188, 0);
-    cairo_line_to(cr, 324, 0);
-    cairo_line_to(cr, 314, 15);
-    cairo_line_to(cr, 198, 15);
-    cairo_close_path(cr);
+    polygon(cr, {{188, 0}, {324, 0}, {314, 15}, {198, 15}});
     fill_rgb(cr, 0.03, 0.03, 0.03);
   });
   ladder(s, 256, 0, 100, 26, 13);
@@ -1059,11 +1014,7 @@ Pixels ladder_up(std::uint64_t seed) {
   s.roughen(seed + 5, 0.05F);
   Field cover = mask(512 * 2, 100 * 2, [&](cairo_t* cr) {
     cairo_scale(cr, 2, 2);
-    cairo_move_to(cr, 176, 0);
-    cairo_line_to(cr, 336, 0);
-    cairo_line_to(cr, 322, 22);
-    cairo_line_to(cr, 190, 22);
-    cairo_close_path(cr);
+    polygon(cr, {{176, 0}, {336, 0}, {322, 22}, {190, 22}});
     cairo_fill(cr);
     cairo_set_line_width(cr, 5.6);
     for (double x : {230.0, 282.0}) {
@@ -1086,25 +1037,16 @@ Pixels ladder_down(std::uint64_t seed) {
   steel(s, seed, 0.4F);
   // The hole in the floor strip (the floor line lies at y 36) with the top of the ladder.
   const Draw hole = [](cairo_t* cr) {
-    cairo_move_to(cr, 186, 40);
-    cairo_line_to(cr, 326, 40);
-    cairo_line_to(cr, 352, 100);
-    cairo_line_to(cr, 160, 100);
-    cairo_close_path(cr);
+    polygon(cr, {{186, 40}, {326, 40}, {352, 100}, {160, 100}});
   };
   const Draw rim = [](cairo_t* cr) {
-    cairo_move_to(cr, 176, 36);
-    cairo_line_to(cr, 336, 36);
-    cairo_line_to(cr, 366, 100);
-    cairo_line_to(cr, 146, 100);
-    cairo_close_path(cr);
+    polygon(cr, {{176, 36}, {336, 36}, {366, 100}, {146, 100}});
   };
   s.relief(rim, 1.0F, 2.0F);
   s.relief(hole, 1.2F, 1.0F, Raise::Sub);
   s.colour([&](cairo_t* cr) {
     rim(cr);
-    cairo_set_source_rgb(cr, 0.35, 0.35, 0.34);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.35, 0.35, 0.34);
     cairo_save(cr);
     rim(cr);
     cairo_clip(cr);
