@@ -29,4 +29,32 @@ void fill_rgb(cairo_t* cr, double r, double g, double b) {
   cairo_fill(cr);
 }
 
+void add_stops(cairo_pattern_t* pattern, Stops stops) {
+  for (const Stop& s : stops) cairo_pattern_add_color_stop_rgba(pattern, s.at, s.r, s.g, s.b, s.a);
+}
+
+cairo_pattern_t* linear(double x0, double y0, double x1, double y1, Stops stops) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+  add_stops(p, stops);
+  return p;
+}
+
+cairo_pattern_t* radial(double cx0, double cy0, double r0, double cx1, double cy1, double r1, Stops stops) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1);
+  add_stops(p, stops);
+  return p;
+}
+
+void fill_with(cairo_t* cr, cairo_pattern_t* pattern) {
+  cairo_set_source(cr, pattern);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+void paint_with(cairo_t* cr, cairo_pattern_t* pattern) {
+  cairo_set_source(cr, pattern);
+  cairo_paint(cr);
+  cairo_pattern_destroy(pattern);
+}
+
 }  // namespace assetgen

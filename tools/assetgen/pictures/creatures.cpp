@@ -258,12 +258,8 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   Rng rng(seed + 99);
   for (const Mouth& m : body.mouths) {
     ellipse(cr, m.at.x, m.at.y, m.w, m.h);
-    cairo_pattern_t* g = cairo_pattern_create_radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h));
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.25, 0.02, 0.03);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.05, 0.0, 0.01);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h),
+        {{0, 0.25, 0.02, 0.03}, {1, 0.05, 0.0, 0.01}}));
     // Teeth round the rim, long and uneven.
     for (int t = 0; t < m.teeth; ++t) {
       const double a = (t + 0.5) * 2 * M_PI / m.teeth;
@@ -276,12 +272,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
       const double nx = -std::sin(a) * side;
       const double ny = std::cos(a) * side;
       polygon(cr, {{bx + nx, by + ny}, {tx, ty}, {bx - nx, by - ny}});
-      cairo_pattern_t* tg = cairo_pattern_create_linear(bx, by, tx, ty);
-      cairo_pattern_add_color_stop_rgb(tg, 0, 0.55, 0.5, 0.38);
-      cairo_pattern_add_color_stop_rgb(tg, 1, 0.85, 0.82, 0.7);
-      cairo_set_source(cr, tg);
-      cairo_fill(cr);
-      cairo_pattern_destroy(tg);
+      fill_with(cr, linear(bx, by, tx, ty, {{0, 0.55, 0.5, 0.38}, {1, 0.85, 0.82, 0.7}}));
     }
     // Wet drool.
     cairo_set_source_rgba(cr, 0.6, 0.75, 0.5, 0.5);
@@ -298,26 +289,17 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
     cairo_fill(cr);
     // A white-hot core, so the eyes stay the brightest thing in any light.
     const double r = e.r * 1.2;
-    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.95);
-    cairo_pattern_add_color_stop_rgb(g, 0.35, 1.0, 1.0, 0.9);
-    cairo_pattern_add_color_stop_rgb(g, 0.65, e.glow.r, e.glow.g, e.glow.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5);
     cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r,
+        {{0, 1.0, 1.0, 0.95}, {0.35, 1.0, 1.0, 0.9}, {0.65, e.glow.r, e.glow.g, e.glow.b},
+         {1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5}}));
   }
   // Glow spilling round the eyes, only over the body itself.
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   for (const Eye& e : body.eyes) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6);
-    cairo_pattern_add_color_stop_rgba(g, 0, e.glow.r, e.glow.g, e.glow.b, 0.5);
-    cairo_pattern_add_color_stop_rgba(g, 1, e.glow.r, e.glow.g, e.glow.b, 0.0);
     cairo_arc(cr, e.at.x, e.at.y, e.r * 2.6, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6,
+        {{0, e.glow.r, e.glow.g, e.glow.b, 0.5}, {1, e.glow.r, e.glow.g, e.glow.b, 0.0}}));
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   for (const Vec3& v : body.splash) {

@@ -125,12 +125,8 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   for (int side : {-1, 1}) {
     const double ex = side * 11.0;
     ellipse(cr, ex, -3, 10, 7);
-    cairo_pattern_t* g = cairo_pattern_create_radial(ex, -3, 1, ex, -3, 10);
-    cairo_pattern_add_color_stop_rgba(g, 0, dark.r * 0.6, dark.g * 0.5, dark.b * 0.5, f.glowing ? 0.95 : 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, 0.0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(ex, -3, 1, ex, -3, 10,
+        {{0, dark.r * 0.6, dark.g * 0.5, dark.b * 0.5, f.glowing ? 0.95 : 0.45}, {1, dark.r, dark.g, dark.b, 0.0}}));
   }
   for (int side : {-1, 1}) {
     const double ex = side * 11.0;
@@ -139,14 +135,9 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
       // Burning eyes in black holes.
       ellipse(cr, ex, ey, 6.5, 5);
       fill_rgb(cr, 0.02, 0.0, 0.0);
-      cairo_pattern_t* g = cairo_pattern_create_radial(ex, ey, 0, ex, ey, 4.5);
-      cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 0.8);
-      cairo_pattern_add_color_stop_rgb(g, 0.35, f.glow.r, f.glow.g, f.glow.b);
-      cairo_pattern_add_color_stop_rgba(g, 1, f.glow.r, f.glow.g * 0.3, f.glow.b * 0.2, 0.0);
       cairo_arc(cr, ex, ey, 4.5, 0, 2 * M_PI);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      fill_with(cr, radial(ex, ey, 0, ex, ey, 4.5,
+          {{0, 1, 1, 0.8}, {0.35, f.glow.r, f.glow.g, f.glow.b}, {1, f.glow.r, f.glow.g * 0.3, f.glow.b * 0.2, 0.0}}));
       continue;
     }
     // Whites, iris, pupil, catch light, lids.
@@ -201,12 +192,8 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   if (jd > 0.05) {
     for (int side : {-1, 1}) {
       ellipse(cr, side * 15.0, 24 + jd * 8, 6, 16 + jd * 6);
-      cairo_pattern_t* g = cairo_pattern_create_radial(side * 15.0, 24 + jd * 8, 1, side * 15.0, 24 + jd * 8, 18 + jd * 6);
-      cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.02, 0.02, 0.6 * jd);
-      cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.02, 0.02, 0.0);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      fill_with(cr, radial(side * 15.0, 24 + jd * 8, 1, side * 15.0, 24 + jd * 8, 18 + jd * 6,
+          {{0, 0.05, 0.02, 0.02, 0.6 * jd}, {1, 0.05, 0.02, 0.02, 0.0}}));
     }
   }
   // Mouth: lips, or the dropped jaw's black hole with teeth.

@@ -147,13 +147,7 @@ Pixels gauge() {
   // Light grey so the red-to-green tint shows; segments and a glassy top.
   Surface s(124, 12);
   s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 12);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.95, 0.95);
-    cairo_pattern_add_color_stop_rgb(g, 0.45, 0.82, 0.82, 0.82);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.55, 0.55, 0.55);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, linear(0, 0, 0, 12, {{0, 0.95, 0.95, 0.95}, {0.45, 0.82, 0.82, 0.82}, {1, 0.55, 0.55, 0.55}}));
     cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
     for (int i = 1; i < 12; ++i) {
       rect(cr, i * 10.33 - 0.5, 0, 1, 12);
@@ -476,12 +470,7 @@ Pixels mm_you() {
         cairo_set_source_rgb(cr, 0.1, 0.06, 0.02);
         cairo_paint(cr);
         arrow(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(2, 0, 17, 0);  // bright at the tip
-        cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.9, 0.4);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.6, 0.1);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        fill_with(cr, linear(2, 0, 17, 0, {{0, 1.0, 0.9, 0.4}, {1, 0.95, 0.6, 0.1}}));  // bright at the tip
       });
 }
 
@@ -531,12 +520,7 @@ Pixels minimeny(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { rounded_rect(cr, 18, 18, 476, 348, 10); }, 0.5F, 2.5F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     rounded_rect(cr, 18, 18, 476, 348, 10);
-    cairo_pattern_t* g = cairo_pattern_create_radial(256, 192, 40, 256, 192, 300);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.02, 0.02, 0.02, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.02, 0.02, 0.02, 0.2);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(256, 192, 40, 256, 192, 300, {{0, 0.02, 0.02, 0.02, 0.55}, {1, 0.02, 0.02, 0.02, 0.2}}));
   });
   rivets(s, 30, 9, 482, 9, 24);
   rivets(s, 30, 375, 482, 375, 24);
@@ -557,13 +541,7 @@ Pixels keyback(std::uint64_t seed) {
   // edge and a darker lower lip give it body.
   Surface s(221, 19);
   s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 19);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.86, 0.88);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.64, 0.66, 0.68);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.42, 0.44, 0.47);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, linear(0, 0, 0, 19, {{0, 0.85, 0.86, 0.88}, {0.5, 0.64, 0.66, 0.68}, {1, 0.42, 0.44, 0.47}}));
   });
   s.mottle(seed, 0.08F, 12, 2);
   const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 0, 0, 221, 19, 4); };
@@ -578,13 +556,7 @@ Pixels titleback(std::uint64_t seed) {
   // A dark band, drawn ten times larger behind the logo at low alpha.
   Surface s(102, 8);
   s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 8);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.12, 0.03, 0.03);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.22, 0.05, 0.04);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.1, 0.02, 0.02);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, linear(0, 0, 0, 8, {{0, 0.12, 0.03, 0.03}, {0.5, 0.22, 0.05, 0.04}, {1, 0.1, 0.02, 0.02}}));
   });
   s.mottle(seed, 0.3F, 10, 2);
   LightSetup l;

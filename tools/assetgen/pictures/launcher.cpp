@@ -28,12 +28,7 @@ Pixels background(const Font& font, std::uint64_t seed) {
   // The void behind the controls, where the eyes appear.
   s.colour([](cairo_t* cr) {
     rounded_rect(cr, 12, 66, 456, 282, 8);
-    cairo_pattern_t* g = cairo_pattern_create_radial(240, 160, 20, 240, 200, 300);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.06, 0.03, 0.03);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.015, 0.012, 0.012);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(240, 160, 20, 240, 200, 300, {{0, 0.06, 0.03, 0.03}, {1, 0.015, 0.012, 0.012}}));
   });
   s.mottle(seed + 3, 0.12F, 5, 4);
   for (int i = 0; i < 24; ++i) {
@@ -156,13 +151,8 @@ Pixels eyes(float open, std::uint64_t seed) {
       cairo_rotate(cr, tilt);
       // Socket shadow around the eye.
       ellipse(cr, 0, 0, ew + 22, eh + 22);
-      cairo_pattern_t* sock = cairo_pattern_create_radial(0, 0, 0, 0, 0, ew + 22);
-      cairo_pattern_add_color_stop_rgb(sock, 0, 0.25, 0.08, 0.03);
-      cairo_pattern_add_color_stop_rgb(sock, 0.6, 0.09, 0.03, 0.02);
-      cairo_pattern_add_color_stop_rgb(sock, 1, 0.03, 0.015, 0.015);
-      cairo_set_source(cr, sock);
-      cairo_fill(cr);
-      cairo_pattern_destroy(sock);
+      fill_with(cr, radial(0, 0, 0, 0, 0, ew + 22,
+          {{0, 0.25, 0.08, 0.03}, {0.6, 0.09, 0.03, 0.02}, {1, 0.03, 0.015, 0.015}}));
       // The opening: an almond shape.
       cairo_move_to(cr, -ew, 0);
       cairo_curve_to(cr, -ew * 0.45, -eh * 1.35, ew * 0.45, -eh * 1.35, ew, 0);
@@ -170,22 +160,11 @@ Pixels eyes(float open, std::uint64_t seed) {
       cairo_close_path(cr);
       cairo_save(cr);
       cairo_clip_preserve(cr);
-      cairo_pattern_t* white = cairo_pattern_create_radial(0, 0, 4, 0, 0, ew);
-      cairo_pattern_add_color_stop_rgb(white, 0, 0.85, 0.75, 0.45);
-      cairo_pattern_add_color_stop_rgb(white, 1, 0.45, 0.15, 0.08);
-      cairo_set_source(cr, white);
-      cairo_fill(cr);
-      cairo_pattern_destroy(white);
+      fill_with(cr, radial(0, 0, 4, 0, 0, ew, {{0, 0.85, 0.75, 0.45}, {1, 0.45, 0.15, 0.08}}));
       // Iris, glowing, with a slit pupil.
       const double ir = 25;
-      cairo_pattern_t* iris = cairo_pattern_create_radial(0, 0, 2, 0, 0, ir);
-      cairo_pattern_add_color_stop_rgb(iris, 0, 1.0, 0.95, 0.5);
-      cairo_pattern_add_color_stop_rgb(iris, 0.55, 0.95, 0.55, 0.05);
-      cairo_pattern_add_color_stop_rgb(iris, 1, 0.45, 0.12, 0.0);
       cairo_arc(cr, 0, 0, ir, 0, 2 * M_PI);
-      cairo_set_source(cr, iris);
-      cairo_fill(cr);
-      cairo_pattern_destroy(iris);
+      fill_with(cr, radial(0, 0, 2, 0, 0, ir, {{0, 1.0, 0.95, 0.5}, {0.55, 0.95, 0.55, 0.05}, {1, 0.45, 0.12, 0.0}}));
       cairo_set_line_width(cr, 0.7);
       for (int k = 0; k < 28; ++k) {
         const double a = k * 2 * M_PI / 28;
@@ -200,11 +179,7 @@ Pixels eyes(float open, std::uint64_t seed) {
       cairo_set_source_rgba(cr, 1, 1, 0.95, 0.85);
       cairo_fill(cr);
       // Lid shadow across the top of the eyeball.
-      cairo_pattern_t* lid = cairo_pattern_create_linear(0, -eh * 1.1, 0, -eh * 0.2);
-      cairo_pattern_add_color_stop_rgba(lid, 0, 0.05, 0.0, 0.0, 0.9);
-      cairo_pattern_add_color_stop_rgba(lid, 1, 0.05, 0.0, 0.0, 0.0);
-      cairo_set_source(cr, lid);
-      cairo_paint(cr);
+      paint_with(cr, linear(0, -eh * 1.1, 0, -eh * 0.2, {{0, 0.05, 0.0, 0.0, 0.9}, {1, 0.05, 0.0, 0.0, 0.0}}));
       cairo_restore(cr);
       // Lid rims.
       cairo_move_to(cr, -ew, 0);

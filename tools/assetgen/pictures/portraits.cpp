@@ -96,12 +96,7 @@ Image canvas(int w, int h, Rgb ground, Rgb halo, float hx, float hy, float hr, s
   Image img = paint(w, h, [&](cairo_t* cr) {
     cairo_set_source_rgb(cr, ground.r, ground.g, ground.b);
     cairo_paint(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(hx, hy, 0, hx, hy, hr);
-    cairo_pattern_add_color_stop_rgba(g, 0, halo.r, halo.g, halo.b, 0.9);
-    cairo_pattern_add_color_stop_rgba(g, 1, halo.r, halo.g, halo.b, 0.0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, radial(hx, hy, 0, hx, hy, hr, {{0, halo.r, halo.g, halo.b, 0.9}, {1, halo.r, halo.g, halo.b, 0.0}}));
   });
   const std::vector<float> n = noise_field(seed, w, h, std::max(3, w / 20), std::max(3, h / 20), 4);
   for (std::size_t i = 0; i < n.size(); ++i) {
@@ -347,12 +342,7 @@ FaceSpec crew_face(int n) {
 Pixels crew_picture(int n) {
   const FaceSpec f = crew_face(n);
   Image img = paint(128, 128, [](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(64, 50, 10, 64, 64, 100);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.42, 0.46, 0.47);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.16, 0.18, 0.19);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, radial(64, 50, 10, 64, 64, 100, {{0, 0.42, 0.46, 0.47}, {1, 0.16, 0.18, 0.19}}));
     // Faint scan lines of the crew monitor.
     cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
     for (int y = 0; y < 128; y += 2) {

@@ -287,12 +287,7 @@ Pixels tile_console(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { rounded_rect(cr, 26, 33, 113, 63, 4); }, 0.7F, 1.2F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     rounded_rect(cr, 26, 33, 113, 63, 4);
-    cairo_pattern_t* g = cairo_pattern_create_radial(82, 64, 5, 82, 64, 70);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.22, 0.2);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.04, 0.06, 0.06);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(82, 64, 5, 82, 64, 70, {{0, 0.16, 0.22, 0.2}, {1, 0.04, 0.06, 0.06}}));
     // Dim trace and grid on the dead screen.
     cairo_set_line_width(cr, 0.6);
     cairo_set_source_rgba(cr, 0.35, 0.55, 0.5, 0.35);
@@ -427,12 +422,7 @@ Pixels tile_window(std::uint64_t seed) {
   // The glass: black void outside, a faint mist and a few specks of light.
   s.colour([&](cairo_t* cr) {
     rounded_rect(cr, 29, 39, 107, 104, 9);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 39, 0, 143);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.05, 0.06, 0.08);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.1, 0.11, 0.12);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, linear(0, 39, 0, 143, {{0, 0.05, 0.06, 0.08}, {1, 0.1, 0.11, 0.12}}));
     for (int i = 0; i < 18; ++i) {
       const double x = rng.uniform(32, 133);
       const double y = rng.uniform(42, 140);
@@ -785,13 +775,7 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
     s.relief([x](cairo_t* cr) { rect(cr, x - 4.6, 88, 9.2, 4); }, 1.9F, 0.6F);
     s.colour([x](cairo_t* cr) {
       rect(cr, x - 4.2, 58, 8.4, 34);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, 52, 0, 92);
-      cairo_pattern_add_color_stop_rgb(g, 0, 0.45, 0.42, 0.4);
-      cairo_pattern_add_color_stop_rgb(g, 0.35, 0.62, 0.5, 0.26);
-      cairo_pattern_add_color_stop_rgb(g, 1, 0.58, 0.46, 0.22);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      fill_with(cr, linear(0, 52, 0, 92, {{0, 0.45, 0.42, 0.4}, {0.35, 0.62, 0.5, 0.26}, {1, 0.58, 0.46, 0.22}}));
       cairo_arc(cr, x, 58, 4.2, M_PI, 2 * M_PI);
       fill_rgb(cr, 0.45, 0.42, 0.4);
     });
@@ -846,14 +830,9 @@ Pixels tile_door(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { cairo_arc(cr, 82.5, 11, 7.5, 0, 2 * M_PI); }, 2.0F, 1.5F);
   s.dome(82.5F, 11, 5.5F, 1.2F);
   s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(81, 9.5, 0.5, 82.5, 11, 6);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.75, 0.6);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.85, 0.12, 0.08);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.4, 0.04, 0.03);
     cairo_arc(cr, 82.5, 11, 5.5, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(81, 9.5, 0.5, 82.5, 11, 6,
+        {{0, 1.0, 0.75, 0.6}, {0.5, 0.85, 0.12, 0.08}, {1, 0.4, 0.04, 0.03}}));
   });
   // Two sliding leaves.
   for (int leaf = 0; leaf < 2; ++leaf) {
@@ -867,12 +846,7 @@ Pixels tile_door(std::uint64_t seed) {
     s.relief([wx](cairo_t* cr) { rect(cr, wx + 2, 42, 35, 34); }, 0.9F, 0.9F, Raise::Sub);
     s.colour([wx](cairo_t* cr) {
       rect(cr, wx + 2, 42, 35, 34);
-      cairo_pattern_t* g = cairo_pattern_create_linear(wx, 42, wx + 35, 76);
-      cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.26, 0.25);
-      cairo_pattern_add_color_stop_rgb(g, 1, 0.06, 0.1, 0.1);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      fill_with(cr, linear(wx, 42, wx + 35, 76, {{0, 0.16, 0.26, 0.25}, {1, 0.06, 0.1, 0.1}}));
       cairo_move_to(cr, wx + 6, 74);
       cairo_line_to(cr, wx + 30, 44);
       cairo_set_line_width(cr, 2.5);
@@ -937,13 +911,8 @@ Pixels floor_strip(std::uint64_t seed) {
       1.1F, 0.5F);
   s.colour([](cairo_t* cr) {
     // Shadow under the wall.
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 5, 0, 22);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
     rect(cr, 0, 5, 165, 17);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, linear(0, 5, 0, 22, {{0, 0, 0, 0, 0.7}, {1, 0, 0, 0, 0}}));
   });
   s.streaks(seed + 3, 0.3F);
   s.stains(seed + 4, 4, 0.6F);
@@ -1053,12 +1022,7 @@ Pixels ladder_down(std::uint64_t seed) {
     hazard_stripes(cr, 140, 36, 240, 64, 8, 0.8);
     cairo_restore(cr);
     hole(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 40, 0, 100);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.02, 0.02, 0.02);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.07, 0.07, 0.07);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, linear(0, 40, 0, 100, {{0, 0.02, 0.02, 0.02}, {1, 0.07, 0.07, 0.07}}));
   });
   ladder(s, 256, 2, 100, 28, 14);
   s.roughen(seed + 5, 0.05F);
@@ -1169,12 +1133,7 @@ Pixels slime(std::uint64_t seed) {
   s.height_field() = height;
   s.colour([&](cairo_t* cr) {
     // A yellowish core where it pooled, darker where it thins.
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 2, cx, cy, 26);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 0.78, 0.18, 0.75);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.35, 0.06, 0.0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, radial(cx, cy, 2, cx, cy, 26, {{0, 0.7, 0.78, 0.18, 0.75}, {1, 0.2, 0.35, 0.06, 0.0}}));
   });
   s.gloss([](cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);
