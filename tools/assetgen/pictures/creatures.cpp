@@ -11,6 +11,7 @@
 
 #include "common/draw.h"
 #include "common/noise.h"
+#include "common/relief.h"
 #include "common/rng.h"
 #include "common/sculpt.h"
 #include "pictures/groups.h"
@@ -242,6 +243,61 @@ void outline_and_rim(Image& img, const Sculpt& sc, int ss) {
   }
 }
 
+// A mouth: a dark hole, long uneven teeth round its rim, a wet drool.
+void paint_mouth(cairo_t* cr, const Mouth& m, Rng& rng) {
+  ellipse(cr, m.at.x, m.at.y, m.w, m.h);
+  fill_with(cr, radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h),
+      {{0, 0.25, 0.02, 0.03}, {1, 0.05, 0.0, 0.01}}));
+  for (int t = 0; t < m.teeth; ++t) {
+    const double a = (t + 0.5) * 2 * M_PI / m.teeth;
+    const double bx = m.at.x + m.w * 0.95 * std::cos(a);
+    const double by = m.at.y + m.h * 0.95 * std::sin(a);
+    const double len = rng.uniform(0.3, 0.55);
+    const double tx = m.at.x + (bx - m.at.x) * (1 - len);
+    const double ty = m.at.y + (by - m.at.y) * (1 - len);
+    const double side = std::max(m.w, m.h) * 0.09;
+    const double nx = -std::sin(a) * side;
+    const double ny = std::cos(a) * side;
+    polygon(cr, {{bx + nx, by + ny}, {tx, ty}, {bx - nx, by - ny}});
+    fill_with(cr, linear(bx, by, tx, ty, {{0, 0.55, 0.5, 0.38}, {1, 0.85, 0.82, 0.7}}));
+  }
+  cairo_set_source_rgba(cr, 0.6, 0.75, 0.5, 0.5);
+  cairo_set_line_width(cr, std::max(1.0, m.w * 0.06));
+  cairo_move_to(cr, m.at.x - m.w * 0.3, m.at.y + m.h * 0.8);
+  cairo_curve_to(cr, m.at.x - m.w * 0.32, m.at.y + m.h * 1.2, m.at.x - m.w * 0.28, m.at.y + m.h * 1.4,
+                 m.at.x - m.w * 0.3, m.at.y + m.h * 1.6);
+  cairo_stroke(cr);
+}
+
+// An eye: a dark socket and a glowing eye with a white-hot core, so the
+// eyes stay the brightest thing in any light.
+void paint_eye(cairo_t* cr, const Eye& e) {
+  cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
+  cairo_set_source_rgba(cr, 0.03, 0.02, 0.03, 0.85);
+  cairo_fill(cr);
+  const double r = e.r * 1.2;
+  cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
+  fill_with(cr, radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r,
+      {{0, 1.0, 1.0, 0.95}, {0.35, 1.0, 1.0, 0.9}, {0.65, e.glow.r, e.glow.g, e.glow.b},
+       {1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5}}));
+}
+
+void paint_eye_glow(cairo_t* cr, const Eye& e) {
+  cairo_arc(cr, e.at.x, e.at.y, e.r * 2.6, 0, 2 * M_PI);
+  fill_with(cr, radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6,
+      {{0, e.glow.r, e.glow.g, e.glow.b, 0.5}, {1, e.glow.r, e.glow.g, e.glow.b, 0.0}}));
+}
+
+// A drop of ichor: a dark rim as the body's outline, green, a bright glint.
+void paint_drop(cairo_t* cr, Vec3 v, float r) {
+  cairo_arc(cr, v.x, v.y, r * 1.4, 0, 2 * M_PI);
+  fill_rgb(cr, 0.03, 0.04, 0.02);
+  cairo_arc(cr, v.x, v.y, r, 0, 2 * M_PI);
+  fill_rgb(cr, 0.25, 0.45, 0.08);
+  cairo_arc(cr, v.x - r * 0.3, v.y - r * 0.3, r * 0.35, 0, 2 * M_PI);
+  fill_rgb(cr, 0.75, 1.0, 0.45);
+}
+
 // Renders a posed body into a keyed picture.
 Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_t seed) {
   body.transform(kSS, kSS, 0, 0);
@@ -252,67 +308,16 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   light.seed = seed;
   Image img = light_sculpt(sc, light);
   outline_and_rim(img, sc, kSS);
-  // Painted details: mouths, eyes and their glow, ichor.
-  cairo_surface_t* surf = surface_from_image(img);
-  cairo_t* cr = cairo_create(surf);
   Rng rng(seed + 99);
-  for (const Mouth& m : body.mouths) {
-    ellipse(cr, m.at.x, m.at.y, m.w, m.h);
-    fill_with(cr, radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h),
-        {{0, 0.25, 0.02, 0.03}, {1, 0.05, 0.0, 0.01}}));
-    // Teeth round the rim, long and uneven.
-    for (int t = 0; t < m.teeth; ++t) {
-      const double a = (t + 0.5) * 2 * M_PI / m.teeth;
-      const double bx = m.at.x + m.w * 0.95 * std::cos(a);
-      const double by = m.at.y + m.h * 0.95 * std::sin(a);
-      const double len = rng.uniform(0.3, 0.55);
-      const double tx = m.at.x + (bx - m.at.x) * (1 - len);
-      const double ty = m.at.y + (by - m.at.y) * (1 - len);
-      const double side = std::max(m.w, m.h) * 0.09;
-      const double nx = -std::sin(a) * side;
-      const double ny = std::cos(a) * side;
-      polygon(cr, {{bx + nx, by + ny}, {tx, ty}, {bx - nx, by - ny}});
-      fill_with(cr, linear(bx, by, tx, ty, {{0, 0.55, 0.5, 0.38}, {1, 0.85, 0.82, 0.7}}));
-    }
-    // Wet drool.
-    cairo_set_source_rgba(cr, 0.6, 0.75, 0.5, 0.5);
-    cairo_set_line_width(cr, std::max(1.0, m.w * 0.06));
-    cairo_move_to(cr, m.at.x - m.w * 0.3, m.at.y + m.h * 0.8);
-    cairo_curve_to(cr, m.at.x - m.w * 0.32, m.at.y + m.h * 1.2, m.at.x - m.w * 0.28, m.at.y + m.h * 1.4,
-                   m.at.x - m.w * 0.3, m.at.y + m.h * 1.6);
-    cairo_stroke(cr);
-  }
-  for (const Eye& e : body.eyes) {
-    // Dark socket, glowing eye, hot centre.
-    cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0.03, 0.02, 0.03, 0.85);
-    cairo_fill(cr);
-    // A white-hot core, so the eyes stay the brightest thing in any light.
-    const double r = e.r * 1.2;
-    cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
-    fill_with(cr, radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r,
-        {{0, 1.0, 1.0, 0.95}, {0.35, 1.0, 1.0, 0.9}, {0.65, e.glow.r, e.glow.g, e.glow.b},
-         {1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5}}));
-  }
-  // Glow spilling round the eyes, only over the body itself.
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  for (const Eye& e : body.eyes) {
-    cairo_arc(cr, e.at.x, e.at.y, e.r * 2.6, 0, 2 * M_PI);
-    fill_with(cr, radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6,
-        {{0, e.glow.r, e.glow.g, e.glow.b, 0.5}, {1, e.glow.r, e.glow.g, e.glow.b, 0.0}}));
-  }
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  for (const Vec3& v : body.splash) {
-    cairo_arc(cr, v.x, v.y, body.splash_r * 1.4, 0, 2 * M_PI);  // dark rim, as the body's outline
-    fill_rgb(cr, 0.03, 0.04, 0.02);
-    cairo_arc(cr, v.x, v.y, body.splash_r, 0, 2 * M_PI);
-    fill_rgb(cr, 0.25, 0.45, 0.08);
-    cairo_arc(cr, v.x - body.splash_r * 0.3, v.y - body.splash_r * 0.3, body.splash_r * 0.35, 0, 2 * M_PI);
-    fill_rgb(cr, 0.75, 1.0, 0.45);
-  }
-  cairo_destroy(cr);
-  img = image_from_surface(surf);
-  cairo_surface_destroy(surf);
+  paint_over(img, [&](cairo_t* cr) {
+    for (const Mouth& m : body.mouths) paint_mouth(cr, m, rng);
+    for (const Eye& e : body.eyes) paint_eye(cr, e);
+    // The eyes' glow spills only over the body itself.
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    for (const Eye& e : body.eyes) paint_eye_glow(cr, e);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const Vec3& v : body.splash) paint_drop(cr, v, body.splash_r);
+  });
   return finish_keyed(downsample(img, kSS), key, {0.05F, 0.05F, 0.06F});
 }
 

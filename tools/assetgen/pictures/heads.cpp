@@ -8,6 +8,7 @@
 
 #include "common/draw.h"
 #include "common/noise.h"
+#include "common/relief.h"
 #include "common/rng.h"
 #include "common/sculpt.h"
 
@@ -22,100 +23,10 @@ Rgb mul(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 
 void set(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
-}  // namespace
-
-Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit) {
-  const int W = w * kSS;
-  const int H = h * kSS;
-  const float u = unit * kSS / 30.0F;  // model units: the head is about 60 wide
-  const float X = cx * kSS;
-  const float Y = cy * kSS;
-  auto P = [&](float x, float y, float z) { return Vec3{X + x * u, Y + y * u, z * u}; };
-  auto R = [&](float x, float y, float z) { return Vec3{x * u, y * u, z * u}; };
-  Rgb skin = f.skin;
-  if (f.rot > 0) skin = mix(skin, {0.62F, 0.64F, 0.55F}, 0.5F * f.rot);
+// Eyes, brows, mouth, hair and clothes painted over the lit head, in
+// units of the model (the head about 60 wide, centred on the face).
+void paint_features(cairo_t* cr, const FaceSpec& f, Rgb skin) {
   const float jd = f.jaw_drop;
-
-  std::vector<Solid> s;
-  // Shoulders and chest under the clothes.
-  s.push_back(ellipsoid(P(0, 78, -20), R(70, 34, 30), 0, f.cloth, 0.2F));
-  s.push_back(capsule(P(-55, 66, -18), 22 * u, P(55, 66, -18), 22 * u, f.cloth, 0.2F));
-  // Neck.
-  s.push_back(capsule(P(0, 22 + jd * 6, -8), 14 * u * f.jaw_w, P(0, 50, -10), 16 * u, mul(skin, 0.9F), 0.25F));
-  // Skull, cheeks and jaw.
-  s.push_back(ellipsoid(P(0, -10, -4), R(29 * f.head_w, 34, 28), 0, skin, 0.3F, 1));
-  const float sunk = f.age * 2.5F;
-  s.push_back(ellipsoid(P(-13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), 0.2F, skin, 0.3F, 1));
-  s.push_back(ellipsoid(P(13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), -0.2F, skin, 0.3F, 1));
-  s.push_back(ellipsoid(P(0, 18 + jd * 22, 2), R(22 * f.jaw_w, 15 + jd * 6, 20), 0, skin, 0.3F, 1));
-  s.push_back(ellipsoid(P(0, 27 + jd * 26, 10), R(10 * f.jaw_w, 7, 12), 0, skin, 0.3F, 1));  // chin
-  if (jd > 0) {
-    // A dropped jaw stays one face with the skull: the cheeks stretch down
-    // into long jowls and the flesh between skull and jaw fills out, so the
-    // outline runs on from the temples to the chin.
-    s.push_back(ellipsoid(P(0, 18 + jd * 10, 0), R(25 * f.jaw_w, 18 + jd * 6, 21), 0, skin, 0.3F, 1));
-    for (int side : {-1, 1}) {
-      const float sx = static_cast<float>(side);
-      s.push_back(capsule(P(sx * 14 * f.head_w, 6, 10), 9 * u, P(sx * 17 * f.jaw_w, 22 + jd * 20, 8), 8 * u, skin,
-                          0.3F, 1));
-    }
-  }
-  // Brow ridge, nose, ears.
-  s.push_back(ellipsoid(P(0, -12, 16), R(22, 6 + (f.brows_heavy ? 2 : 0), 10), 0, skin, 0.3F, 1));
-  s.push_back(capsule(P(0, -9, 22), 3.2F * u, P(0, 7, 29), 5.0F * u, skin, 0.35F, 1));
-  s.push_back(ellipsoid(P(0, 8, 26), R(7, 4.5F, 5), 0, skin, 0.35F, 1));
-  s.push_back(ellipsoid(P(-29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
-  s.push_back(ellipsoid(P(29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
-  // Hair as a shell over the crown.
-  switch (f.hair_style) {
-    case Hair::Bald: break;
-    case Hair::Short:
-      s.push_back(ellipsoid(P(0, -19, -9), R(31 * f.head_w, 30, 28), 0, f.hair, 0.25F, 2));
-      break;
-    case Hair::Swept:
-      s.push_back(ellipsoid(P(2, -21, -8), R(32 * f.head_w, 30, 29), 0.08F, f.hair, 0.3F, 2));
-      s.push_back(ellipsoid(P(10, -32, 6), R(18, 8, 14), -0.3F, f.hair, 0.3F, 2));
-      break;
-    case Hair::Long:
-      s.push_back(ellipsoid(P(0, -17, -10), R(33 * f.head_w, 32, 29), 0, f.hair, 0.35F, 2));
-      // Locks falling past the cheeks to the shoulders, thinning at the ends.
-      for (int side : {-1, 1}) {
-        const float sx = static_cast<float>(side);
-        s.push_back(capsule(P(sx * 25, -20, -4), 10 * u, P(sx * 31, 10, -10), 8 * u, f.hair, 0.35F, 2));
-        s.push_back(capsule(P(sx * 31, 10, -10), 8 * u, P(sx * 34, 44, -22), 6 * u, f.hair, 0.35F, 2));
-        s.push_back(capsule(P(sx * 34, 44, -22), 6 * u, P(sx * 38, 60, -26), 3 * u, f.hair, 0.35F, 2));
-      }
-      break;
-    case Hair::Bun:
-      s.push_back(ellipsoid(P(0, -18, -9), R(31 * f.head_w, 31, 28), 0, f.hair, 0.35F, 2));
-      s.push_back(ellipsoid(P(0, -48, -14), R(14, 11, 12), 0, f.hair, 0.35F, 2));
-      break;
-    case Hair::Cap:
-      s.push_back(ellipsoid(P(0, -22, -6), R(32 * f.head_w, 26, 30), 0, f.hair, 0.2F, 2));
-      s.push_back(ellipsoid(P(0, -22, 16), R(30, 5, 18), 0, mul(f.hair, 0.8F), 0.2F, 2));
-      break;
-  }
-  Sculpt sc = rasterise(s, W, H, 4.0F * u);
-  BodyLight light;
-  light.key = {-0.45F, -0.5F, 0.75F};
-  light.key_colour = {1.0F, 0.93F, 0.85F};
-  light.rim_colour = {0.35F, 0.55F, 0.65F};
-  light.rim = 0.35F;
-  light.under = f.rot > 0 ? 0.35F : 0.1F;
-  light.under_colour = {0.3F, 0.45F, 0.3F};
-  light.ambient = 0.35F;
-  light.specular = 0.18F;
-  light.shininess = 18;
-  light.ao = 0.6F;
-  light.mottle = 0.12F;
-  light.seed = f.seed;
-  Image img = light_sculpt(sc, light);
-
-  // Painted features.
-  cairo_surface_t* surf = surface_from_image(img);
-  cairo_t* cr = cairo_create(surf);
-  cairo_translate(cr, X, Y);
-  cairo_scale(cr, u, u);
   Rng rng(f.seed + 7);
   const Rgb dark = mul(skin, 0.35F);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -408,9 +319,102 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
       }
     }
   }
-  cairo_destroy(cr);
-  img = image_from_surface(surf);
-  cairo_surface_destroy(surf);
+}
+
+}  // namespace
+
+Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit) {
+  const int W = w * kSS;
+  const int H = h * kSS;
+  const float u = unit * kSS / 30.0F;  // model units: the head is about 60 wide
+  const float X = cx * kSS;
+  const float Y = cy * kSS;
+  auto P = [&](float x, float y, float z) { return Vec3{X + x * u, Y + y * u, z * u}; };
+  auto R = [&](float x, float y, float z) { return Vec3{x * u, y * u, z * u}; };
+  Rgb skin = f.skin;
+  if (f.rot > 0) skin = mix(skin, {0.62F, 0.64F, 0.55F}, 0.5F * f.rot);
+  const float jd = f.jaw_drop;
+
+  std::vector<Solid> s;
+  // Shoulders and chest under the clothes.
+  s.push_back(ellipsoid(P(0, 78, -20), R(70, 34, 30), 0, f.cloth, 0.2F));
+  s.push_back(capsule(P(-55, 66, -18), 22 * u, P(55, 66, -18), 22 * u, f.cloth, 0.2F));
+  // Neck.
+  s.push_back(capsule(P(0, 22 + jd * 6, -8), 14 * u * f.jaw_w, P(0, 50, -10), 16 * u, mul(skin, 0.9F), 0.25F));
+  // Skull, cheeks and jaw.
+  s.push_back(ellipsoid(P(0, -10, -4), R(29 * f.head_w, 34, 28), 0, skin, 0.3F, 1));
+  const float sunk = f.age * 2.5F;
+  s.push_back(ellipsoid(P(-13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), 0.2F, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), -0.2F, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(0, 18 + jd * 22, 2), R(22 * f.jaw_w, 15 + jd * 6, 20), 0, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(0, 27 + jd * 26, 10), R(10 * f.jaw_w, 7, 12), 0, skin, 0.3F, 1));  // chin
+  if (jd > 0) {
+    // A dropped jaw stays one face with the skull: the cheeks stretch down
+    // into long jowls and the flesh between skull and jaw fills out, so the
+    // outline runs on from the temples to the chin.
+    s.push_back(ellipsoid(P(0, 18 + jd * 10, 0), R(25 * f.jaw_w, 18 + jd * 6, 21), 0, skin, 0.3F, 1));
+    for (int side : {-1, 1}) {
+      const float sx = static_cast<float>(side);
+      s.push_back(capsule(P(sx * 14 * f.head_w, 6, 10), 9 * u, P(sx * 17 * f.jaw_w, 22 + jd * 20, 8), 8 * u, skin,
+                          0.3F, 1));
+    }
+  }
+  // Brow ridge, nose, ears.
+  s.push_back(ellipsoid(P(0, -12, 16), R(22, 6 + (f.brows_heavy ? 2 : 0), 10), 0, skin, 0.3F, 1));
+  s.push_back(capsule(P(0, -9, 22), 3.2F * u, P(0, 7, 29), 5.0F * u, skin, 0.35F, 1));
+  s.push_back(ellipsoid(P(0, 8, 26), R(7, 4.5F, 5), 0, skin, 0.35F, 1));
+  s.push_back(ellipsoid(P(-29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
+  s.push_back(ellipsoid(P(29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
+  // Hair as a shell over the crown.
+  switch (f.hair_style) {
+    case Hair::Bald: break;
+    case Hair::Short:
+      s.push_back(ellipsoid(P(0, -19, -9), R(31 * f.head_w, 30, 28), 0, f.hair, 0.25F, 2));
+      break;
+    case Hair::Swept:
+      s.push_back(ellipsoid(P(2, -21, -8), R(32 * f.head_w, 30, 29), 0.08F, f.hair, 0.3F, 2));
+      s.push_back(ellipsoid(P(10, -32, 6), R(18, 8, 14), -0.3F, f.hair, 0.3F, 2));
+      break;
+    case Hair::Long:
+      s.push_back(ellipsoid(P(0, -17, -10), R(33 * f.head_w, 32, 29), 0, f.hair, 0.35F, 2));
+      // Locks falling past the cheeks to the shoulders, thinning at the ends.
+      for (int side : {-1, 1}) {
+        const float sx = static_cast<float>(side);
+        s.push_back(capsule(P(sx * 25, -20, -4), 10 * u, P(sx * 31, 10, -10), 8 * u, f.hair, 0.35F, 2));
+        s.push_back(capsule(P(sx * 31, 10, -10), 8 * u, P(sx * 34, 44, -22), 6 * u, f.hair, 0.35F, 2));
+        s.push_back(capsule(P(sx * 34, 44, -22), 6 * u, P(sx * 38, 60, -26), 3 * u, f.hair, 0.35F, 2));
+      }
+      break;
+    case Hair::Bun:
+      s.push_back(ellipsoid(P(0, -18, -9), R(31 * f.head_w, 31, 28), 0, f.hair, 0.35F, 2));
+      s.push_back(ellipsoid(P(0, -48, -14), R(14, 11, 12), 0, f.hair, 0.35F, 2));
+      break;
+    case Hair::Cap:
+      s.push_back(ellipsoid(P(0, -22, -6), R(32 * f.head_w, 26, 30), 0, f.hair, 0.2F, 2));
+      s.push_back(ellipsoid(P(0, -22, 16), R(30, 5, 18), 0, mul(f.hair, 0.8F), 0.2F, 2));
+      break;
+  }
+  Sculpt sc = rasterise(s, W, H, 4.0F * u);
+  BodyLight light;
+  light.key = {-0.45F, -0.5F, 0.75F};
+  light.key_colour = {1.0F, 0.93F, 0.85F};
+  light.rim_colour = {0.35F, 0.55F, 0.65F};
+  light.rim = 0.35F;
+  light.under = f.rot > 0 ? 0.35F : 0.1F;
+  light.under_colour = {0.3F, 0.45F, 0.3F};
+  light.ambient = 0.35F;
+  light.specular = 0.18F;
+  light.shininess = 18;
+  light.ao = 0.6F;
+  light.mottle = 0.12F;
+  light.seed = f.seed;
+  Image img = light_sculpt(sc, light);
+
+  paint_over(img, [&](cairo_t* cr) {
+    cairo_translate(cr, X, Y);
+    cairo_scale(cr, u, u);
+    paint_features(cr, f, skin);
+  });
   return downsample(img, kSS);
 }
 

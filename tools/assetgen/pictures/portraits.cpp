@@ -363,6 +363,31 @@ Pixels crew_picture(int n) {
   return finish_opaque(img, Key::White);
 }
 
+// Eye holes, nose hole, teeth and a crack, painted over the lit skull only.
+void skull_face(cairo_t* cr) {
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  for (int side : {-1, 1}) {
+    ellipse(cr, 64 + side * 12, 58, 8.5, 9.5);
+    fill_rgb(cr, 0.05, 0.02, 0.02);
+  }
+  polygon(cr, {{64, 68}, {59, 80}, {69, 80}});
+  fill_rgb(cr, 0.06, 0.03, 0.03);
+  for (int t = 0; t < 8; ++t) {
+    rect(cr, 52 + t * 3.1, 88, 2.4, 8);
+    fill_rgb(cr, 0.86, 0.82, 0.72);
+    rect(cr, 52 + t * 3.1 + 2.4, 88, 0.7, 8);
+    fill_rgb(cr, 0.2, 0.15, 0.12);
+  }
+  // A crack across the crown.
+  cairo_move_to(cr, 60, 21);
+  cairo_line_to(cr, 66, 30);
+  cairo_line_to(cr, 62, 38);
+  cairo_line_to(cr, 70, 46);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgb(cr, 0.2, 0.12, 0.1);
+  cairo_stroke(cr);
+}
+
 // A dead crew member's panel: a skull over red static.
 Pixels dead_picture() {
   const int ss = 3;
@@ -392,33 +417,10 @@ Pixels dead_picture() {
   l.under = 0.1F;
   l.specular = 0.3F;
   Image skull = light_sculpt(sc, l);
-  cairo_surface_t* surf = surface_from_image(skull);
-  cairo_t* cr = cairo_create(surf);
-  cairo_scale(cr, ss, ss);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  for (int side : {-1, 1}) {
-    ellipse(cr, 64 + side * 12, 58, 8.5, 9.5);
-    fill_rgb(cr, 0.05, 0.02, 0.02);
-  }
-  polygon(cr, {{64, 68}, {59, 80}, {69, 80}});
-  fill_rgb(cr, 0.06, 0.03, 0.03);
-  for (int t = 0; t < 8; ++t) {
-    rect(cr, 52 + t * 3.1, 88, 2.4, 8);
-    fill_rgb(cr, 0.86, 0.82, 0.72);
-    rect(cr, 52 + t * 3.1 + 2.4, 88, 0.7, 8);
-    fill_rgb(cr, 0.2, 0.15, 0.12);
-  }
-  // A crack across the crown.
-  cairo_move_to(cr, 60, 21);
-  cairo_line_to(cr, 66, 30);
-  cairo_line_to(cr, 62, 38);
-  cairo_line_to(cr, 70, 46);
-  cairo_set_line_width(cr, 1.0);
-  cairo_set_source_rgb(cr, 0.2, 0.12, 0.1);
-  cairo_stroke(cr);
-  cairo_destroy(cr);
-  skull = image_from_surface(surf);
-  cairo_surface_destroy(surf);
+  paint_over(skull, [&](cairo_t* cr) {
+    cairo_scale(cr, ss, ss);
+    skull_face(cr);
+  });
   composite_over(img, downsample(skull, ss), 0, 0);
   // Broken-signal bars.
   Rng rng(951);

@@ -125,13 +125,10 @@ void Surface::roughen(std::uint64_t seed, float amount, int cells_x, int cells_y
 }
 
 void Surface::colour(const Draw& draw) {
-  cairo_surface_t* s = surface_from_image(albedo_);
-  cairo_t* cr = cairo_create(s);
-  cairo_scale(cr, kSS, kSS);
-  draw(cr);
-  cairo_destroy(cr);
-  albedo_ = image_from_surface(s);
-  cairo_surface_destroy(s);
+  paint_over(albedo_, [&](cairo_t* cr) {
+    cairo_scale(cr, kSS, kSS);
+    draw(cr);
+  });
 }
 
 void Surface::gloss(const Draw& draw) {
@@ -140,13 +137,10 @@ void Surface::gloss(const Draw& draw) {
     g.p[i * 4] = g.p[i * 4 + 1] = g.p[i * 4 + 2] = gloss_.v[i];
     g.p[i * 4 + 3] = 1;
   }
-  cairo_surface_t* s = surface_from_image(g);
-  cairo_t* cr = cairo_create(s);
-  cairo_scale(cr, kSS, kSS);
-  draw(cr);
-  cairo_destroy(cr);
-  g = image_from_surface(s);
-  cairo_surface_destroy(s);
+  paint_over(g, [&](cairo_t* cr) {
+    cairo_scale(cr, kSS, kSS);
+    draw(cr);
+  });
   for (std::size_t i = 0; i < gloss_.v.size(); ++i) gloss_.v[i] = g.p[i * 4];
 }
 
