@@ -395,19 +395,11 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
       break;
   }
   Sculpt sc = rasterise(s, W, H, 4.0F * u);
-  BodyLight light;
-  light.key = {-0.45F, -0.5F, 0.75F};
-  light.key_colour = {1.0F, 0.93F, 0.85F};
-  light.rim_colour = {0.35F, 0.55F, 0.65F};
-  light.rim = 0.35F;
-  light.under = f.rot > 0 ? 0.35F : 0.1F;
-  light.under_colour = {0.3F, 0.45F, 0.3F};
-  light.ambient = 0.35F;
-  light.specular = 0.18F;
-  light.shininess = 18;
-  light.ao = 0.6F;
-  light.mottle = 0.12F;
-  light.seed = f.seed;
+  // A warm key light on the skin, a faint rim and under-light.
+  const BodyLight light{.key = {-0.45F, -0.5F, 0.75F}, .key_colour = {1.0F, 0.93F, 0.85F},
+                        .rim_colour = {0.35F, 0.55F, 0.65F}, .rim = 0.35F, .under_colour = {0.3F, 0.45F, 0.3F},
+                        .under = f.rot > 0 ? 0.35F : 0.1F, .ambient = 0.35F, .specular = 0.18F, .shininess = 18,
+                        .ao = 0.6F, .mottle = 0.12F, .seed = f.seed};
   Image img = light_sculpt(sc, light);
 
   paint_over(img, [&](cairo_t* cr) {

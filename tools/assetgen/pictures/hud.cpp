@@ -32,12 +32,13 @@ void rivets(Surface& s, float x0, float y0, float x1, float y1, float step) {
   }
 }
 
-LightSetup dim_light() {
-  LightSetup l;
-  l.ambient = 0.3F;
-  l.diffuse = 0.8F;
-  return l;
-}
+LightSetup dim_light() { return {.ambient = 0.3F, .diffuse = 0.8F}; }
+
+// The small light marks the game tints: lit from the front, casting no shadow.
+LightSetup marker_light() { return {.ambient = 0.6F, .shadow_len = 0}; }
+
+// Colour as drawn, no shading at all.
+LightSetup unlit() { return {.ambient = 1.0F, .diffuse = 0.0F, .specular = 0.0F}; }
 
 // A recessed face window with a bevelled frame around it.
 void face_socket(Surface& s, float x, float y, float w, float h) {
@@ -157,11 +158,7 @@ Pixels gauge() {
     cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
     cairo_fill(cr);
   });
-  LightSetup l;
-  l.ambient = 1.0F;
-  l.diffuse = 0.0F;
-  l.specular = 0.0F;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render(unlit()), Key::White);
 }
 
 Pixels gaugeslot(std::uint64_t seed) {
@@ -203,11 +200,7 @@ Pixels selection_frame(int w, int h, float arm, float thick) {
     rect(cr, W - 2.6, a, 1.6, H - 2 * a);
   };
   s.relief(shape, 1.0F, 1.0F);
-  LightSetup l;
-  l.ambient = 0.55F;
-  l.diffuse = 0.6F;
-  l.shadow_len = 0;
-  return keyed_surface(s, shape, Key::White, l);
+  return keyed_surface(s, shape, Key::White, {.ambient = 0.55F, .diffuse = 0.6F, .shadow_len = 0});
 }
 
 Pixels charback(std::uint64_t seed) {
@@ -236,10 +229,7 @@ Pixels spot() {
     cairo_arc(cr, 7.5, 5.8, 2.3, 0, 2 * M_PI);
     fill_rgb(cr, 0.25, 0.25, 0.25);
   });
-  LightSetup l;
-  l.ambient = 0.6F;
-  l.shadow_len = 0;
-  return keyed_surface(s, shape, Key::White, l);
+  return keyed_surface(s, shape, Key::White, marker_light());
 }
 
 Pixels faceborder(int w, int h, float frame, std::uint64_t seed) {
@@ -360,10 +350,7 @@ Pixels indicator() {
     });
     fill_rgb(cr, 0.6, 0.6, 0.6);
   });
-  LightSetup l;
-  l.ambient = 0.6F;
-  l.shadow_len = 0;
-  return keyed_surface(s, shape, Key::White, l);
+  return keyed_surface(s, shape, Key::White, marker_light());
 }
 
 Pixels flat_keyed(int w, int h, const Draw& shape, const Draw& colour, Rgb backdrop = {0.1F, 0.1F, 0.1F}) {
@@ -387,10 +374,7 @@ Pixels mm_room() {
   base(s, 21, 0.8F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 20, 20); }, 1.0F, 2.0F);
   s.relief([](cairo_t* cr) { rect(cr, 4, 4, 12, 12); }, 0.15F, 1.0F, Raise::Sub);
-  LightSetup l;
-  l.ambient = 0.6F;
-  l.shadow_len = 0;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render(marker_light()), Key::White);
 }
 
 Pixels mm_ladder(bool up) {
@@ -546,10 +530,7 @@ Pixels keyback(std::uint64_t seed) {
   s.mottle(seed, 0.08F, 12, 2);
   const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 0, 0, 221, 19, 4); };
   s.relief(shape, 1.0F, 2.0F);
-  LightSetup l;
-  l.ambient = 0.45F;
-  l.shadow_len = 0;
-  return keyed_surface(s, shape, Key::White, l);
+  return keyed_surface(s, shape, Key::White, {.ambient = 0.45F, .shadow_len = 0});
 }
 
 Pixels titleback(std::uint64_t seed) {
@@ -559,11 +540,7 @@ Pixels titleback(std::uint64_t seed) {
     paint_with(cr, linear(0, 0, 0, 8, {{0, 0.12, 0.03, 0.03}, {0.5, 0.22, 0.05, 0.04}, {1, 0.1, 0.02, 0.02}}));
   });
   s.mottle(seed, 0.3F, 10, 2);
-  LightSetup l;
-  l.ambient = 1.0F;
-  l.diffuse = 0.0F;
-  l.specular = 0.0F;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render(unlit()), Key::White);
 }
 
 }  // namespace

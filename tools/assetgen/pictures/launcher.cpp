@@ -57,9 +57,7 @@ Pixels background(const Font& font, std::uint64_t seed) {
   s.stains(seed + 6, 5, 0.3F);
   s.edge_wear(0.35F);
   s.roughen(seed + 7, 0.07F, 100, 80);
-  LightSetup l;
-  l.ambient = 0.3F;
-  Image img = s.render(l);
+  Image img = s.render({.ambient = 0.3F});
   // The name across the top.
   LabelStyle logo = logo_style();
   logo.height = 0.7F;
@@ -90,9 +88,7 @@ Pixels plate(std::uint64_t seed) {
   s.streaks(seed + 2, 0.4F);
   s.stains(seed + 3, 4, 0.5F);
   s.edge_wear(0.4F);
-  LightSetup l;
-  l.ambient = 0.35F;
-  return keyed_surface(s, shape, Key::Magenta, l);
+  return keyed_surface(s, shape, Key::Magenta, {.ambient = 0.35F});
 }
 
 Pixels ticker() {
@@ -119,10 +115,7 @@ Pixels ticker() {
       else cairo_set_source_rgb(cr, 0.75, 0.7, 0.62);
       cairo_stroke(cr);
     });
-    LightSetup l;
-    l.ambient = 0.5F;
-    l.shadow_len = 0;
-    const Pixels one = keyed_surface(s, shape, Key::Magenta, l);
+    const Pixels one = keyed_surface(s, shape, Key::Magenta, {.ambient = 0.5F, .shadow_len = 0});
     for (int y = 0; y < 17; ++y) {
       for (int x = 0; x < 17; ++x) {
         for (int c = 0; c < 3; ++c) both.at(x + f * 17, y)[c] = one.at(x, y)[c];

@@ -230,11 +230,7 @@ Image frame_over(const Image& painting, std::uint64_t seed) {
   s.dome(82.5F, 9, 2.8F, 1.2F);
   s.stains(seed + 2, 6, 0.7F);
   s.edge_wear(0.2F);
-  LightSetup l;
-  l.specular = 0.9F;
-  l.shininess = 14;
-  l.ambient = 0.3F;
-  Image lit = s.render(l);
+  Image lit = s.render({.ambient = 0.3F, .specular = 0.9F, .shininess = 14});
   const Field cover = shape_mask(165, 220, [](cairo_t* cr) {
     rect(cr, kFx, kFy, kFw, kFh);
     cairo_new_sub_path(cr);
@@ -412,11 +408,7 @@ Pixels dead_picture() {
   s.push_back(ellipsoid(P(64, 86, 6), {16 * u, 11 * u, 14 * u}, 0, bone, 0.4F));
   s.push_back(ellipsoid(P(64, 100, 4), {13 * u, 7 * u, 12 * u}, 0, Rgb{0.72F, 0.68F, 0.58F}, 0.4F));
   Sculpt sc = rasterise(s, 128 * ss, 128 * ss, 2.0F * u);
-  BodyLight l;
-  l.rim = 0.2F;
-  l.under = 0.1F;
-  l.specular = 0.3F;
-  Image skull = light_sculpt(sc, l);
+  Image skull = light_sculpt(sc, {.rim = 0.2F, .under = 0.1F, .specular = 0.3F});
   paint_over(skull, [&](cairo_t* cr) {
     cairo_scale(cr, ss, ss);
     skull_face(cr);

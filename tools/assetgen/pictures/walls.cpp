@@ -96,11 +96,7 @@ void tile_grime(Surface& s, std::uint64_t seed, float amount) {
 
 // Finishes a tile: light, downsample, keep clear of the white key.
 Pixels finish_tile(const Surface& s) {
-  LightSetup l;
-  l.ambient = 0.27F;
-  l.diffuse = 0.8F;
-  l.specular = 0.3F;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render({.ambient = 0.27F, .diffuse = 0.8F, .specular = 0.3F}), Key::White);
 }
 
 Pixels tile_xbrace(std::uint64_t seed) {
@@ -917,9 +913,7 @@ Pixels floor_strip(std::uint64_t seed) {
   s.streaks(seed + 3, 0.3F);
   s.stains(seed + 4, 4, 0.6F);
   s.roughen(seed + 5, 0.06F, 40, 16);
-  LightSetup l;
-  l.ly = -0.9F;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render({.ly = -0.9F}), Key::White);
 }
 
 // A floor slab in section: steel beams, concrete, ducts and cables.
@@ -1139,13 +1133,8 @@ Pixels slime(std::uint64_t seed) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
   });
-  LightSetup l;
-  l.height_scale = 9;
-  l.specular = 1.0F;
-  l.shininess = 45;
-  l.ambient = 0.4F;
-  l.shadow_len = 0;
-  return finish_keyed(with_coverage(s.render(l), m), Key::White, {0.05F, 0.08F, 0.02F});
+  const LightSetup wet{.height_scale = 9, .ambient = 0.4F, .specular = 1.0F, .shininess = 45, .shadow_len = 0};
+  return finish_keyed(with_coverage(s.render(wet), m), Key::White, {0.05F, 0.08F, 0.02F});
 }
 
 }  // namespace
