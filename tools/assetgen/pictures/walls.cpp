@@ -949,62 +949,69 @@ Pixels floor_slab(std::uint64_t seed) {
   return finish_opaque(s.render(), Key::White);
 }
 
-void ladder(Surface& s, float cx, float top, float bottom, float half_w, float rung_step) {
-  s.pipe_v(cx - half_w, top, bottom, 2.6F, 1.6F);
-  s.pipe_v(cx + half_w, top, bottom, 2.6F, 1.6F);
-  for (float y = top + rung_step * 0.6F; y < bottom - 1; y += rung_step) {
-    s.pipe_h(cx - half_w, cx + half_w, y, 1.8F, 1.3F);
+// A steel ladder: two rails from `top` to `bottom`, rungs `rung_step` apart.
+struct Ladder {
+  float cx, top, bottom, half_w, rung_step;
+};
+
+void ladder(Surface& s, const Ladder& l) {
+  s.pipe_v(l.cx - l.half_w, l.top, l.bottom, 2.6F, 1.6F);
+  s.pipe_v(l.cx + l.half_w, l.top, l.bottom, 2.6F, 1.6F);
+  for (float y = l.top + l.rung_step * 0.6F; y < l.bottom - 1; y += l.rung_step) {
+    s.pipe_h(l.cx - l.half_w, l.cx + l.half_w, y, 1.8F, 1.3F);
   }
+}
+
+// A ladder picture lit and cut out: only the hatch's rim and the ladder show.
+// The ladder's rails show all the way down, its rungs only above `rungs_end`.
+Pixels ladder_cutout(const Surface& s, const Draw& rim, const Ladder& l, double rungs_end) {
+  const double left = l.cx - l.half_w;
+  const double right = l.cx + l.half_w;
+  return keyed_surface(s, [&](cairo_t* cr) {
+    rim(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 5.6);
+    for (double x : {left, right}) {
+      cairo_move_to(cr, x, l.top);
+      cairo_line_to(cr, x, l.bottom);
+    }
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 3.8);
+    for (double y = l.top + l.rung_step * 0.6; y < rungs_end; y += l.rung_step) {
+      cairo_move_to(cr, left, y);
+      cairo_line_to(cr, right, y);
+    }
+    cairo_stroke(cr);
+  }, Key::White);
 }
 
 Pixels ladder_up(std::uint64_t seed) {
   Surface s(512, 100);
   steel(s, seed, 0.42F);
   // The hatch in the ceiling: a dark opening with a frame, and the ladder below it.
-  s.relief([](cairo_t* cr) {
-    polygon(cr, {{176, 0}, {336, 0}, {322, 22}, {190, 22}});
-  }, 1.2F, 2.0F);
-  s.relief([](cairo_t* cr) {
-    polygon(cr, {{188, 0}, {324, 0}, {314, 15}, {198, 15}});
-  }, 1.0F, 1.0F, Raise::Sub);
-  s.colour([](cairo_t* cr) {
+  const Draw rim = [](cairo_t* cr) { polygon(cr, {{176, 0}, {336, 0}, {322, 22}, {190, 22}}); };
+  const Draw hole = [](cairo_t* cr) { polygon(cr, {{188, 0}, {324, 0}, {314, 15}, {198, 15}}); };
+  s.relief(rim, 1.2F, 2.0F);
+  s.relief(hole, 1.0F, 1.0F, Raise::Sub);
+  s.colour([&](cairo_t* cr) {
     hazard_stripes(cr, 176, 15, 160, 7, 5, 0.8);
-    polygon(cr, {{188, 0}, {324, 0}, {314, 15}, {198, 15}});
+    hole(cr);
     fill_rgb(cr, 0.03, 0.03, 0.03);
   });
-  ladder(s, 256, 0, 100, 26, 13);
+  const Ladder l{256, 0, 100, 26, 13};
+  ladder(s, l);
   s.streaks(seed + 3, 0.3F);
   s.roughen(seed + 5, 0.05F);
-  Field cover = mask(512 * 2, 100 * 2, [&](cairo_t* cr) {
-    cairo_scale(cr, 2, 2);
-    polygon(cr, {{176, 0}, {336, 0}, {322, 22}, {190, 22}});
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 5.6);
-    for (double x : {230.0, 282.0}) {
-      cairo_move_to(cr, x, 0);
-      cairo_line_to(cr, x, 100);
-    }
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 3.8);
-    for (double y = 7.8; y < 99; y += 13) {
-      cairo_move_to(cr, 230, y);
-      cairo_line_to(cr, 282, y);
-    }
-    cairo_stroke(cr);
-  });
-  return finish_keyed(with_coverage(s.render(), cover), Key::White);
+  return ladder_cutout(s, rim, l, l.bottom - 1);
 }
 
 Pixels ladder_down(std::uint64_t seed) {
   Surface s(512, 100);
   steel(s, seed, 0.4F);
-  // The hole in the floor strip (the floor line lies at y 36) with the top of the ladder.
-  const Draw hole = [](cairo_t* cr) {
-    polygon(cr, {{186, 40}, {326, 40}, {352, 100}, {160, 100}});
-  };
-  const Draw rim = [](cairo_t* cr) {
-    polygon(cr, {{176, 36}, {336, 36}, {366, 100}, {146, 100}});
-  };
+  // The hole in the floor strip (the floor line lies at y 36) with the top of
+  // the ladder; below the hole's top edge its rungs are lost in the dark.
+  const Draw rim = [](cairo_t* cr) { polygon(cr, {{176, 36}, {336, 36}, {366, 100}, {146, 100}}); };
+  const Draw hole = [](cairo_t* cr) { polygon(cr, {{186, 40}, {326, 40}, {352, 100}, {160, 100}}); };
   s.relief(rim, 1.0F, 2.0F);
   s.relief(hole, 1.2F, 1.0F, Raise::Sub);
   s.colour([&](cairo_t* cr) {
@@ -1018,27 +1025,11 @@ Pixels ladder_down(std::uint64_t seed) {
     hole(cr);
     fill_with(cr, linear(0, 40, 0, 100, {{0, 0.02, 0.02, 0.02}, {1, 0.07, 0.07, 0.07}}));
   });
-  ladder(s, 256, 2, 100, 28, 14);
+  const Ladder l{256, 2, 100, 28, 14};
+  ladder(s, l);
   s.roughen(seed + 5, 0.05F);
   s.stains(seed + 6, 5, 0.5F);
-  Field cover = mask(512 * 2, 100 * 2, [&](cairo_t* cr) {
-    cairo_scale(cr, 2, 2);
-    rim(cr);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 5.6);
-    for (double x : {228.0, 284.0}) {
-      cairo_move_to(cr, x, 2);
-      cairo_line_to(cr, x, 100);
-    }
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 3.8);
-    for (double y = 10.4; y < 40; y += 14) {
-      cairo_move_to(cr, 228, y);
-      cairo_line_to(cr, 284, y);
-    }
-    cairo_stroke(cr);
-  });
-  return finish_keyed(with_coverage(s.render(), cover), Key::White);
+  return ladder_cutout(s, rim, l, 40);
 }
 
 // Alien slime: a glistening splat with a ragged edge, flung droplets and
