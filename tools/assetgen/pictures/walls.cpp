@@ -59,7 +59,8 @@ struct Tone {
   float warm = 0.012F;
 };
 
-void tile_frame(Surface& s, Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = true) {
+Surface framed_tile(Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = true) {
+  Surface s(kTileW, kTileH, !posts);
   steel(s, seed, tone.grey, tone.warm);
   if (posts) {
     s.relief([](cairo_t* cr) { rect(cr, 0, 0, 5.5, kTileH); }, 1.3F, 1.8F);
@@ -84,42 +85,38 @@ void tile_frame(Surface& s, Rng& rng, std::uint64_t seed, Tone tone = {}, bool p
     cairo_fill(cr);
   });
   rivet_rust(s, rng, 9, 8, kTileW - 9, 13, 0.35F);
+  return s;
 }
 
-void tile_grime(Surface& s, std::uint64_t seed, float amount) {
-  s.streaks(seed + 11, 0.6F * amount, 0.05F, 1.0F);
-  s.streaks(seed + 13, 0.35F * amount, 0.4F, 1.0F);
-  s.stains(seed + 12, 7, 0.55F * amount);
+// Finishes a tile: pitted by `rough`, soiled by `grime`, lit, downsampled
+// and kept clear of the white key.
+Pixels finish_tile(Surface& s, std::uint64_t seed, float rough, float grime) {
+  s.roughen(seed + 5, rough);
+  s.streaks(seed + 11, 0.6F * grime, 0.05F, 1.0F);
+  s.streaks(seed + 13, 0.35F * grime, 0.4F, 1.0F);
+  s.stains(seed + 12, 7, 0.55F * grime);
   s.edge_wear(0.3F);
-  s.dirt_bottom(0.6F, 0.55F * amount);
-}
-
-// Finishes a tile: light, downsample, keep clear of the white key.
-Pixels finish_tile(const Surface& s) {
+  s.dirt_bottom(0.6F, 0.55F * grime);
   return finish_opaque(s.render({.ambient = 0.27F, .diffuse = 0.8F, .specular = 0.3F}), Key::White);
 }
 
 Pixels tile_xbrace(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  Surface s = framed_tile(rng, seed);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 9, 18, 147, 182, 3); }, 0.9F, 2.5F);
   s.relief([](cairo_t* cr) { rect(cr, 17, 26, 131, 166); }, 0.28F, 1.5F, Raise::Sub);
+  // The two bars of the brace, stroked twice over so their soft edges come out denser.
   s.relief(
       [](cairo_t* cr) {
         cairo_set_line_width(cr, 9);
-        cairo_move_to(cr, 20, 29);
-        cairo_line_to(cr, 145, 189);
-        cairo_move_to(cr, 145, 29);
-        cairo_line_to(cr, 20, 189);
-        cairo_stroke_preserve(cr);
-        cairo_new_path(cr);
-        cairo_set_line_width(cr, 9);
-        cairo_move_to(cr, 20, 29);
-        cairo_line_to(cr, 145, 189);
-        cairo_move_to(cr, 145, 29);
-        cairo_line_to(cr, 20, 189);
-        cairo_stroke_preserve(cr);
+        for (int pass = 0; pass < 2; ++pass) {
+          cairo_new_path(cr);
+          cairo_move_to(cr, 20, 29);
+          cairo_line_to(cr, 145, 189);
+          cairo_move_to(cr, 145, 29);
+          cairo_line_to(cr, 20, 189);
+          cairo_stroke_preserve(cr);
+        }
       },
       1.0F, 2.0F);
   s.relief([](cairo_t* cr) { cairo_arc(cr, 82.5, 109, 15, 0, 2 * M_PI); }, 1.25F, 3.0F);
@@ -131,16 +128,13 @@ Pixels tile_xbrace(std::uint64_t seed) {
   rivet_line(s, 13, 196, 152, 196, 11.5F);
   rivet_line(s, 13, 22, 13, 196, 12.1F);
   rivet_line(s, 152, 22, 152, 196, 12.1F);
-  s.roughen(seed + 5, 0.08F);
   rivet_rust(s, rng, 13, 23, 152, 11.5F, 0.45F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.08F, 1.0F);
 }
 
 Pixels tile_pipes(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.37F, 0.035F});
+  Surface s = framed_tile(rng, seed, {0.37F, 0.035F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.35F, 1.5F);
   // Vertical brackets holding the pipes.
   for (double x : {34.0, 128.0}) {
@@ -198,15 +192,12 @@ Pixels tile_pipes(std::uint64_t seed) {
     const double l = rng.uniform(10, 40);
     s.rust_run(static_cast<float>(x), 116, static_cast<float>(l), 2.0F, 0.5F);
   }
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.1F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.1F);
 }
 
 Pixels tile_vent(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.44F, -0.01F});
+  Surface s = framed_tile(rng, seed, {0.44F, -0.01F});
   s.relief([](cairo_t* cr) { rounded_rect(cr, 9, 18, 147, 182, 4); }, 0.85F, 2.5F);
   // Louvre vent.
   s.relief([](cairo_t* cr) { rect(cr, 20, 28, 125, 84); }, 0.85F, 1.0F, Raise::Sub);
@@ -263,18 +254,15 @@ Pixels tile_vent(std::uint64_t seed) {
     s.dome(82.5F + 39.0F * static_cast<float>(std::cos(a)), 158 + 39.0F * static_cast<float>(std::sin(a)), 1.8F, 0.5F);
   }
   s.soot(82, 118, 55, 30, 0.35F);
-  s.roughen(seed + 5, 0.07F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.07F, 1.0F);
 }
 
 // A stretch of control bank: no posts, and the back plate, the desk and a
 // cable duct run through both edges, so consoles side by side (a room may
 // have several in a row) read as one long bank of monitors.
 Pixels tile_console(std::uint64_t seed) {
-  Surface s(kTileW, kTileH, true);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.34F, -0.015F}, false);
+  Surface s = framed_tile(rng, seed, {0.34F, -0.015F}, false);
   s.relief([](cairo_t* cr) { rect(cr, -10, 18, kTileW + 20, 182); }, 0.8F, 2.0F);
   // The duct under the desk, joining the next console's.
   s.pipe_h(-10, kTileW + 10, 196, 3.0F, 1.2F);
@@ -350,15 +338,12 @@ Pixels tile_console(std::uint64_t seed) {
       cairo_fill(cr);
     }
   });
-  s.roughen(seed + 5, 0.05F);
-  tile_grime(s, seed, 0.8F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.05F, 0.8F);
 }
 
 Pixels tile_grille(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.36F, 0.0F});
+  Surface s = framed_tile(rng, seed, {0.36F, 0.0F});
   s.relief([](cairo_t* cr) { rect(cr, 9, 18, 147, 182); }, 1.0F, 2.0F);
   s.relief([](cairo_t* cr) { rect(cr, 19, 27, 127, 164); }, 1.0F, 0.8F, Raise::Sub);
   // Cables and a pipe in the cavity behind the mesh.
@@ -403,15 +388,12 @@ Pixels tile_grille(std::uint64_t seed) {
       1.2F, 0.8F);
   rivet_line(s, 14, 22, 151, 22, 17);
   rivet_line(s, 14, 196, 151, 196, 17);
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.0F);
 }
 
 Pixels tile_window(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.40F, -0.02F});
+  Surface s = framed_tile(rng, seed, {0.40F, -0.02F});
   s.relief([](cairo_t* cr) { rect(cr, 9, 18, 147, 182); }, 0.8F, 2.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 20, 30, 125, 122, 14); }, 1.6F, 4.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 29, 39, 107, 104, 9); }, 1.5F, 1.5F, Raise::Sub);
@@ -479,15 +461,12 @@ Pixels tile_window(std::uint64_t seed) {
     }
   });
   s.streaks(seed + 30, 0.5F, 0.62F, 1.0F);
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.0F);
 }
 
 Pixels tile_plating(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.45F, 0.05F});
+  Surface s = framed_tile(rng, seed, {0.45F, 0.05F});
   const double xs[3] = {8, 83.5, 157};
   const double ys[4] = {17, 78, 139, 201};
   for (int c = 0; c < 2; ++c) {
@@ -519,15 +498,12 @@ Pixels tile_plating(std::uint64_t seed) {
     const float r = static_cast<float>(rng.uniform(4, 9));
     s.dome(x, y, r, -0.25F);
   }
-  s.roughen(seed + 5, 0.1F);
-  tile_grime(s, seed, 1.2F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.1F, 1.2F);
 }
 
 Pixels tile_gauge(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.39F, 0.02F});
+  Surface s = framed_tile(rng, seed, {0.39F, 0.02F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.4F, 1.5F);
   const float px[3][3] = {{26, 9, 0.5F}, {50, 6, 0.38F}, {70, 9, 0.46F}};
   for (const auto& p : px) {
@@ -595,15 +571,12 @@ Pixels tile_gauge(std::uint64_t seed) {
     const double l = rng.uniform(8, 25);
     s.rust_run(static_cast<float>(x), static_cast<float>(y), static_cast<float>(l), 2.5F, 0.5F);
   }
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.0F);
 }
 
 Pixels tile_power(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.42F, 0.03F});
+  Surface s = framed_tile(rng, seed, {0.42F, 0.03F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.5F, 1.5F);
   // Conduits from the ceiling into the box.
   for (float x : {40.0F, 56.0F, 110.0F}) s.pipe_v(x, 14, 50, 4.5F, 1.6F);
@@ -638,15 +611,12 @@ Pixels tile_power(std::uint64_t seed) {
   s.colour([](cairo_t* cr) { hazard_stripes(cr, 8, 185, 149, 14, 8, 0.65); });
   s.relief([](cairo_t* cr) { rect(cr, 8, 185, 149, 14); }, 0.65F, 1.0F);
   s.soot(82, 150, 40, 30, 0.3F);
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.1F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.1F);
 }
 
 Pixels tile_tread(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.48F, 0.0F});
+  Surface s = framed_tile(rng, seed, {0.48F, 0.0F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.9F, 2.0F);
   // Diamond tread: rows of short slanted bars, alternating direction.
   s.relief(
@@ -671,15 +641,12 @@ Pixels tile_tread(std::uint64_t seed) {
     rivet_line(s, 14, static_cast<float>(y), 151, static_cast<float>(y), 15.2F, 1.7F, 0.5F);
     rivet_rust(s, rng, 14, static_cast<float>(y + 2), 151, 15.2F, 0.45F);
   }
-  s.roughen(seed + 5, 0.08F);
-  tile_grime(s, seed, 1.2F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.08F, 1.2F);
 }
 
 Pixels tile_lockers(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.38F, -0.035F});
+  Surface s = framed_tile(rng, seed, {0.38F, -0.035F});
   for (int d = 0; d < 2; ++d) {
     const double x = 9 + d * 74;
     s.relief([x](cairo_t* cr) { rounded_rect(cr, x, 18, 73, 182, 2); }, 1.0F, 2.0F);
@@ -729,15 +696,12 @@ Pixels tile_lockers(std::uint64_t seed) {
         cairo_stroke(cr);
       },
       0.25F, 0.3F, Raise::Sub);
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.0F);
 }
 
 Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  Surface s = framed_tile(rng, seed);
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.3F, 1.5F);
   // Sign plate.
   s.relief([](cairo_t* cr) { rect(cr, 14, 19, 137, 22); }, 1.2F, 1.2F);
@@ -803,9 +767,7 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
   crate(12, 162, 36, 34, "12G", 0.95);
   crate(50, 158, 52, 38, "AMMO", 1.0);
   crate(104, 166, 50, 30, "AP", 0.85);
-  s.roughen(seed + 5, 0.05F);
-  tile_grime(s, seed, 0.9F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.05F, 0.9F);
 }
 
 Pixels tile_door(std::uint64_t seed) {
