@@ -29,6 +29,11 @@ void fill_rgb(cairo_t* cr, double r, double g, double b) {
   cairo_fill(cr);
 }
 
+void fill_rgba(cairo_t* cr, double r, double g, double b, double a) {
+  cairo_set_source_rgba(cr, r, g, b, a);
+  cairo_fill(cr);
+}
+
 void add_stops(cairo_pattern_t* pattern, Stops stops) {
   for (const Stop& s : stops) cairo_pattern_add_color_stop_rgba(pattern, s.at, s.r, s.g, s.b, s.a);
 }

@@ -20,8 +20,9 @@ void polygon(cairo_t* cr, std::initializer_list<Point> points);
 // An ellipse of radii (rx, ry) round (cx, cy).
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
-// Fills the current path with an opaque colour.
+// Fills the current path with a colour, opaque or not.
 void fill_rgb(cairo_t* cr, double r, double g, double b);
+void fill_rgba(cairo_t* cr, double r, double g, double b, double a);
 
 // A colour along a gradient: `at` runs from 0 at its start to 1 at its end.
 struct Stop {

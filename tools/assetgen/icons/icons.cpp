@@ -376,8 +376,7 @@ void pupil_and_glint(cairo_t* cr, const Detail& d) {
   cairo_scale(cr, d.eye_w * 0.05, d.eye_h * 0.09);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_set_source_rgba(cr, 1, 1, 0.92, 0.9);
-  cairo_fill(cr);
+  fill_rgba(cr, 1, 1, 0.92, 0.9);
 }
 
 // Ooze leaking from under the slot and running down the hatch: dark and
@@ -394,8 +393,7 @@ void drip(cairo_t* cr, double x, double w, double len, const Detail& d) {
       {{0, 0.2, 0.32, 0.08, 0.95}, {0.45, 0.06, 0.11, 0.03, 0.95}, {1, 0.02, 0.04, 0.01, 0.95}}));
   // The wet glint on the bulb.
   cairo_arc(cr, x - w * 0.35, bulb - w * 0.3, w * 0.3, 0, 2 * M_PI);
-  cairo_set_source_rgba(cr, 0.85, 1.0, 0.75, 0.8);
-  cairo_fill(cr);
+  fill_rgba(cr, 0.85, 1.0, 0.75, 0.8);
 }
 
 void ooze(cairo_t* cr, const Detail& d) {

@@ -273,8 +273,7 @@ void paint_mouth(cairo_t* cr, const Mouth& m, Rng& rng) {
 // eyes stay the brightest thing in any light.
 void paint_eye(cairo_t* cr, const Eye& e) {
   cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
-  cairo_set_source_rgba(cr, 0.03, 0.02, 0.03, 0.85);
-  cairo_fill(cr);
+  fill_rgba(cr, 0.03, 0.02, 0.03, 0.85);
   const double r = e.r * 1.2;
   cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
   fill_with(cr, radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r,

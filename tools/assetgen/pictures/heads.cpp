@@ -66,8 +66,7 @@ void paint_features(cairo_t* cr, const FaceSpec& f, Rgb skin) {
     cairo_arc(cr, ex + side * -0.3, ey, 1.4, 0, 2 * M_PI);
     fill_rgb(cr, 0.03, 0.02, 0.02);
     cairo_arc(cr, ex - 1.1, ey - 1.2, 0.7, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-    cairo_fill(cr);
+    fill_rgba(cr, 1, 1, 1, 0.85);
     // Upper lid shadow.
     rect(cr, ex - 7, ey - 4, 14, 2.2);
     set(cr, dark, 0.5);
@@ -314,8 +313,7 @@ void paint_features(cairo_t* cr, const FaceSpec& f, Rgb skin) {
         cairo_arc_negative(cr, x, len, 1.2, M_PI, 0);
         cairo_curve_to(cr, x + 1.4, 14, x + 1.0, 8, x + 1.2, -1);
         cairo_close_path(cr);
-        cairo_set_source_rgba(cr, 0.45, 0.0, 0.0, 0.9 * f.blood);
-        cairo_fill(cr);
+        fill_rgba(cr, 0.45, 0.0, 0.0, 0.9 * f.blood);
       }
     }
   }

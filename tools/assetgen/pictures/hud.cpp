@@ -58,8 +58,7 @@ void text_inset(Surface& s, float x, float y, float w, float h) {
   s.relief([=](cairo_t* cr) { rounded_rect(cr, x, y, w, h, 4); }, 0.6F, 1.5F, Raise::Sub);
   s.colour([=](cairo_t* cr) {
     rounded_rect(cr, x, y, w, h, 4);
-    cairo_set_source_rgba(cr, 0.04, 0.04, 0.045, 0.85);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.04, 0.04, 0.045, 0.85);
   });
 }
 
@@ -155,8 +154,7 @@ Pixels gauge() {
       cairo_fill(cr);
     }
     rect(cr, 0, 1.5, 124, 1.2);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-    cairo_fill(cr);
+    fill_rgba(cr, 1, 1, 1, 0.6);
   });
   return finish_opaque(s.render(unlit()), Key::White);
 }

@@ -77,8 +77,7 @@ Pixels plate(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { rounded_rect(cr, 16, 8, 248, 32, 5); }, 0.5F, 1.5F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     rounded_rect(cr, 16, 8, 248, 32, 5);
-    cairo_set_source_rgba(cr, 0.05, 0.04, 0.04, 0.85);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.05, 0.04, 0.04, 0.85);
   });
   for (float x : {8.5F, 271.5F}) {
     s.dome(x, 14, 1.8F, 0.5F);
@@ -169,8 +168,7 @@ Pixels eyes(float open, std::uint64_t seed) {
       ellipse(cr, 0, 0, 4.5, 20);
       fill_rgb(cr, 0.02, 0.0, 0.0);
       cairo_arc(cr, -7, -8, 3, 0, 2 * M_PI);
-      cairo_set_source_rgba(cr, 1, 1, 0.95, 0.85);
-      cairo_fill(cr);
+      fill_rgba(cr, 1, 1, 0.95, 0.85);
       // Lid shadow across the top of the eyeball.
       paint_with(cr, linear(0, -eh * 1.1, 0, -eh * 0.2, {{0, 0.05, 0.0, 0.0, 0.9}, {1, 0.05, 0.0, 0.0, 0.0}}));
       cairo_restore(cr);

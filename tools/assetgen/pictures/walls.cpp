@@ -78,11 +78,9 @@ Surface framed_tile(Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = t
     // The recess behind the plates is darker; the skirt is soiled.
     if (posts) rect(cr, 5.5, 14, kTileW - 11, 189);
     else rect(cr, 0, 14, kTileW, 189);
-    cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.55);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.1, 0.1, 0.1, 0.55);
     rect(cr, 0, 203, kTileW, 17);
-    cairo_set_source_rgba(cr, 0.15, 0.13, 0.11, 0.35);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.15, 0.13, 0.11, 0.35);
   });
   rivet_rust(s, rng, 9, 8, kTileW - 9, 13, 0.35F);
   return s;
@@ -163,8 +161,7 @@ Pixels tile_pipes(std::uint64_t seed) {
   // A painted band and a valve wheel.
   s.colour([](cairo_t* cr) {
     rect(cr, 96, 93, 22, 23);
-    cairo_set_source_rgba(cr, 0.55, 0.45, 0.2, 0.55);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.55, 0.45, 0.2, 0.55);
   });
   s.relief(
       [](cairo_t* cr) {
@@ -207,8 +204,7 @@ Pixels tile_vent(std::uint64_t seed) {
   }
   s.colour([](cairo_t* cr) {
     rect(cr, 20, 28, 125, 84);
-    cairo_set_source_rgba(cr, 0.05, 0.05, 0.05, 0.5);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.05, 0.05, 0.05, 0.5);
   });
   s.relief(
       [](cairo_t* cr) {
@@ -406,8 +402,7 @@ Pixels tile_window(std::uint64_t seed) {
       const double y = rng.uniform(42, 140);
       const double r = rng.uniform(0.3, 0.8);
       cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-      cairo_set_source_rgba(cr, 0.8, 0.82, 0.85, 0.7);
-      cairo_fill(cr);
+      fill_rgba(cr, 0.8, 0.82, 0.85, 0.7);
     }
     // Cracks from an impact point.
     const double ix = 98;
@@ -438,8 +433,7 @@ Pixels tile_window(std::uint64_t seed) {
       cairo_stroke(cr);
     }
     cairo_arc(cr, ix, iy, 3, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0.85, 0.85, 0.88, 0.8);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.85, 0.85, 0.88, 0.8);
   });
   s.gloss([](cairo_t* cr) {
     rounded_rect(cr, 29, 39, 107, 104, 9);
@@ -486,8 +480,7 @@ Pixels tile_plating(std::uint64_t seed) {
       const float sh = static_cast<float>(rng.uniform(-0.05, 0.05));
       s.colour([=](cairo_t* cr) {
         rounded_rect(cr, x, y, w, h, 2);
-        cairo_set_source_rgba(cr, 0.5 + sh, 0.5 + sh, 0.5 + sh, 0.35);
-        cairo_fill(cr);
+        fill_rgba(cr, 0.5 + sh, 0.5 + sh, 0.5 + sh, 0.35);
       });
     }
   }
@@ -723,8 +716,7 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
     s.relief([y](cairo_t* cr) { rect(cr, 8, y, 149, 5); }, 1.8F, 1.0F);
     s.colour([y](cairo_t* cr) {
       rect(cr, 8, y + 5, 149, 3);
-      cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-      cairo_fill(cr);
+      fill_rgba(cr, 0, 0, 0, 0.5);
     });
   }
   // Top shelf: standing brass shells.
@@ -902,8 +894,7 @@ Pixels floor_slab(std::uint64_t seed) {
   }
   s.colour([](cairo_t* cr) {
     rect(cr, 0, 52, 256, 4);
-    cairo_set_source_rgba(cr, 0.3, 0.15, 0.1, 0.5);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.3, 0.15, 0.1, 0.5);
   });
   s.streaks(seed + 3, 0.4F);
   s.stains(seed + 4, 6, 0.5F);
