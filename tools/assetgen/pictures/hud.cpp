@@ -327,15 +327,30 @@ void pointing_west(cairo_t* cr, double cx, double cy, const Draw& upward) {
   cairo_restore(cr);
 }
 
+// An arrowhead pointing up from `tip` on the line x = cx: wings `half_w` to
+// either side at height `wing`, the notch between them at `notch`.
+struct Arrowhead {
+  double cx, tip, half_w, wing, notch;
+};
+constexpr Arrowhead kNeedle{16, 2, 7, 20, 16.5};  // the facing indicator's
+constexpr Arrowhead kYou{10, 2, 6.5, 17, 13};      // the minimap's player mark
+
+void arrowhead(cairo_t* cr, const Arrowhead& a) {
+  polygon(cr, {{a.cx, a.tip}, {a.cx + a.half_w, a.wing}, {a.cx, a.notch}, {a.cx - a.half_w, a.wing}});
+}
+
+// Its right half, lit where the left lies in shade.
+void right_half(cairo_t* cr, const Arrowhead& a) {
+  polygon(cr, {{a.cx, a.tip}, {a.cx + a.half_w, a.wing}, {a.cx, a.notch}});
+}
+
 Pixels indicator() {
   // A compass needle in a thin ring; light for any tint.
   Surface s(32, 32);
   base(s, 9, 0.8F);
   const Draw shape = [](cairo_t* cr) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    pointing_west(cr, 16, 16, [](cairo_t* c) {
-      polygon(c, {{16, 2}, {23, 20}, {16, 16.5}, {9, 20}});
-    });
+    pointing_west(cr, 16, 16, [](cairo_t* c) { arrowhead(c, kNeedle); });
     cairo_new_sub_path(cr);
     cairo_arc(cr, 16, 16, 14, 0, 2 * M_PI);
     cairo_arc_negative(cr, 16, 16, 12, 2 * M_PI, 0);
@@ -343,9 +358,7 @@ Pixels indicator() {
   };
   s.relief(shape, 1.0F, 1.2F);
   s.colour([](cairo_t* cr) {
-    pointing_west(cr, 16, 16, [](cairo_t* c) {
-      polygon(c, {{16, 2}, {23, 20}, {16, 16.5}});
-    });
+    pointing_west(cr, 16, 16, [](cairo_t* c) { right_half(c, kNeedle); });
     fill_rgb(cr, 0.6, 0.6, 0.6);
   });
   return keyed_surface(s, shape, Key::White, marker_light());
@@ -436,9 +449,7 @@ Pixels mm_back(std::uint64_t seed) {
 
 Pixels mm_you() {
   const Draw arrow = [](cairo_t* cr) {
-    pointing_west(cr, 10, 10, [](cairo_t* c) {
-      polygon(c, {{10, 2}, {16.5, 17}, {10, 13}, {3.5, 17}});
-    });
+    pointing_west(cr, 10, 10, [](cairo_t* c) { arrowhead(c, kYou); });
   };
   return flat_keyed(
       20, 20,
