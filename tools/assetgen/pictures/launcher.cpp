@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "common/draw.h"
 #include "common/font.h"
@@ -208,10 +207,7 @@ Pixels eyes(float open, std::uint64_t seed) {
 
 bool draw_launcher(PictureWriter& out) {
   Font font("AveriaSerifGWF-Bold.ttf");
-  if (!font.ok()) {
-    std::fprintf(stderr, "assetgen: %s\n", font.error().c_str());
-    return false;
-  }
+  if (!loaded(font)) return false;
   bool ok = true;
   ok = out.save("sm_back.png", background(font, 2001)) && ok;
   ok = out.save("sm_tab.png", plate(2002)) && ok;

@@ -4,7 +4,6 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "common/draw.h"
@@ -1085,10 +1084,7 @@ Pixels slime(std::uint64_t seed) {
 
 bool draw_walls(PictureWriter& out) {
   Font stencil("DejaVuSansMono.ttf");
-  if (!stencil.ok()) {
-    std::fprintf(stderr, "assetgen: %s\n", stencil.error().c_str());
-    return false;
-  }
+  if (!loaded(stencil)) return false;
   bool ok = true;
   ok = out.save("tile_1.png", tile_xbrace(1001)) && ok;
   ok = out.save("tile_2.png", tile_pipes(1002)) && ok;
