@@ -111,83 +111,40 @@ struct Sitter {
   Rgb ground, halo;
 };
 
-Sitter sitter(int n) {
-  Sitter s;
-  FaceSpec& f = s.face;
-  f.seed = 600 + static_cast<std::uint64_t>(n);
+// How each sitter is painted, and the ground and halo behind them.
+Sitter sitter_look(int n) {
   switch (n) {
     case 1:  // the old master of the house
-      f.skin = {0.74F, 0.6F, 0.5F};
-      f.hair = {0.78F, 0.76F, 0.72F};
-      f.hair_style = Hair::Short;
-      f.age = 1.0F;
-      f.beard = 0.9F;
-      f.brows_heavy = true;
-      f.smile = -0.6F;
-      f.cloth = {0.08F, 0.07F, 0.07F};
-      f.collar = {0.8F, 0.78F, 0.7F};
-      f.eye = {0.25F, 0.2F, 0.15F};
-      s.ground = {0.16F, 0.11F, 0.07F};
-      s.halo = {0.38F, 0.28F, 0.16F};
-      break;
+      return {.face = {.skin = {0.74F, 0.6F, 0.5F}, .hair = {0.78F, 0.76F, 0.72F}, .hair_style = Hair::Short,
+                       .eye = {0.25F, 0.2F, 0.15F}, .cloth = {0.08F, 0.07F, 0.07F}, .collar = {0.8F, 0.78F, 0.7F},
+                       .age = 1.0F, .beard = 0.9F, .brows_heavy = true, .smile = -0.6F},
+              .ground = {0.16F, 0.11F, 0.07F}, .halo = {0.38F, 0.28F, 0.16F}};
     case 2:  // the lady with the bun
-      f.skin = {0.86F, 0.76F, 0.68F};
-      f.hair = {0.12F, 0.08F, 0.06F};
-      f.hair_style = Hair::Bun;
-      f.age = 0.35F;
-      f.head_w = 0.92F;
-      f.jaw_w = 0.85F;
-      f.smile = -0.2F;
-      f.cloth = {0.2F, 0.08F, 0.1F};
-      f.collar = {0.85F, 0.82F, 0.75F};
-      f.eye = {0.2F, 0.25F, 0.2F};
-      s.ground = {0.09F, 0.11F, 0.1F};
-      s.halo = {0.26F, 0.3F, 0.26F};
-      break;
+      return {.face = {.skin = {0.86F, 0.76F, 0.68F}, .hair = {0.12F, 0.08F, 0.06F}, .hair_style = Hair::Bun,
+                       .eye = {0.2F, 0.25F, 0.2F}, .cloth = {0.2F, 0.08F, 0.1F}, .collar = {0.85F, 0.82F, 0.75F},
+                       .head_w = 0.92F, .jaw_w = 0.85F, .age = 0.35F, .smile = -0.2F},
+              .ground = {0.09F, 0.11F, 0.1F}, .halo = {0.26F, 0.3F, 0.26F}};
     case 3:  // the child
-      f.skin = {0.88F, 0.75F, 0.66F};
-      f.hair = {0.72F, 0.6F, 0.36F};
-      f.hair_style = Hair::Long;
-      f.age = 0.0F;
-      f.head_w = 1.0F;
-      f.jaw_w = 0.8F;
-      f.smile = 0.2F;
-      f.cloth = {0.22F, 0.26F, 0.36F};
-      f.collar = {0.88F, 0.86F, 0.8F};
-      f.eye = {0.3F, 0.4F, 0.55F};
-      s.ground = {0.12F, 0.1F, 0.12F};
-      s.halo = {0.32F, 0.26F, 0.3F};
-      break;
+      return {.face = {.skin = {0.88F, 0.75F, 0.66F}, .hair = {0.72F, 0.6F, 0.36F}, .hair_style = Hair::Long,
+                       .eye = {0.3F, 0.4F, 0.55F}, .cloth = {0.22F, 0.26F, 0.36F}, .collar = {0.88F, 0.86F, 0.8F},
+                       .head_w = 1.0F, .jaw_w = 0.8F, .age = 0.0F, .smile = 0.2F},
+              .ground = {0.12F, 0.1F, 0.12F}, .halo = {0.32F, 0.26F, 0.3F}};
     case 4:  // the officer
-      f.skin = {0.76F, 0.6F, 0.5F};
-      f.hair = {0.16F, 0.15F, 0.13F};
-      f.hair_style = Hair::Cap;
-      f.age = 0.55F;
-      f.moustache = true;
-      f.jaw_w = 1.1F;
-      f.smile = -0.4F;
-      f.cloth = {0.32F, 0.1F, 0.08F};
-      f.collar = {0.7F, 0.58F, 0.25F};
-      f.eye = {0.3F, 0.3F, 0.3F};
-      s.ground = {0.1F, 0.09F, 0.08F};
-      s.halo = {0.3F, 0.24F, 0.18F};
-      break;
+      return {.face = {.skin = {0.76F, 0.6F, 0.5F}, .hair = {0.16F, 0.15F, 0.13F}, .hair_style = Hair::Cap,
+                       .eye = {0.3F, 0.3F, 0.3F}, .cloth = {0.32F, 0.1F, 0.08F}, .collar = {0.7F, 0.58F, 0.25F},
+                       .jaw_w = 1.1F, .age = 0.55F, .moustache = true, .smile = -0.4F},
+              .ground = {0.1F, 0.09F, 0.08F}, .halo = {0.3F, 0.24F, 0.18F}};
     default:  // the grandmother
-      f.skin = {0.8F, 0.68F, 0.6F};
-      f.hair = {0.66F, 0.64F, 0.62F};
-      f.hair_style = Hair::Long;
-      f.age = 0.9F;
-      f.glasses = true;
-      f.head_w = 0.95F;
-      f.jaw_w = 0.88F;
-      f.smile = 0.1F;
-      f.cloth = {0.12F, 0.12F, 0.16F};
-      f.collar = {0.78F, 0.76F, 0.72F};
-      f.eye = {0.3F, 0.32F, 0.35F};
-      s.ground = {0.08F, 0.07F, 0.09F};
-      s.halo = {0.24F, 0.2F, 0.26F};
-      break;
+      return {.face = {.skin = {0.8F, 0.68F, 0.6F}, .hair = {0.66F, 0.64F, 0.62F}, .hair_style = Hair::Long,
+                       .eye = {0.3F, 0.32F, 0.35F}, .cloth = {0.12F, 0.12F, 0.16F}, .collar = {0.78F, 0.76F, 0.72F},
+                       .head_w = 0.95F, .jaw_w = 0.88F, .age = 0.9F, .glasses = true, .smile = 0.1F},
+              .ground = {0.08F, 0.07F, 0.09F}, .halo = {0.24F, 0.2F, 0.26F}};
   }
+}
+
+Sitter sitter(int n) {
+  Sitter s = sitter_look(n);
+  s.face.seed = 600 + static_cast<std::uint64_t>(n);
   return s;
 }
 
@@ -283,55 +240,33 @@ Pixels big_painting(int n, int w) {
   return finish_opaque(canv, Key::Magenta);
 }
 
+// Each crew member's own face.
+FaceSpec crew_look(int n) {
+  switch (n) {
+    case 1:  // Ben: young, short brown hair, stubble
+      return {.skin = {0.84F, 0.68F, 0.58F}, .hair = {0.3F, 0.2F, 0.12F}, .hair_style = Hair::Short,
+              .eye = {0.3F, 0.42F, 0.55F}, .age = 0.15F, .stubble = 1.0F};
+    case 2:  // Edward: older, grey swept hair, moustache, glasses
+      return {.skin = {0.82F, 0.68F, 0.6F}, .hair = {0.7F, 0.69F, 0.66F}, .hair_style = Hair::Swept,
+              .eye = {0.35F, 0.32F, 0.25F}, .head_w = 0.95F, .jaw_w = 0.9F, .age = 0.75F, .moustache = true,
+              .glasses = true};
+    case 3:  // Joe: shaved head, dark skin, full black beard
+      return {.skin = {0.52F, 0.36F, 0.27F}, .hair = {0.08F, 0.07F, 0.06F}, .hair_style = Hair::Bald,
+              .eye = {0.25F, 0.17F, 0.1F}, .head_w = 1.05F, .jaw_w = 1.12F, .age = 0.35F, .beard = 0.85F,
+              .brows_heavy = true};
+    default:  // Harry: ginger, freckles, a half smile
+      return {.skin = {0.9F, 0.74F, 0.64F}, .hair = {0.72F, 0.36F, 0.14F}, .hair_style = Hair::Swept,
+              .eye = {0.3F, 0.5F, 0.35F}, .jaw_w = 0.95F, .age = 0.1F, .smile = 0.6F, .freckles = 1.0F};
+  }
+}
 
 FaceSpec crew_face(int n) {
-  FaceSpec f;
-  f.seed = 900 + static_cast<std::uint64_t>(n);
+  FaceSpec f = crew_look(n);
+  // The crew's grey jumpsuit with its orange collar stripe.
   f.cloth = {0.3F, 0.31F, 0.33F};
   f.collar = {0.85F, 0.5F, 0.15F};
   f.uniform = true;
-  switch (n) {
-    case 1:  // Ben: young, short brown hair, stubble
-      f.skin = {0.84F, 0.68F, 0.58F};
-      f.hair = {0.3F, 0.2F, 0.12F};
-      f.hair_style = Hair::Short;
-      f.stubble = 1.0F;
-      f.age = 0.15F;
-      f.eye = {0.3F, 0.42F, 0.55F};
-      break;
-    case 2:  // Edward: older, grey swept hair, moustache, glasses
-      f.skin = {0.82F, 0.68F, 0.6F};
-      f.hair = {0.7F, 0.69F, 0.66F};
-      f.hair_style = Hair::Swept;
-      f.moustache = true;
-      f.glasses = true;
-      f.age = 0.75F;
-      f.head_w = 0.95F;
-      f.jaw_w = 0.9F;
-      f.eye = {0.35F, 0.32F, 0.25F};
-      break;
-    case 3:  // Joe: shaved head, dark skin, full black beard
-      f.skin = {0.52F, 0.36F, 0.27F};
-      f.hair = {0.08F, 0.07F, 0.06F};
-      f.hair_style = Hair::Bald;
-      f.beard = 0.85F;
-      f.brows_heavy = true;
-      f.head_w = 1.05F;
-      f.jaw_w = 1.12F;
-      f.age = 0.35F;
-      f.eye = {0.25F, 0.17F, 0.1F};
-      break;
-    default:  // Harry: ginger, freckles, a half smile
-      f.skin = {0.9F, 0.74F, 0.64F};
-      f.hair = {0.72F, 0.36F, 0.14F};
-      f.hair_style = Hair::Swept;
-      f.freckles = 1.0F;
-      f.smile = 0.6F;
-      f.age = 0.1F;
-      f.jaw_w = 0.95F;
-      f.eye = {0.3F, 0.5F, 0.35F};
-      break;
-  }
+  f.seed = 900 + static_cast<std::uint64_t>(n);
   return f;
 }
 
