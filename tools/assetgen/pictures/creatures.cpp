@@ -40,8 +40,7 @@ struct Eye {
 };
 
 struct Mouth {
-  bool open = false;
-  Vec3 at;          // centre of the mouth
+  Vec3 at;  // centre of the mouth
   float w = 0, h = 0;
   int teeth = 0;
 };
@@ -435,13 +434,10 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
     b.eyes.push_back({add(head, rot(s * 6.0F, -1)), 2.9F, pal.eye});
     b.eyes.push_back({add(head, rot(s * 10.0F, -7)), 1.6F, pal.eye});
   }
-  Mouth m;
-  m.at = add(head, rot(0, 9.5F + p.jaw * 5));
-  m.w = 7.0F - p.jaw * 1.5F;
-  m.h = 1.3F + p.jaw * 7.5F;
-  m.teeth = p.jaw > 0.3F ? 14 : 10;
-  m.open = p.jaw > 0.3F;
-  b.mouths.push_back(m);
+  b.mouths.push_back({.at = add(head, rot(0, 9.5F + p.jaw * 5)),
+                      .w = 7.0F - p.jaw * 1.5F,
+                      .h = 1.3F + p.jaw * 7.5F,
+                      .teeth = p.jaw > 0.3F ? 14 : 10});
   return b;
 }
 
@@ -666,12 +662,8 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     b.eyes.push_back({add(head, {s * 10.0F, -4, 20}), 4.2F, pal.eye});
     b.eyes.push_back({add(head, {s * 19.0F, -8, 15}), 2.6F, pal.eye});
   }
-  Mouth m;
-  m.at = add(head, {0, 16 + p.jaw * 8, 24});
-  m.w = 16 + p.jaw * 3;
-  m.h = 2.5F + p.jaw * 12;
-  m.teeth = 16;
-  b.mouths.push_back(m);
+  b.mouths.push_back(
+      {.at = add(head, {0, 16 + p.jaw * 8, 24}), .w = 16 + p.jaw * 3, .h = 2.5F + p.jaw * 12, .teeth = 16});
   return b;
 }
 
@@ -782,12 +774,8 @@ Body bull_body(const BullPose& p, const Palette& pal) {
     b.ell(H(s * 7.0F, 44, 28), {(3.5F) * hs, (2.5F) * hs, (2) * hs}, 0, {0.05F, 0.03F, 0.03F}, 0.2F, 1);  // nostrils
   }
   b.ell(H(0, 52 + p.jaw * 10, 8), {(16) * hs, (8) * hs, (12) * hs}, 0, mul(hide, 0.8F), 0.6F, 1);  // lower jaw
-  Mouth m;
-  m.at = H(0, 47 + p.jaw * 6, 26);
-  m.w = (14 + p.jaw * 2) * hs;
-  m.h = (2 + p.jaw * 8) * hs;
-  m.teeth = 16;
-  b.mouths.push_back(m);
+  b.mouths.push_back(
+      {.at = H(0, 47 + p.jaw * 6, 26), .w = (14 + p.jaw * 2) * hs, .h = (2 + p.jaw * 8) * hs, .teeth = 16});
   return b;
 }
 
