@@ -6,13 +6,17 @@ namespace assetgen {
 
 void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
 
-void polygon(cairo_t* cr, std::initializer_list<Point> points) {
+void polyline(cairo_t* cr, std::initializer_list<Point> points) {
   bool first = true;
   for (const Point& p : points) {
     if (first) cairo_move_to(cr, p.x, p.y);
     else cairo_line_to(cr, p.x, p.y);
     first = false;
   }
+}
+
+void polygon(cairo_t* cr, std::initializer_list<Point> points) {
+  polyline(cr, points);
   cairo_close_path(cr);
 }
 
@@ -32,6 +36,11 @@ void fill_rgb(cairo_t* cr, double r, double g, double b) {
 void fill_rgba(cairo_t* cr, double r, double g, double b, double a) {
   cairo_set_source_rgba(cr, r, g, b, a);
   cairo_fill(cr);
+}
+
+void paint_rgb(cairo_t* cr, double r, double g, double b) {
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_paint(cr);
 }
 
 void add_stops(cairo_pattern_t* pattern, Stops stops) {

@@ -17,12 +17,16 @@ struct Point {
 void rect(cairo_t* cr, double x, double y, double w, double h);
 // Straight edges through the points in turn, closed back to the first.
 void polygon(cairo_t* cr, std::initializer_list<Point> points);
+// The same left open, to be stroked.
+void polyline(cairo_t* cr, std::initializer_list<Point> points);
 // An ellipse of radii (rx, ry) round (cx, cy).
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // Fills the current path with a colour, opaque or not.
 void fill_rgb(cairo_t* cr, double r, double g, double b);
 void fill_rgba(cairo_t* cr, double r, double g, double b, double a);
+// Covers the whole clip with an opaque colour.
+void paint_rgb(cairo_t* cr, double r, double g, double b);
 
 // A colour along a gradient: `at` runs from 0 at its start to 1 at its end.
 struct Stop {

@@ -206,8 +206,7 @@ void rust_streak(cairo_t* cr, double x, double y, double w, double len, double a
 // running down from the bolts and the slit, dirt gathering low.
 Image hatch_albedo(int n, const Detail& d) {
   Image img = unit_paint(n, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.46, 0.48, 0.5);
-    cairo_paint(cr);
+    paint_rgb(cr, 0.46, 0.48, 0.5);
     circle(cr, d.collar_in);
     fill_rgb(cr, 0.33, 0.35, 0.37);
     slot(cr, d.slit_w, d.slit_h);

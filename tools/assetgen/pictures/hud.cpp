@@ -15,10 +15,7 @@ namespace assetgen {
 namespace {
 
 void base(Surface& s, std::uint64_t seed, float grey) {
-  s.colour([grey](cairo_t* cr) {
-    cairo_set_source_rgb(cr, grey, grey * 0.98, grey * 0.95);
-    cairo_paint(cr);
-  });
+  s.colour([grey](cairo_t* cr) { paint_rgb(cr, grey, grey * 0.98, grey * 0.95); });
   s.mottle(seed, 0.2F, 8, 6);
   s.mottle(seed + 1, 0.08F, 40, 30);
 }
@@ -407,8 +404,7 @@ Pixels mm_ladder(bool up) {
         cairo_stroke_preserve(cr);
       },
       [&](cairo_t* cr) {
-        cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
-        cairo_paint(cr);
+        paint_rgb(cr, 0.08, 0.08, 0.08);
         arrow(cr);
         fill_rgb(cr, up ? 0.95 : 0.85, up ? 0.92 : 0.85, up ? 0.85 : 0.9);
       });
@@ -460,8 +456,7 @@ Pixels mm_you() {
         cairo_stroke_preserve(cr);
       },
       [&](cairo_t* cr) {
-        cairo_set_source_rgb(cr, 0.1, 0.06, 0.02);
-        cairo_paint(cr);
+        paint_rgb(cr, 0.1, 0.06, 0.02);
         arrow(cr);
         fill_with(cr, linear(2, 0, 17, 0, {{0, 1.0, 0.9, 0.4}, {1, 0.95, 0.6, 0.1}}));  // bright at the tip
       });
@@ -496,8 +491,7 @@ Pixels crosshair(bool second) {
     cairo_stroke(cr);
   };
   return flat_keyed(31, 31, shape, [](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
-    cairo_paint(cr);
+    paint_rgb(cr, 0.94, 0.94, 0.94);
   });
 }
 

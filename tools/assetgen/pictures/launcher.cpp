@@ -17,10 +17,7 @@ namespace {
 
 Pixels background(const Font& font, std::uint64_t seed) {
   Surface s(480, 360);
-  s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.3, 0.28, 0.26);
-    cairo_paint(cr);
-  });
+  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.3, 0.28, 0.26); });
   s.mottle(seed, 0.25F, 8, 6);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 480, 360); }, 1.2F, 0);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 12, 66, 456, 282, 8); }, 1.2F, 3.0F, Raise::Sub);
@@ -66,10 +63,7 @@ Pixels background(const Font& font, std::uint64_t seed) {
 
 Pixels plate(std::uint64_t seed) {
   Surface s(280, 48);
-  s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.42, 0.4, 0.38);
-    cairo_paint(cr);
-  });
+  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.42, 0.4, 0.38); });
   s.mottle(seed, 0.25F, 10, 2);
   const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 1, 3, 278, 42, 7); };
   s.relief(shape, 1.2F, 2.5F);
@@ -93,10 +87,7 @@ Pixels ticker() {
   Pixels both(34, 17, 3);
   for (int f = 0; f < 2; ++f) {
     Surface s(17, 17);
-    s.colour([](cairo_t* cr) {
-      cairo_set_source_rgb(cr, 0.38, 0.36, 0.34);
-      cairo_paint(cr);
-    });
+    s.colour([](cairo_t* cr) { paint_rgb(cr, 0.38, 0.36, 0.34); });
     const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 0.5, 0.5, 16, 16, 2.5); };
     s.relief(shape, 1.0F, 1.5F);
     s.relief([](cairo_t* cr) { rect(cr, 3, 3, 11, 11); }, 0.4F, 0.8F, Raise::Sub);

@@ -94,8 +94,7 @@ void age_painting(Image& img, std::uint64_t seed, float cracks, float varnish, f
 // A painted background: dark ground, a lighter haze behind the sitter.
 Image canvas(int w, int h, Rgb ground, Rgb halo, float hx, float hy, float hr, std::uint64_t seed) {
   Image img = paint(w, h, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, ground.r, ground.g, ground.b);
-    cairo_paint(cr);
+    paint_rgb(cr, ground.r, ground.g, ground.b);
     paint_with(cr, radial(hx, hy, 0, hx, hy, hr, {{0, halo.r, halo.g, halo.b, 0.9}, {1, halo.r, halo.g, halo.b, 0.0}}));
   });
   const std::vector<float> n = noise_field(seed, w, h, std::max(3, w / 20), std::max(3, h / 20), 4);
@@ -153,10 +152,7 @@ constexpr int kFx = 19, kFy = 38, kFw = 127, kFh = 168, kBorder = 10;
 
 Image frame_over(const Image& painting, std::uint64_t seed) {
   Surface s(165, 220);
-  s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.62F, 0.44F, 0.16F);
-    cairo_paint(cr);
-  });
+  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.62F, 0.44F, 0.16F); });
   s.mottle(seed, 0.25F, 6, 8);
   const Draw outer = [](cairo_t* cr) { rect(cr, kFx, kFy, kFw, kFh); };
   s.relief(outer, 1.0F, 2.5F);
@@ -199,9 +195,7 @@ Image frame_over(const Image& painting, std::uint64_t seed) {
   // The wire, drawn last so it passes behind nothing.
   Image wire = paint(165 * 3, 220 * 3, [](cairo_t* cr) {
     cairo_scale(cr, 3, 3);
-    cairo_move_to(cr, kFx + 14, kFy + 1);
-    cairo_line_to(cr, 82.5, 9);
-    cairo_line_to(cr, kFx + kFw - 14, kFy + 1);
+    polyline(cr, {{kFx + 14, kFy + 1}, {82.5, 9}, {kFx + kFw - 14, kFy + 1}});
     cairo_set_line_width(cr, 1.4);
     cairo_set_source_rgb(cr, 0.32, 0.3, 0.27);
     cairo_stroke(cr);
@@ -310,10 +304,7 @@ void skull_face(cairo_t* cr) {
     fill_rgb(cr, 0.2, 0.15, 0.12);
   }
   // A crack across the crown.
-  cairo_move_to(cr, 60, 21);
-  cairo_line_to(cr, 66, 30);
-  cairo_line_to(cr, 62, 38);
-  cairo_line_to(cr, 70, 46);
+  polyline(cr, {{60, 21}, {66, 30}, {62, 38}, {70, 46}});
   cairo_set_line_width(cr, 1.0);
   cairo_set_source_rgb(cr, 0.2, 0.12, 0.1);
   cairo_stroke(cr);
@@ -323,8 +314,7 @@ void skull_face(cairo_t* cr) {
 Pixels dead_picture() {
   const int ss = 3;
   Image img = paint(128, 128, [](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.2, 0.04, 0.04);
-    cairo_paint(cr);
+    paint_rgb(cr, 0.2, 0.04, 0.04);
   });
   const std::vector<float> n = noise_field(950, 128, 128, 128, 128, 1);
   for (std::size_t i = 0; i < n.size(); ++i) {

@@ -40,10 +40,7 @@ void rivet_rust(Surface& s, Rng& rng, float x0, float y, float x1, float step, f
 
 // Steel base colour with a slight cast, mottled.
 void steel(Surface& s, std::uint64_t seed, float grey, float warm = 0.0F) {
-  s.colour([&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, grey + warm, grey + warm * 0.3F, grey - warm * 0.4F);
-    cairo_paint(cr);
-  });
+  s.colour([&](cairo_t* cr) { paint_rgb(cr, grey + warm, grey + warm * 0.3F, grey - warm * 0.4F); });
   s.mottle(seed, 0.18F, 5, 7);
   s.mottle(seed + 1, 0.08F, 30, 40);
 }
@@ -549,10 +546,7 @@ Pixels tile_gauge(std::uint64_t seed) {
     // A small warning triangle.
     polygon(cr, {{123, 136}, {135, 157}, {111, 157}});
     fill_rgb(cr, 0.62, 0.52, 0.2);
-    cairo_move_to(cr, 123, 141);
-    cairo_line_to(cr, 120, 150);
-    cairo_line_to(cr, 125, 149);
-    cairo_line_to(cr, 122, 155);
+    polyline(cr, {{123, 141}, {120, 150}, {125, 149}, {122, 155}});
     cairo_set_line_width(cr, 1.1);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_stroke(cr);
@@ -1059,10 +1053,7 @@ Pixels slime(std::uint64_t seed) {
     }
   };
   Surface s(w, h);
-  s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.3, 0.5, 0.1);
-    cairo_paint(cr);
-  });
+  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.3, 0.5, 0.1); });
   s.mottle(seed + 1, 0.35F, 6, 8);
   const Field m = shape_mask(w, h, all);
   Field height = blurred(m, 4.0F);
@@ -1072,10 +1063,7 @@ Pixels slime(std::uint64_t seed) {
     // A yellowish core where it pooled, darker where it thins.
     paint_with(cr, radial(cx, cy, 2, cx, cy, 26, {{0, 0.7, 0.78, 0.18, 0.75}, {1, 0.2, 0.35, 0.06, 0.0}}));
   });
-  s.gloss([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-  });
+  s.gloss([](cairo_t* cr) { paint_rgb(cr, 1, 1, 1); });
   const LightSetup wet{.height_scale = 9, .ambient = 0.4F, .specular = 1.0F, .shininess = 45, .shadow_len = 0};
   return finish_keyed(with_coverage(s.render(wet), m), Key::White, {0.05F, 0.08F, 0.02F});
 }
