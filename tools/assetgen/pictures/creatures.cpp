@@ -336,8 +336,6 @@ struct AlienPose {
   Limb arm_l, arm_r;
   Limb leg_l, leg_r;
   float jaw = 0;         // 0 closed .. 1 wide
-  float crouch = 0;      // 0 standing .. 1 on the knees
-  bool lying = false;
 };
 
 Body alien_body(const AlienPose& p, const Palette& pal) {
