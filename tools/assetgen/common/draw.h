@@ -15,6 +15,8 @@ struct Point {
 
 // Paths, added to the current one.
 void rect(cairo_t* cr, double x, double y, double w, double h);
+// Its corners rounded to radius r (at most half the shorter side).
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Straight edges through the points in turn, closed back to the first.
 void polygon(cairo_t* cr, std::initializer_list<Point> points);
 // The same left open, to be stroked.

@@ -8,16 +8,6 @@
 
 namespace assetgen {
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
-}
-
 Surface::Surface(int w, int h, bool wrap_x)
     : w_(w), h_(h), W_(w * kSS), H_(h * kSS), wrap_(wrap_x), height_(W_, H_), albedo_(W_, H_), gloss_(W_, H_, 0.5F) {
   for (std::size_t i = 0; i < albedo_.p.size(); i += 4) {
