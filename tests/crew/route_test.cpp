@@ -122,7 +122,7 @@ class Route : public ::testing::Test {
   // Points the crosshair at the exit of `wall` and shoots any slime off it.
   void ready_door(int wall) {
     const int x = me().room_x, y = me().room_y;
-    const int start = world::exit_ring_position(map(), x, y, wall);
+    const int start = world::exit_ring_position(map(), x, y, wall).value();
     ASSERT_TRUE(point_at(start + world::kPanelCentre, 30));
     auto& slimed = game.world.slime_table.at(x, y).slimed[static_cast<std::size_t>(start / world::kPanelWidth)];
     if (slimed == 0) return;
@@ -183,7 +183,7 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
   // north door slimed over.
   for (int i = 2; i <= 5; ++i) game.world.painting_table[static_cast<std::size_t>(i)] = {3, 21, 82 + 165 * (i - 2)};
   game.world.painting_table[1] = {23, 18, 1980 + 82};
-  game.world.slime_table.at(3, 20).slimed[world::exit_ring_position(map(), 3, 20, world::kNorth) / 165] = 1;
+  game.world.slime_table.at(3, 20).slimed[world::exit_ring_position(map(), 3, 20, world::kNorth).value() / 165] = 1;
 
   // Around the purple room once, and the crosshair up and down.
   std::set<int> walls;

@@ -186,9 +186,10 @@ class DemoBot {
   // Whether the panel holds an exit or the ladder of the room.
   bool busy_panel(int panel) {
     const int x = me().room_x, y = me().room_y;
-    for (int wall = world::kWest; wall <= world::kSouth; ++wall)
-      if (world::has_exit(map(), x, y, wall) && world::exit_ring_position(map(), x, y, wall) / world::kPanelWidth == panel)
-        return true;
+    for (int wall = world::kWest; wall <= world::kSouth; ++wall) {
+      const std::optional<int> start = world::exit_ring_position(map(), x, y, wall);
+      if (start && *start / world::kPanelWidth == panel) return true;
+    }
     const world::Cell& here = map().at(x, y);
     return here.ladder_kind > 0 && here.ladder_position / world::kPanelWidth == panel;
   }
@@ -252,7 +253,7 @@ class DemoBot {
     }
     const int wall = wall_to(next);
     if (wall == 0) return false;
-    const int start = world::exit_ring_position(map(), me().room_x, me().room_y, wall);
+    const int start = world::exit_ring_position(map(), me().room_x, me().room_y, wall).value();
     if (!point_at(start + world::kPanelCentre, 30)) return false;
     auto slimed = [&] {
       return game->world.slime_table.at(me().room_x, me().room_y)

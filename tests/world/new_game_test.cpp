@@ -12,6 +12,7 @@
 #include "support/headless_game.h"
 #include "support/media.h"
 #include "world/new_game.h"
+#include "world/new_game_internal.h"
 #include "world/world_map.h"
 
 using namespace vaultmire::world;
@@ -27,8 +28,7 @@ class NewGame : public ::testing::Test {
   int floor_at(int x, int y) const { return floor_of(cell(x, y).room_id); }
   bool on_exit_panel(int x, int y, int ring) const {
     for (int wall = kWest; wall <= kSouth; ++wall)
-      if (has_exit(game.world.map, x, y, wall) && ring == exit_ring_position(game.world.map, x, y, wall) + 82)
-        return true;
+      if (exit_ring_position(game.world.map, x, y, wall) == ring - 82) return true;
     return false;
   }
 
