@@ -9,14 +9,10 @@ namespace vaultmire::hostiles {
 
 namespace {
 
-constexpr float kLungeStart = 0.375F;
 constexpr int kLungeDivisor = 80;  // the picture reaches full size in 80 frames
 
-// Sizes of the pictures, as the asset catalogue makes them.
+// Sizes of the walking pictures, as the asset catalogue makes them.
 constexpr int kAlienWalkW = 129, kBossWalkW = 267;
-constexpr int kAlienAttackW = 142, kAlienAttackH = 277;
-constexpr int kBossAttackW = 250, kBossAttackH = 300;
-constexpr int kBullAttackW = 250;
 // Heights of the dying pictures 1..4 of each kind.
 constexpr Table<int, 4> kAlienDyingH{258, 277, 197, 277};
 constexpr Table<int, 4> kBossDyingH{286, 263, 206, 142};

@@ -1,11 +1,20 @@
 // The haunted paintings: looking at one too long sets off its scare.
 #pragma once
 
+#include "shell/table.h"
+#include "world/world_map.h"
+
 namespace vaultmire {
 struct Game;
 }
 
 namespace vaultmire::hostiles {
+
+// [painting]: the painting's stare counter was raised in the view being
+// drawn. Cleared by end_of_stare once the view is done with the painting.
+struct StareFlags {
+  Table<int, world::kPaintings> counted_in_view{};
+};
 
 // The viewed crew member looks at painting `painting` drawn at ring x
 // `ring_x` (one of its ring copies) in the main pass.

@@ -1,8 +1,10 @@
 // The nine room and HUD colours, each with a bright (1) and a dark (2) shade.
+// What a room's light makes of them is in lighting.h.
 #pragma once
 
 #include <array>
 
+#include "shell/platform/draw_types.h"
 #include "shell/table.h"
 
 namespace vaultmire::shell {
@@ -27,6 +29,13 @@ constexpr ColourTable make_colour_table() {
     }
   }
   return t;
+}
+
+// Colour 1..9 in shade kBright or kDark; white for anything outside the table.
+constexpr platform::Rgb table_colour(const ColourTable& t, int colour, int shade) {
+  if (!t.has_row(colour) || !t[colour].has_row(shade)) return {};
+  const auto& c = t[colour][shade];
+  return {c[0], c[1], c[2]};
 }
 
 }  // namespace vaultmire::shell
