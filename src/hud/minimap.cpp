@@ -5,6 +5,7 @@
 #include "frontend/backdrop.h"
 #include "hud/hud_common.h"
 #include "shell/game.h"
+#include "shell/input.h"
 #include "shell/lighting.h"
 #include "shell/table.h"
 #include "view/screen_layout.h"
@@ -16,7 +17,6 @@ namespace {
 using platform::Blend;
 
 constexpr int kMinimapKey = 77;  // M
-constexpr int kF1Key = 112;
 constexpr int kCell = 22;   // room spacing on the minimap
 constexpr int kRoom = 20;   // room mark size
 
@@ -136,7 +136,7 @@ void draw_dead_view(Game& game, int player) {
 }
 
 void draw_f1_hint(Game& game) {
-  if (!game.platform.key_down(kF1Key)) return;
+  if (!game.platform.key_down(shell::kF1Key)) return;
   platform::Platform& p = game.platform;
   p.set_viewport(0, 0, 1024, 768);
   p.set_origin(0, 0);

@@ -45,8 +45,8 @@ PadLayout player_pad(const Game& game, int player) {
 // On the quit screen A answers Y and B answers N.
 PadLayout quit_screen_pad() {
   PadLayout l;
-  l.keys[PadLayout::A] = 89;
-  l.keys[PadLayout::B] = 78;
+  l.keys[PadLayout::A] = kYesKey;
+  l.keys[PadLayout::B] = kNoKey;
   l.keys[PadLayout::Start] = kEscapeKey;
   return l;
 }

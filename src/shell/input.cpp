@@ -49,9 +49,9 @@ void refresh_action_table(Game& game) {
   auto& table = game.input.action_table;
   for (auto& row : table) row.fill(0);
   table[0][kEscapeHit] = key_hit(game, kEscapeKey);
-  table[0][kF1Held] = game.platform.key_down(112) ? 1 : 0;
-  table[0][kYesHit] = key_hit(game, 89);
-  table[0][kNoHit] = key_hit(game, 78);
+  table[0][kF1Held] = game.platform.key_down(kF1Key) ? 1 : 0;
+  table[0][kYesHit] = key_hit(game, kYesKey);
+  table[0][kNoHit] = key_hit(game, kNoKey);
   for (int p = 1; p <= 2; ++p) {
     const int c = game.crew.player_crew[p];
     game.crew.current_crew = c;

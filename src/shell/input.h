@@ -11,7 +11,11 @@ struct Game;
 namespace vaultmire::shell {
 
 inline constexpr int kLastKey = 250;  // virtual-key codes 1..250 have a row
-inline constexpr int kEscapeKey = 27;  // the virtual-key code of Escape
+// Virtual-key codes of the keys the game itself reads, outside the bindings.
+inline constexpr int kEscapeKey = 27;
+inline constexpr int kYesKey = 89;   // Y
+inline constexpr int kNoKey = 78;    // N
+inline constexpr int kF1Key = 112;
 inline constexpr int kHit = 1;        // column: went down this frame
 inline constexpr int kArmed = 2;      // column: seen up since the last hit
 
