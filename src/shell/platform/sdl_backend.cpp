@@ -94,12 +94,13 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   buttons_ = 0;
   focused_ = true;
   game_window_ = request.depth != 0;
-  // The GL frame is drawn at its own size and scaled into the window once a
-  // present. Drawing straight into a window of the frame's size would save
-  // that copy, but costs llvmpipe some 60 MB more.
-  if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, target_);
-  clip_ = {-1, -1, -1, -1};
   update_letterbox();
+  clip_ = {-1, -1, -1, -1};
+  if (renderer_ != nullptr && !choose_gl_target()) {
+    failure_.reason = SDL_GetError();
+    close_window();
+    return false;
+  }
   pump_events();
   return true;
 }
@@ -143,14 +144,11 @@ bool SdlBackend::create_window_and_renderer(const WindowRequest& request, int dr
   const Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE |
                                 (request.driver == Driver::OpenGL ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
   renderer_ = SDL_CreateRenderer(window_, driver_index, renderer_flags);
-  if (renderer_ != nullptr) {
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.width,
-                                request.height);
-  }
-  if (renderer_ == nullptr || target_ == nullptr) {
+  if (renderer_ == nullptr) {
     failure_.reason = SDL_GetError();
     return false;
   }
+  gl_flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   return true;
 }
 
@@ -177,6 +175,7 @@ void SdlBackend::close_window() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   target_ = nullptr;
+  gl_flush_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   buttons_ = 0;
@@ -371,17 +370,37 @@ void SdlBackend::present(int) {
   }
   if (renderer_ == nullptr) return;
   flush_quads();
-  SDL_SetRenderTarget(renderer_, nullptr);
-  update_letterbox();  // the window manager may resize the window at any time
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  if (target_ != nullptr && SDL_GetRenderTarget(renderer_) == target_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  }
   SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
-  clip_ = {-1, -1, -1, -1};
+  // Swapping an offscreen window does not flush: without this, llvmpipe
+  // would bin frame after frame into scenes of tens of MB before drawing any.
+  if (gl_flush_ != nullptr) gl_flush_();
+  update_letterbox();  // the window manager may resize the window at any time
+  choose_gl_target();
   pump_events();
+}
+
+// A window of exactly the frame's size takes the draws itself; any other
+// gets the frame drawn into its own target and scaled into the letterbox,
+// one copy a present (drawing everything at the larger size would cost a
+// CPU rasteriser more than that copy).
+bool SdlBackend::choose_gl_target() {
+  const bool direct = letterbox_.x == 0 && letterbox_.y == 0 && letterbox_.w == width_ && letterbox_.h == height_;
+  if (!direct && target_ == nullptr) {
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (target_ == nullptr) return false;
+    update_letterbox();
+  }
+  SDL_SetRenderTarget(renderer_, direct ? nullptr : target_);
+  clip_ = {-1, -1, -1, -1};
+  return true;
 }
 
 int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {

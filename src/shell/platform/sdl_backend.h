@@ -117,6 +117,7 @@ class SdlBackend final : public Backend {
   void follow_cursor();
   bool from_this_window(Uint32 window_id) const;
   void update_letterbox();
+  bool choose_gl_target();
   SDL_Texture* texture_for(Texture& t, Blend blend);
   SDL_Texture* shade_copy(Texture& t);
   void apply_clip(const Rect& clip);
@@ -127,7 +128,8 @@ class SdlBackend final : public Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // the frame, while the window is not the frame's size
+  void (*gl_flush_)() = nullptr;    // glFlush of the renderer's context
   QuadBatch quads_;
   std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
   WindowFailure failure_;
