@@ -9,6 +9,7 @@
 #include <utility>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "shell/platform/backend.h"
@@ -122,8 +123,11 @@ class SdlBackend final : public Backend {
   SDL_Texture* shade_copy(Texture& t);
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
-  bool reaches_clip(const DrawCall& call) const;
-  void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha);
+  using Quad = std::array<SDL_FPoint, 4>;
+  static Quad turned_corners(const DrawCall& call);
+  static bool reaches_clip(std::span<const SDL_FPoint> corners, const Rect& clip);
+  void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
+                  const Quad& corners);
   void flush_quads();
 
   SDL_Window* window_ = nullptr;
