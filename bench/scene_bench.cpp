@@ -259,19 +259,25 @@ void BM_TitleAt60(benchmark::State& state) {
   auto game = std::make_unique<vaultmire::Game>(p);
   vaultmire::shell::load_game_assets(*game);
   game->game_state = 0;
+  // The rate is counted from the end of the first frame timed: the frame
+  // before may have ended late, with the next one due soon after.
   vaultmire::shell::run_frame(*game);
   const double thread0 = cpu_seconds(RUSAGE_THREAD), process0 = cpu_seconds(RUSAGE_SELF);
   const auto start = Clock::now();
   std::vector<double> intervals;
-  auto last = start;
+  Clock::time_point first, last;
   for (auto _ : state) {
     vaultmire::shell::run_frame(*game);
     const auto now = Clock::now();
-    intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    if (first == Clock::time_point{}) {
+      first = now;
+    } else {
+      intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    }
     last = now;
   }
   const double wall = ms_since(start) / 1000.0;
-  state.counters["fps"] = static_cast<double>(intervals.size()) / wall;
+  state.counters["fps"] = static_cast<double>(intervals.size()) / std::chrono::duration<double>(last - first).count();
   state.counters["main_cpu_pct"] = 100.0 * (cpu_seconds(RUSAGE_THREAD) - thread0) / wall;
   state.counters["process_cpu_pct"] = 100.0 * (cpu_seconds(RUSAGE_SELF) - process0) / wall;
   report(state, "interval_", spread_of(intervals));
