@@ -1,8 +1,10 @@
 #include "shell/platform/pixman_compositor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace vaultmire::platform {
 
@@ -367,6 +369,16 @@ bool PixmanCompositor::view_of(Picture& p, Copy copy, Rgb tint, const Placement&
   view.format = alpha_ignored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
   view.opaque = alpha_ignored || p.opaque;
   return true;
+}
+
+std::size_t PixmanCompositor::TileKeyHash::operator()(const TileKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.words);
+  auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9E3779B97F4A7C15ULL + (h << 6U) + (h >> 2U); };
+  for (const int v : {k.x, k.y, k.w, k.h, k.dest_w, k.dest_h, k.degrees}) mix(static_cast<std::uint32_t>(v));
+  mix(std::bit_cast<std::uint32_t>(k.pivot_x));
+  mix(std::bit_cast<std::uint32_t>(k.pivot_y));
+  mix((k.flip_x ? 1U : 0U) | (k.flip_y ? 2U : 0U) | (k.smooth ? 4U : 0U));
+  return h;
 }
 
 // Small pictures turned by whole degrees (the menus' thousand specks) come
