@@ -92,6 +92,7 @@ class PixmanCompositor {
   void record_shade(const Composite& view, Rgb tint);
   void record_view(pixman_op_t op, const Composite& view, int alpha);
   void replay(int band);
+  void copy_band(int band, std::uint32_t* window, int stride_bytes) const;
   void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                     const Rect& into);
 
