@@ -5,18 +5,6 @@
 
 namespace vaultmire::crew {
 
-int panel_number(int ring_x) {
-  const int q = ring_x / world::kPanelWidth;
-  return ring_x % world::kPanelWidth < 0 ? q - 1 : q;
-}
-
-int ring_panel(int ring_x) {
-  int p = panel_number(ring_x);
-  if (p < 0) p += world::kRingPanels;
-  if (p > world::kRingPanels - 1) p -= world::kRingPanels;
-  return p >= 0 && p < world::kRingPanels ? p : -1;
-}
-
 bool touches(AimedPoint point, int x, int y, int w, int h, bool copies) {
   for (int copy : world::ring_copies(x)) {
     if (!copies && copy != x) continue;

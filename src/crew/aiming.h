@@ -22,13 +22,6 @@ inline AimedPoint aimed_point(const CrewMember& m) {
   return {m.aim_x + m.view_position + kCrosshairCentre, m.aim_y + kCrosshairCentre};
 }
 
-// floor(ring_x / 165): the panel number, counting down through -1 left of the
-// ring's start and up past 23 beyond its end.
-int panel_number(int ring_x);
-// The ring panel 0..23 under ring_x, brought onto the ring by one turn; -1 for
-// a point further out than one turn, which lies on no panel.
-int ring_panel(int ring_x);
-
 // Whether the point, as a 1 x 1 rectangle, touches (x, y, w, h) with
 // inclusive edges; with `copies` also the rectangle's copies one ring length
 // to either side.

@@ -99,7 +99,7 @@ void create_crew_table(Game& game) {
 
 void update_players(Game& game) {
   game.crew.play_frames += 1;
-  game.world.game_stats[3] += 1;
+  game.game_stats[ending::kFramesPlayed] += 1;
   const int players = game.players == 2 ? 2 : 1;
   for (int p = 1; p <= players; ++p) update_player(game, p);
 }

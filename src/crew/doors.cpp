@@ -23,10 +23,10 @@ struct ChosenExit {
 ChosenExit exit_under(const Game& game, const CrewMember& m, AimedPoint point) {
   ChosenExit chosen;
   for (int wall = world::kWest; wall <= world::kSouth; ++wall) {
-    if (!world::has_exit(game.world.map, m.room_x, m.room_y, wall)) continue;
-    const int start = world::exit_ring_position(game.world.map, m.room_x, m.room_y, wall);
+    const std::optional<int> start = world::exit_ring_position(game.world.map, m.room_x, m.room_y, wall);
+    if (!start) continue;
     const bool copies = wall == world::kWest || wall == world::kSouth;
-    if (touches_panel(point, start, copies)) chosen = {wall, start + world::kPanelCentre};
+    if (touches_panel(point, *start, copies)) chosen = {wall, *start + world::kPanelCentre};
   }
   return chosen;
 }
@@ -52,7 +52,7 @@ void action_on_exit(Game& game, int player, CrewMember& m, FrameFlags& flags) {
   if (game.input.action_table[static_cast<std::size_t>(player)][shell::kAction] == 0) return;
   const AimedPoint point = aimed_point(m);
   // Slime hides both the exit and the painting of its panel.
-  if (panel_slimed(game, m.room_x, m.room_y, ring_panel(point.x))) return;
+  if (panel_slimed(game, m.room_x, m.room_y, world::panel_of(point.x))) return;
   const ChosenExit exit = exit_under(game, m, point);
   if (exit.wall == 0) {
     painting_action(game, m);

@@ -36,7 +36,7 @@ void painting_action(Game& game, CrewMember& m) {
   world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(m.carried_painting)];
   painting.room_x = m.room_x;
   painting.room_y = m.room_y;
-  painting.ring_position = panel_number(point.x) * world::kPanelWidth + world::kPanelCentre;
+  painting.ring_position = world::panel_centre(world::panel_number(point.x));
   m.carried_painting = 0;
   game.platform.play_sound(game.assets.pickup_wav);
   if (game.world.map.at(m.room_x, m.room_y).room_id == world::kPurpleRoom)

@@ -26,7 +26,7 @@ bool hit_enemies(Game& game, const CrewMember& m, AimedPoint point) {
 }
 
 void clean_slime(Game& game, const CrewMember& m, AimedPoint point) {
-  const int panel = ring_panel(point.x);
+  const int panel = world::panel_of(point.x);
   if (!panel_slimed(game, m.room_x, m.room_y, panel)) return;
   if (!touches_panel(point, world::panel_start(panel), true)) return;
   // The amount stays; it is read only under a set flag.

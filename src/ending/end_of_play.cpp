@@ -9,7 +9,6 @@ namespace {
 
 using platform::Blend;
 
-constexpr int kEscape = 27;
 
 // The caption of an end reason; 0 (nothing to draw) for any other value.
 int caption_of(const Game& game, int reason) {
@@ -41,7 +40,7 @@ void answer_quit(Game& game) {
     finish_game(game, 0);
     return;
   }
-  if (global[shell::kNoHit] != 0 || shell::key_hit(game, kEscape) == 1) game.game_state = 1;
+  if (global[shell::kNoHit] != 0 || shell::key_hit(game, shell::kEscapeKey) == 1) game.game_state = 1;
 }
 
 void count_down(Game& game, int next_state) {

@@ -9,7 +9,6 @@ namespace {
 
 using platform::Blend;
 
-constexpr int kEscape = 27;
 constexpr int kExitX = 512, kExitY = 530;
 // The button's hit area, with inclusive edges.
 constexpr int kExitAreaX = 256, kExitAreaY = 506, kExitAreaW = 512, kExitAreaH = 48;
@@ -22,7 +21,7 @@ bool over_exit_button(Game& game) {
 }
 
 bool asked_to_leave(Game& game, bool over_exit) {
-  return shell::key_hit(game, kEscape) == 1 || (over_exit && shell::mouse_hit(game, 1) == 1);
+  return shell::key_hit(game, shell::kEscapeKey) == 1 || (over_exit && shell::mouse_hit(game, 1) == 1);
 }
 
 void draw_specks_background(Game& game) {

@@ -39,10 +39,10 @@ std::string painting_place(const Game& game, int n) {
 }
 
 void draw_figures(Game& game) {
-  const auto& stats = game.world.game_stats;
-  draw_line(game, 414, 546, 300, "Game Length.....", game_length_text(stats[3]));
-  draw_line(game, kLeftLabelX, kLeftValueX, 330, "Aliens Killed...", std::to_string(stats[1]));
-  draw_line(game, kLeftLabelX, kLeftValueX, 350, "Bosses Killed...", std::to_string(stats[2]));
+  const GameStats& stats = game.game_stats;
+  draw_line(game, 414, 546, 300, "Game Length.....", game_length_text(stats[kFramesPlayed]));
+  draw_line(game, kLeftLabelX, kLeftValueX, 330, "Aliens Killed...", std::to_string(stats[kAliensKilled]));
+  draw_line(game, kLeftLabelX, kLeftValueX, 350, "Bosses Killed...", std::to_string(stats[kBossesKilled]));
   for (int c = 1; c <= crew::kCrewSize; ++c) {
     draw_line(game, kLeftLabelX, kLeftValueX, 350 + 20 * c, kCrewLabels[static_cast<std::size_t>(c)],
               crew_fate(game, c));

@@ -8,12 +8,12 @@
 
 namespace vaultmire::frontend {
 
-inline constexpr int kHidden = -2000;  // a highlight point off the screen
+inline constexpr int kOptionsHighlightOff = -2000;  // the options screen's highlight point, off the screen
 
 struct OptionsState {
   int capture_action = 0;  // the action waiting for a key, 1..8; 0 none
   int capture_player = 0;  // whose action, 1 or 2; 0 none
-  int highlight_x = kHidden, highlight_y = kHidden;
+  int highlight_x = kOptionsHighlightOff, highlight_y = kOptionsHighlightOff;
   int save = 0;  // the screen was left this frame: write keys.dat
 };
 

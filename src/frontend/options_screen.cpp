@@ -12,7 +12,6 @@ namespace {
 
 using platform::Blend;
 
-constexpr int kEscape = 27;
 
 void end_capture(OptionsState& o) {
   o.capture_action = 0;
@@ -52,10 +51,10 @@ void capture_key(Game& game) {
   o.highlight_y = key_row_top(o.capture_action);
   for (int k = 1; k < shell::kKeyRows; ++k) {
     if (shell::key_hit(game, k) == 0) continue;
-    if (k == kEscape) {
+    if (k == shell::kEscapeKey) {
       end_capture(o);
-      o.highlight_x = kHidden;
-      o.highlight_y = kHidden;
+      o.highlight_x = kOptionsHighlightOff;
+      o.highlight_y = kOptionsHighlightOff;
       shell::input_flush(game);
     } else if (capturing(o)) {
       game.front.key_bindings[o.capture_player][o.capture_action] = k;
@@ -121,8 +120,8 @@ void options_screen(Game& game) {
   platform::Platform& p = game.platform;
   OptionsState& o = game.front.options;
   if (game.ambient.hum_playing != 0) game.ambient.hum_playing = 0;
-  o.highlight_x = kHidden;
-  o.highlight_y = kHidden;
+  o.highlight_x = kOptionsHighlightOff;
+  o.highlight_y = kOptionsHighlightOff;
   if (!capturing(o)) {
     end_capture(o);
     pick_row(game);
@@ -132,7 +131,7 @@ void options_screen(Game& game) {
   const bool exit_hovered =
       shell::rects_overlap(kExitX, kExitY, kExitW, kExitH, p.mouse_x(), p.mouse_y(), 1, 1) == 1;
   if (exit_hovered && shell::mouse_hit(game, 1) == 1) leave(game);
-  if (shell::key_hit(game, kEscape) == 1) leave(game);
+  if (shell::key_hit(game, shell::kEscapeKey) == 1) leave(game);
   if (o.save == 1) {
     save_key_bindings(game);  // a failed write keeps the game going with the bindings it has
     o.save = 0;

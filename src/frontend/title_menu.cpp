@@ -10,7 +10,6 @@ namespace {
 
 using platform::Blend;
 
-constexpr int kEscape = 27;
 constexpr int kNewGame = 1, kPlayers = 2, kOptions = 3, kExitGame = 4;
 constexpr int kItemCentreX = 512;
 
@@ -62,7 +61,7 @@ void draw_menu(Game& game, int hover) {
 void title_menu(Game& game) {
   platform::Platform& p = game.platform;
   if (game.ambient.hum_playing != 0) game.ambient.hum_playing = 0;
-  if (shell::key_hit(game, kEscape) == 1) p.end_program();
+  if (shell::key_hit(game, shell::kEscapeKey) == 1) p.end_program();
   if (game.front.keys_loaded == 0) {
     load_key_bindings(game);
     game.front.keys_loaded = 1;

@@ -9,6 +9,14 @@ inline constexpr int kEnemyCount = 35;
 inline constexpr int kBoss = 34;
 inline constexpr int kBull = 35;
 
+// The attack pictures, as the asset catalogue makes them: enemya1.png for
+// aliens, bossa1.png for the boss, bulla1.png for the bull. A lunging enemy
+// is drawn and hit by their size, growing from kLungeStart.
+inline constexpr int kAlienAttackW = 142, kAlienAttackH = 277;
+inline constexpr int kBossAttackW = 250, kBossAttackH = 300;
+inline constexpr int kBullAttackW = 250;
+inline constexpr float kLungeStart = 0.375F;
+
 struct Enemy {
   int room_x = 0, room_y = 0;  // (0, 0): not in the building
   int ring_x = 0;              // left edge of the walking picture

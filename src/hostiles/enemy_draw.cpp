@@ -10,14 +10,10 @@ namespace vaultmire::hostiles {
 
 namespace {
 
-constexpr float kLungeStart = 0.375F;
 constexpr int kLungeDivisor = 80;  // the picture reaches full size in 80 frames
 
-// Sizes of the pictures, as the asset catalogue makes them.
+// Sizes of the walking pictures, as the asset catalogue makes them.
 constexpr int kAlienWalkW = 129, kBossWalkW = 267;
-constexpr int kAlienAttackW = 142, kAlienAttackH = 277;
-constexpr int kBossAttackW = 250, kBossAttackH = 300;
-constexpr int kBullAttackW = 250;
 // Heights of the dying pictures 1..4 of each kind.
 constexpr std::array<int, 5> kAlienDyingH{0, 258, 277, 197, 277};
 constexpr std::array<int, 5> kBossDyingH{0, 286, 263, 206, 142};

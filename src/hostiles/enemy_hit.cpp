@@ -8,12 +8,6 @@ namespace vaultmire::hostiles {
 namespace {
 
 constexpr int kKillLock = 150;  // frames no enemy may be moved into the room
-constexpr float kLungeStart = 0.375F;
-
-// The attack pictures, whose size sets the rectangle of a lunging enemy:
-// enemya1.png for aliens, bossa1.png for the boss and the bull.
-constexpr int kAlienAttackW = 142, kAlienAttackH = 277;
-constexpr int kBossAttackW = 250, kBossAttackH = 300;
 
 bool is_alien(int i) { return i < kBoss; }
 
@@ -49,7 +43,7 @@ void hit_enemy(Game& game, int i) {
   // At or below none left: an enemy can never be left in a room unkillable.
   if (e.hit_points > 0) return;
 
-  game.world.game_stats[is_alien(i) ? 1 : 2] += 1;  // the bull counts as a boss
+  game.game_stats[is_alien(i) ? ending::kAliensKilled : ending::kBossesKilled] += 1;  // the bull counts as a boss
   // The dying animation keeps the size the enemy had; it is placed by the
   // alien attack picture's size for every kind.
   const float s = lunge_scale(e);

@@ -105,20 +105,6 @@ void roar(Game& game, Enemy& e, int i) {
   e.committed = 1;
 }
 
-// A panel number brought onto the ring, 0..23.
-int wrap_panel(int panel) {
-  const int m = panel % world::kRingPanels;
-  return m < 0 ? m + world::kRingPanels : m;
-}
-
-// The panel under the killed member's crosshair, read as the crew's own aim
-// reads it; a point further out than one turn is wrapped whole.
-int aimed_panel(const crew::CrewMember& m) {
-  const int ring_x = crew::aimed_point(m).x;
-  const int panel = crew::ring_panel(ring_x);
-  return panel >= 0 ? panel : wrap_panel(crew::panel_number(ring_x));
-}
-
 // The painting a killed member carried falls onto the free panel nearest to
 // its crosshair, looking left first; exits and the room's other paintings
 // take panels.
@@ -127,24 +113,24 @@ void drop_painting(Game& game, crew::CrewMember& m, const Enemy& e) {
   if (n < 1 || n > world::kPaintings) return;
   std::array<bool, world::kRingPanels> taken{};
   for (int wall = world::kWest; wall <= world::kSouth; ++wall)
-    if (world::has_exit(game.world.map, e.room_x, e.room_y, wall))
-      taken[static_cast<std::size_t>(world::panel_of(world::exit_ring_position(game.world.map, e.room_x, e.room_y, wall)))] = true;
+    if (const std::optional<int> start = world::exit_ring_position(game.world.map, e.room_x, e.room_y, wall))
+      taken[static_cast<std::size_t>(world::panel_of(*start))] = true;
   for (int k = 1; k <= world::kPaintings; ++k) {
     const world::Painting& other = game.world.painting_table[static_cast<std::size_t>(k)];
     if (other.room_x == e.room_x && other.room_y == e.room_y)
       taken[static_cast<std::size_t>(world::panel_of(other.ring_position - world::kPanelCentre))] = true;
   }
-  const int aimed = aimed_panel(m);
+  const int aimed = world::panel_of(crew::aimed_point(m).x);
   int panel = aimed;
   for (int k = 1; k <= 10 && taken[static_cast<std::size_t>(panel)]; ++k) {
-    panel = wrap_panel(aimed - k);
+    panel = world::wrap_panel(aimed - k);
     if (!taken[static_cast<std::size_t>(panel)]) break;
-    panel = wrap_panel(aimed + k);
+    panel = world::wrap_panel(aimed + k);
   }
   world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(n)];
   painting.room_x = e.room_x;
   painting.room_y = e.room_y;
-  painting.ring_position = panel * world::kPanelWidth + world::kPanelCentre;
+  painting.ring_position = world::panel_centre(panel);
   m.carried_painting = 0;
 }
 

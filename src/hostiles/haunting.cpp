@@ -44,9 +44,9 @@ void scare(Game& game, int n, const crew::CrewMember& m) {
   game.game_state = 2;
   p.stop_channel(a.hum_channel);
   game.ambient.hum_playing = 0;
-  game.scare.painting = n;
-  game.scare.room_x = m.room_x;
-  game.scare.room_y = m.room_y;
+  game.interlude.painting = n;
+  game.interlude.room_x = m.room_x;
+  game.interlude.room_y = m.room_y;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void stare_at_painting(Game& game, int n, int ring_x) {
   if (m == nullptr) return;
   world::Painting& painting = game.world.painting_table[slot(n)];
   if (on_slime(game, *m, painting)) return;
-  int& counted = game.scare.counted_in_view[slot(n)];
+  int& counted = game.stare.counted_in_view[slot(n)];
   const int v = m->view_position;
   bool seen = false;
   if (painting.scare_done == 0) {
@@ -83,7 +83,7 @@ void stare_at_painting(Game& game, int n, int ring_x) {
 void end_of_stare(Game& game, int n) {
   if (!is_painting(n)) return;
   world::Painting& painting = game.world.painting_table[slot(n)];
-  int& counted = game.scare.counted_in_view[slot(n)];
+  int& counted = game.stare.counted_in_view[slot(n)];
   if (lies_with(painting, crew_member(game, game.crew.current_crew)) && counted == 0 && painting.seen_frames < kRipe)
     painting.seen_frames = 0;
   counted = 0;

@@ -1,11 +1,21 @@
 // The haunted paintings: looking at one too long sets off its scare.
 #pragma once
 
+#include <array>
+
+#include "world/world_map.h"
+
 namespace vaultmire {
 struct Game;
 }
 
 namespace vaultmire::hostiles {
+
+// [1..5]: the painting's stare counter was raised in the view being drawn.
+// Cleared by end_of_stare once the view is done with the painting.
+struct StareFlags {
+  std::array<int, world::kPaintings + 1> counted_in_view{};
+};
 
 // The viewed crew member looks at painting `painting` drawn at ring x
 // `ring_x` (one of its ring copies) in the main pass.

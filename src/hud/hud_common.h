@@ -16,25 +16,9 @@ inline crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table
 
 inline bool two_players(const Game& game) { return game.players == 2; }
 
-// The light colour of a room cell, from its colour scheme and shade. A cell
-// whose scheme or shade lies outside the colour table is drawn white.
-inline platform::Rgb room_light(const Game& game, int x, int y) {
-  const world::Cell& cell = game.world.map.at(x, y);
-  if (cell.colour_scheme < 1 || cell.colour_scheme > 9 || cell.dim < 0 || cell.dim > 1) return {};
-  const auto& c = game.colour_table[static_cast<std::size_t>(cell.colour_scheme)][static_cast<std::size_t>(cell.dim + 1)];
-  return {c[0], c[1], c[2]};
-}
-
 inline void set_colour(Game& game, platform::Rgb c) { game.platform.set_color(c.r, c.g, c.b); }
 
 // The facing rotation of a view wall 1..4; any other value faces wall 1.
 inline int wall_turn(int view_wall) { return view_wall >= 1 && view_wall <= 4 ? (view_wall - 1) * 90 : 0; }
-
-// The drawing area of a player's view: the whole screen with one player,
-// its band with two.
-inline void set_view_viewport(Game& game, int player) {
-  if (!two_players(game)) game.platform.set_viewport(0, 0, 1024, 768);
-  else game.platform.set_viewport(0, player == 2 ? 284 : 0, 1024, 284);
-}
 
 }  // namespace vaultmire::hud

@@ -6,6 +6,8 @@
 #include "frontend/backdrop.h"
 #include "hud/hud_common.h"
 #include "shell/game.h"
+#include "shell/lighting.h"
+#include "view/screen_layout.h"
 
 namespace vaultmire::hud {
 
@@ -43,7 +45,7 @@ void draw_minimap_cell(Game& game, const crew::CrewMember& m, int cx, int cy, in
   const world::Cell& cell = map.at(x, y);
   const float px = static_cast<float>(cx + dx * kCell);
   const float py = static_cast<float>(cy + dy * kCell);
-  set_colour(game, room_light(game, x, y));
+  set_colour(game, shell::scheme_colour(game, x, y));
   p.draw_image(game.assets.mm_room_png, px, py, 0);
   set_colour(game, {});
   if (dx < 1 && cell.door_east == 1) p.draw_image(game.assets.mm_hori_png, px + kRoom, py + 3, 0);
@@ -120,16 +122,18 @@ void draw_minimap(Game& game, int player) {
 void draw_dead_view(Game& game, int player) {
   if (player < 1 || player > 2) return;
   platform::Platform& p = game.platform;
-  const bool two = two_players(game);
-  p.set_origin(0, two && player == 2 ? 246 : 0);
+  // Player 2's static view is shifted by its band's offset, player 1's is not;
+  // the splitter meets the line between the bands either way.
+  const int origin_y = player == 2 ? view::view_band(game.players, player).offset : 0;
+  p.set_origin(0, origin_y);
   game.ambient.enemy_in_view[static_cast<std::size_t>(player)] = 0;
-  set_view_viewport(game, player);
+  view::clip_to_band(game, player);
   frontend::draw_specks(game, 336);
   p.set_blend(Blend::Mask);
   p.set_alpha(1);
   p.set_rotation(0);
-  if (!two) p.draw_image(game.assets.topbar_png, 0, 0, 0);
-  else p.draw_image(game.assets.splitter_png, 0, player == 2 ? 38.0F : 284.0F, 0);
+  if (!two_players(game)) p.draw_image(game.assets.topbar_png, 0, 0, 0);
+  else p.draw_image(game.assets.splitter_png, 0, static_cast<float>(view::kBandLine - origin_y), 0);
   p.set_origin(0, 0);
 }
 

@@ -7,6 +7,8 @@
 #include "hud/hud_common.h"
 #include "hud/minimap.h"
 #include "shell/game.h"
+#include "shell/lighting.h"
+#include "view/screen_layout.h"
 
 namespace vaultmire::hud {
 
@@ -26,6 +28,9 @@ PanelOrigin panel_origin(const Game& game, int c) {
   return two_players(game) ? kTwoPlayerPanels[static_cast<std::size_t>(c)] : kOnePlayerPanels[static_cast<std::size_t>(c)];
 }
 
+// The top row of the player's drawing area: 0 with one player.
+int band_top(const Game& game, int player) { return view::view_band(game.players, player).clip.y; }
+
 // The top bar with one player, the indicator's faint backdrop with two.
 void draw_bar_or_backdrop(Game& game, int player) {
   platform::Platform& p = game.platform;
@@ -35,7 +40,7 @@ void draw_bar_or_backdrop(Game& game, int player) {
   }
   p.set_blend(Blend::Alpha);
   p.set_alpha(0.5F);
-  p.draw_image(game.assets.indback_png, 512, player == 2 ? 284.0F : 0.0F, 0);
+  p.draw_image(game.assets.indback_png, 512, static_cast<float>(band_top(game, player)), 0);
   p.set_blend(Blend::Mask);
   p.set_alpha(1);
 }
@@ -43,7 +48,7 @@ void draw_bar_or_backdrop(Game& game, int player) {
 void draw_facing(Game& game, int player, const crew::CrewMember& m) {
   platform::Platform& p = game.platform;
   p.set_rotation(static_cast<float>(wall_turn(m.view_wall)));
-  p.draw_image(game.assets.indicator_png, 512, two_players(game) && player == 2 ? 304.0F : 20.0F, 0);
+  p.draw_image(game.assets.indicator_png, 512, static_cast<float>(band_top(game, player) + 20), 0);
   p.set_rotation(0);
 }
 
@@ -98,7 +103,7 @@ void draw_face(Game& game, int c, crew::CrewMember& m, PanelOrigin o) {
   const float fx = static_cast<float>(small ? o.x + 32 : o.x);
   const float fy = static_cast<float>(small ? o.y + 4 : o.y);
   const float scale = small ? 0.5F : 1.0F;
-  set_colour(game, m.dead != 0 ? platform::Rgb{} : room_light(game, m.room_x, m.room_y));
+  set_colour(game, m.dead != 0 ? platform::Rgb{} : shell::scheme_colour(game, m.room_x, m.room_y));
   p.set_scale(scale, scale);
   p.draw_image(face_picture(game, c, m), fx, fy, 0);
   if (m.enemy_near == 1) {
@@ -198,7 +203,7 @@ void draw_view_hud(Game& game, int player) {
   if (!valid_member(c) || member(game, c).dead != 0) return;
   platform::Platform& p = game.platform;
   p.set_origin(0, 0);
-  set_view_viewport(game, player);
+  view::clip_to_band(game, player);
   set_colour(game, {});
   draw_bar_or_backdrop(game, player);
   draw_facing(game, player, member(game, c));
@@ -206,7 +211,7 @@ void draw_view_hud(Game& game, int player) {
   p.set_blend(Blend::Mask);
   p.set_alpha(1);
   set_colour(game, {});
-  if (two_players(game)) p.draw_image(game.assets.splitter_png, 0, 284, 0);
+  if (two_players(game)) p.draw_image(game.assets.splitter_png, 0, view::kBandLine, 0);
 }
 
 void update_crew_alerts(Game& game) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "shell/game.h"
+#include "shell/lighting.h"
+#include "view/darkness.h"
 
 namespace vaultmire::hud {
 
@@ -10,46 +12,19 @@ namespace {
 
 constexpr int kInterludeFrames = 60;
 constexpr int kLightsOutGrey = 35;
+// The flicker of every flickering room goes on while play is frozen, with
+// longer flashes than in play.
+constexpr view::FlashLength kInterludeFlash{4, 30};
 
-// The flicker of every flickering room goes on while play is frozen; a lit
-// phase here lasts 4 to 30 frames.
-void flicker_rooms(Game& game) {
-  platform::Platform& p = game.platform;
-  for (int x = 1; x <= world::kMapWidth; ++x) {
-    for (int y = 1; y <= world::kMapHeight; ++y) {
-      world::Cell& cell = game.world.map.at(x, y);
-      if (cell.flickering != 1) continue;
-      cell.flicker_count += 1;
-      if (cell.flicker_count < cell.flicker_length) continue;
-      cell.flicker_count = 0;
-      if (cell.flicker_phase == 0) {
-        cell.flicker_phase = 1;
-        cell.flicker_length = p.rand(4, 30);
-      } else {
-        cell.flicker_phase = 0;
-        cell.flicker_length = p.rand(5, 100);
-      }
-    }
-  }
-}
-
-// The light of the scare room as it tints the picture. A room whose colour
-// scheme or shade lies outside the colour table stays untinted (white).
-platform::Rgb room_light(const Game& game, const world::Cell& room) {
-  platform::Rgb light;
-  const int scheme = room.colour_scheme;
-  const int shade = room.dim + 1;
-  const bool known = scheme >= 1 && scheme <= 9 && shade >= shell::kBright && shade <= shell::kDark;
-  if (known) {
-    const auto& c = game.colour_table[static_cast<std::size_t>(scheme)][static_cast<std::size_t>(shade)];
-    light = {c[0], c[1], c[2]};
-  }
-  if (room.lights_out == 1) light = {kLightsOutGrey, kLightsOutGrey, kLightsOutGrey};
-  if (known && room.flickering == 1 && room.flicker_phase == 1) {
-    const auto& c = game.colour_table[static_cast<std::size_t>(scheme)][shell::kDark];
-    light = {c[0], c[1], c[2]};
-  }
-  return light;
+// The light of the scare room as it tints the picture: its scheme colour,
+// grey with its lights out, and the scheme's dark shade in a flicker's lit
+// phase.
+platform::Rgb picture_light(const Game& game, int x, int y) {
+  const world::Cell& room = game.world.map.at(x, y);
+  if (room.flickering == 1 && room.flicker_phase == 1)
+    return shell::table_colour(game.colour_table, room.colour_scheme, shell::kDark);
+  if (room.lights_out == 1) return {kLightsOutGrey, kLightsOutGrey, kLightsOutGrey};
+  return shell::scheme_colour(game, x, y);
 }
 
 int scare_picture(const Game& game, int painting) {
@@ -59,13 +34,13 @@ int scare_picture(const Game& game, int painting) {
 
 void draw_picture(Game& game) {
   platform::Platform& p = game.platform;
-  const hostiles::ScareState& scare = game.scare;
+  const InterludeState& interlude = game.interlude;
   p.set_origin(0, 0);
   p.set_viewport(0, 0, 1024, 768);
   p.set_scale(2, 2);
-  const platform::Rgb light = room_light(game, game.world.map.at(scare.room_x, scare.room_y));
+  const platform::Rgb light = picture_light(game, interlude.room_x, interlude.room_y);
   p.set_color(light.r, light.g, light.b);
-  const int picture = scare_picture(game, scare.painting);
+  const int picture = scare_picture(game, interlude.painting);
   if (picture != 0) p.draw_image(picture, 0, 0, 0);
   p.set_scale(1, 1);
   p.set_color(255, 255, 255);
@@ -76,9 +51,9 @@ void draw_picture(Game& game) {
 void scare_interlude(Game& game) {
   platform::Platform& p = game.platform;
   p.set_clear_color(0, 0, 0);
-  flicker_rooms(game);
+  view::update_flicker(game, kInterludeFlash);
   draw_picture(game);
-  int& frames = game.end.interlude_frames;
+  int& frames = game.interlude.frames;
   frames += 1;
   if (frames < kInterludeFrames) return;
   frames = 0;

@@ -1,7 +1,11 @@
 // The nine room and HUD colours, each with a bright (1) and a dark (2) shade.
+// What a room's light makes of them is in lighting.h.
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+#include "shell/platform/draw_types.h"
 
 namespace vaultmire::shell {
 
@@ -25,6 +29,13 @@ constexpr ColourTable make_colour_table() {
     }
   }
   return t;
+}
+
+// Colour 1..9 in shade kBright or kDark; white for anything outside the table.
+constexpr platform::Rgb table_colour(const ColourTable& t, int colour, int shade) {
+  if (colour < 1 || colour > 9 || shade < kBright || shade > kDark) return {};
+  const auto& c = t[static_cast<std::size_t>(colour)][static_cast<std::size_t>(shade)];
+  return {c[0], c[1], c[2]};
 }
 
 }  // namespace vaultmire::shell

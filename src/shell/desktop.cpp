@@ -38,7 +38,7 @@ PadLayout player_pad(const Game& game, int player) {
   l.keys[PadLayout::B] = keys[kAction];
   l.keys[PadLayout::X] = keys[kUseLadder];
   l.keys[PadLayout::Y] = keys[kChangeChar];
-  l.keys[PadLayout::Start] = 27;
+  l.keys[PadLayout::Start] = kEscapeKey;
   return l;
 }
 
@@ -47,7 +47,7 @@ PadLayout quit_screen_pad() {
   PadLayout l;
   l.keys[PadLayout::A] = 89;
   l.keys[PadLayout::B] = 78;
-  l.keys[PadLayout::Start] = 27;
+  l.keys[PadLayout::Start] = kEscapeKey;
   return l;
 }
 
@@ -55,7 +55,7 @@ PadLayout quit_screen_pad() {
 PadLayout menu_pad() {
   PadLayout l;
   l.pointer = true;
-  l.keys[PadLayout::Start] = 27;
+  l.keys[PadLayout::Start] = kEscapeKey;
   return l;
 }
 

@@ -4,11 +4,13 @@
 
 #include "crew/crew.h"
 #include "ending/end_state.h"
+#include "ending/game_stats.h"
 #include "frontend/frontend_state.h"
 #include "hostiles/enemies.h"
 #include "hostiles/records.h"
-#include "hostiles/scare_state.h"
+#include "hostiles/haunting.h"
 #include "hud/ambient.h"
+#include "hud/scare_interlude.h"
 #include "shell/assets.h"
 #include "shell/colours.h"
 #include "shell/desktop.h"
@@ -53,10 +55,12 @@ struct Game {
   crew::CrewState crew;
   hostiles::EnemyTable enemies{};
   hostiles::Records records;  // effect and death lists
-  hostiles::ScareState scare;  // the painting scare and what the interlude shows
+  hostiles::StareFlags stare;  // the haunted paintings' per-view flags
   hud::AmbientState ambient;
+  hud::InterludeState interlude;  // what the scare interlude shows and for how long
   world::WorldState world;
   ending::EndState end;
+  ending::GameStats game_stats;
   view::ViewState view;
 };
 

@@ -48,7 +48,7 @@ void refresh_action_table(Game& game) {
   if (game.game_state == 100) game.platform.seed_random(game.platform.millisecs());
   auto& table = game.input.action_table;
   for (auto& row : table) row.fill(0);
-  table[0][kEscapeHit] = key_hit(game, 27);
+  table[0][kEscapeHit] = key_hit(game, kEscapeKey);
   table[0][kF1Held] = game.platform.key_down(112) ? 1 : 0;
   table[0][kYesHit] = key_hit(game, 89);
   table[0][kNoHit] = key_hit(game, 78);

@@ -11,6 +11,7 @@ struct Game;
 namespace vaultmire::shell {
 
 inline constexpr int kKeyRows = 251;  // virtual-key codes 1..250
+inline constexpr int kEscapeKey = 27;  // the virtual-key code of Escape
 inline constexpr int kHit = 1;        // column: went down this frame
 inline constexpr int kArmed = 2;      // column: seen up since the last hit
 

@@ -63,7 +63,7 @@ namespace {
 
 constexpr const char* kLauncherTitle = "Vaultmire - Startup Menu";
 constexpr int kWidth = 480, kHeight = 360;
-constexpr int kHidden = -1000;
+constexpr int kLauncherHighlightOff = -1000;  // a highlight bar's y off the launcher window
 
 struct Control {
   int x, y, w, h;
@@ -72,7 +72,7 @@ struct Control {
 constexpr Control kPlay{100, 105, 280, 40, 125};
 constexpr Control kGraphics{100, 165, 280, 40, 185};
 constexpr Control kQuitButton{100, 285, 280, 40, 305};
-constexpr Control kCloseBox{457, 6, 17, 17, kHidden};
+constexpr Control kCloseBox{457, 6, 17, 17, kLauncherHighlightOff};
 
 // What the launcher keeps while it runs.
 struct Launcher {
@@ -82,7 +82,7 @@ struct Launcher {
   int x = 0, y = 0;
   int dragging = 0, anchor_x = 0, anchor_y = 0;
   int eye_counter = 0, eye_frame = 0;
-  int hover = 0, highlight_y = kHidden, ticker_frame = 0;
+  int hover = 0, highlight_y = kLauncherHighlightOff, ticker_frame = 0;
 };
 
 // Moves the window to the launcher's position, then takes the position the
@@ -123,7 +123,7 @@ bool open_launcher_window(Game& game, Launcher& l) {
 
 void test_controls(Game& game, Launcher& l) {
   l.hover = 0;
-  l.highlight_y = kHidden;
+  l.highlight_y = kLauncherHighlightOff;
   l.ticker_frame = 0;
   const bool click = mouse_hit(game, 1) == 1;
   for (const Control* c : {&kPlay, &kGraphics, &kQuitButton}) {
@@ -148,7 +148,7 @@ void hide_highlight_outside(Game& game, Launcher& l) {
   platform::POINT cursor;
   if (!platform::GetCursorPos(game.platform, &cursor)) return;
   if (cursor.x < l.x || cursor.x > l.x + kWidth - 1 || cursor.y < l.y || cursor.y > l.y + kHeight - 1) {
-    l.highlight_y = kHidden;
+    l.highlight_y = kLauncherHighlightOff;
     l.ticker_frame = 0;
   }
 }
@@ -167,7 +167,7 @@ void drag_window(Game& game, Launcher& l) {
     l.dragging = 0;
     return;
   }
-  l.highlight_y = kHidden;
+  l.highlight_y = kLauncherHighlightOff;
   l.ticker_frame = 0;
   l.x += p.mouse_x() - l.anchor_x;
   l.y += p.mouse_y() - l.anchor_y;
@@ -199,7 +199,7 @@ void launcher_frame(Game& game, Launcher& l) {
   platform::Platform& p = game.platform;
   count_frame(game);
   input_update(game);
-  if (key_hit(game, 27) == 1) l.launch_choice = kQuit;
+  if (key_hit(game, kEscapeKey) == 1) l.launch_choice = kQuit;
   l.eye_counter += 1;
   l.eye_frame = eye_frame_for(l.eye_counter);
   if (l.eye_counter >= 300) l.eye_counter = 0;

@@ -23,7 +23,7 @@ void update_world(Game& game) {
   hostiles::countdown_kill_locks(game);
   view::glow_step(game);
   hostiles::update_enemies(game);
-  view::update_flicker(game);
+  view::update_flicker(game, view::kPlayFlash);
 }
 
 // Each view is followed by its HUD; the view of a dead crew member is its

@@ -6,6 +6,7 @@
 #include "shell/game.h"
 #include "view/passes.h"
 #include "view/room_view.h"
+#include "view/screen_layout.h"
 
 namespace vaultmire::view {
 
@@ -13,22 +14,19 @@ namespace {
 
 using platform::Blend;
 
-constexpr platform::Rgb kDarkRoom{15, 15, 15};
 constexpr platform::Rgb kGrey{100, 100, 100};
 constexpr int kTorchSize = 248;
-constexpr int kBandLine = 284;  // the line between the two players' bands
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// One step of a flickering light: a dark phase of 5..100 frames, then a lit
-// flash of the given length range.
-void flicker_cell(Game& game, world::Cell& cell, int lit_min, int lit_max) {
+// One step of a flickering light.
+void flicker_cell(Game& game, world::Cell& cell, FlashLength flash) {
   cell.flicker_count += 1;
   if (cell.flicker_count < cell.flicker_length) return;
   cell.flicker_count = 0;
   if (cell.flicker_phase == 0) {
     cell.flicker_phase = 1;
-    cell.flicker_length = game.platform.rand(lit_min, lit_max);
+    cell.flicker_length = game.platform.rand(flash.min, flash.max);
   } else {
     cell.flicker_phase = 0;
     cell.flicker_length = game.platform.rand(5, 100);
@@ -40,43 +38,19 @@ void flicker_cell(Game& game, world::Cell& cell, int lit_min, int lit_max) {
 // draws into the other's band (a dead member's static view there would keep
 // whatever spilled in).
 platform::Rect torch_rect(const Game& game, const crew::CrewMember& viewed) {
-  const int left = viewed.aim_x - 109;
-  if (game.players != 2) return {left, viewed.aim_y - 109, kTorchSize, kTorchSize};
+  const int offset = game.view.band_offset;
+  platform::Rect r{viewed.aim_x - 109, viewed.aim_y - 109 + offset, kTorchSize, kTorchSize};
+  if (game.players != 2) return r;
   if (game.view.player == 1) {
-    const int top = viewed.aim_y - 147;
-    const int height = std::clamp(kBandLine - top, 0, kTorchSize);
-    return {left, top, kTorchSize, height};
+    r.h = std::clamp(kBandLine - r.y, 0, kTorchSize);
+  } else if (r.y < kBandLine) {
+    r.h = std::max(kTorchSize - (kBandLine - r.y), 0);
+    r.y = kBandLine;
   }
-  int top = viewed.aim_y + 137;
-  int height = kTorchSize;
-  if (top < kBandLine) {
-    height = kTorchSize - (kBandLine - top);
-    top = kBandLine;
-  }
-  if (height < 0) height = 0;
-  return {left, top, kTorchSize, height};
+  return r;
 }
 
 }  // namespace
-
-platform::Rgb scheme_colour(const Game& game, int x, int y) {
-  const world::Cell& cell = game.world.map.at(x, y);
-  if (cell.colour_scheme < 1 || cell.colour_scheme > 9) return {};
-  const int shade = cell.dim == 1 ? shell::kDark : shell::kBright;
-  const auto& c = game.colour_table[at(cell.colour_scheme)][at(shade)];
-  return {c[0], c[1], c[2]};
-}
-
-RoomLight room_light(const Game& game, int x, int y) {
-  const world::Cell& cell = game.world.map.at(x, y);
-  if (cell.lights_out != 1) return {scheme_colour(game, x, y), 0};
-  if (cell.flickering == 1 && cell.flicker_phase != 0) return {scheme_colour(game, x, y), 0};
-  // Dark: only a blast in the room lights it, in grey and without the torch.
-  for (const hostiles::Effect& effect : game.records.effects) {
-    if (effect.room_x == x && effect.room_y == y) return {kGrey, 0};
-  }
-  return {kDarkRoom, 1};
-}
 
 void draw_torch_pass(Game& game) {
   const ViewState& v = game.view;
@@ -97,13 +71,12 @@ void draw_torch_pass(Game& game) {
   game.platform.set_blend(Blend::Mask);
 }
 
-void update_flicker(Game& game) {
-  const bool interlude = game.game_state == 2;
+void update_flicker(Game& game, FlashLength flash) {
   for (int x = 1; x <= world::kMapWidth; ++x) {
     for (int y = 1; y <= world::kMapHeight; ++y) {
       world::Cell& cell = game.world.map.at(x, y);
       if (cell.flickering != 1) continue;
-      flicker_cell(game, cell, interlude ? 4 : 2, interlude ? 30 : 20);
+      flicker_cell(game, cell, flash);
     }
   }
 }

@@ -6,8 +6,10 @@
 #include "hostiles/haunting.h"
 #include "hud/minimap.h"
 #include "shell/game.h"
+#include "shell/lighting.h"
 #include "view/darkness.h"
 #include "view/passes.h"
+#include "view/screen_layout.h"
 
 namespace vaultmire::view {
 
@@ -15,11 +17,9 @@ namespace {
 
 using platform::Blend;
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-constexpr int kBandHeight = 284;
 constexpr int kFloorTop = 258;
 constexpr int kStripBottom = 322;
+constexpr int kSlabAboveTop = world::kPanelTop - kBandHeight;  // a band's height of slab over the strip
 constexpr int kPaintingY = 148;
 constexpr int kEyesY = 130;
 constexpr int kLadderDownY = 272;
@@ -67,9 +67,8 @@ void draw_floor_and_panels(Game& game, const world::Cell& room) {
 
 void draw_exits(Game& game, int x, int y) {
   for (int wall = world::kWest; wall <= world::kSouth; ++wall) {
-    if (!world::has_exit(game.world.map, x, y, wall)) continue;
-    draw_at_copies(game, game.assets.tile_door_png, world::exit_ring_position(game.world.map, x, y, wall),
-                   world::kPanelTop);
+    if (const std::optional<int> start = world::exit_ring_position(game.world.map, x, y, wall))
+      draw_at_copies(game, game.assets.tile_door_png, *start, world::kPanelTop);
   }
 }
 
@@ -151,22 +150,17 @@ void begin_view(Game& game, int player) {
   v.viewed = game.crew.player_crew[at(player)];
   v.other = two != 0 ? game.crew.player_crew[at(3 - player)] : 0;
   if (!valid_member(v.other) || v.other == v.viewed) v.other = 0;
-  v.band_offset = two == 0 ? 0 : (player == 1 ? -38 : 246);
+  v.band_offset = view_band(game.players, player).offset;
   v.climb_offset = climb_offset(member(game, v.viewed));
   v.other_climb_offset = v.other != 0 ? climb_offset(member(game, v.other)) : 0;
   v.torch = 0;
   game.crew.current_crew = v.viewed;
 }
 
-void set_band_clip(Game& game) {
-  const platform::Rect r = band_rect(game, game.view.player);
-  game.platform.set_viewport(r.x, r.y, r.w, r.h);
-}
-
 void draw_floor_slabs(Game& game, const crew::CrewMember& viewed) {
   game.platform.set_scale(4, 4);
   const float x = static_cast<float>(viewed.view_position);
-  game.platform.draw_image(game.assets.kerrostuma_png, x, -246, 0);
+  game.platform.draw_image(game.assets.kerrostuma_png, x, kSlabAboveTop, 0);
   game.platform.draw_image(game.assets.kerrostuma_png, x, kStripBottom, 0);
   game.platform.set_scale(1, 1);
 }
@@ -219,11 +213,6 @@ void draw_own_crosshair(Game& game, const crew::CrewMember& viewed) {
 
 }  // namespace
 
-platform::Rect band_rect(const Game& game, int player) {
-  if (game.players != 2) return {0, 0, kScreenWidth, kScreenHeight};
-  return {0, player == 1 ? 0 : kBandHeight, kScreenWidth, kBandHeight};
-}
-
 void glow_step(Game& game) {
   ViewState& v = game.view;
   if (v.glow_falling == 0) {
@@ -255,7 +244,7 @@ void draw_player_view(Game& game, int player) {
   if (player < 1 || player > 2) return;
   if (!valid_member(game.crew.player_crew[at(player)])) return;
   begin_view(game, player);
-  set_band_clip(game);
+  clip_to_band(game, player);
   ViewState& v = game.view;
   crew::CrewMember& viewed = member(game, v.viewed);
   game.platform.set_origin(-viewed.view_position, v.climb_offset + v.band_offset);
@@ -266,13 +255,13 @@ void draw_player_view(Game& game, int player) {
     return;
   }
 
-  const RoomLight light = room_light(game, viewed.room_x, viewed.room_y);
+  const shell::RoomLight light = shell::room_light(game, viewed.room_x, viewed.room_y);
   v.torch = light.torch;
   game.platform.set_color(light.colour.r, light.colour.g, light.colour.b);
   draw_room_contents(game, kMainPass);
   game.platform.set_color(255, 255, 255);
   if (v.torch == 1) draw_torch_pass(game);
-  set_band_clip(game);
+  clip_to_band(game, player);
   hostiles::draw_effects(game);
   draw_floor_slabs(game, viewed);
   draw_other_crosshair(game, viewed);

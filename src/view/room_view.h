@@ -1,8 +1,6 @@
 // Each player's view of the current room.
 #pragma once
 
-#include "shell/platform/draw_types.h"
-
 namespace vaultmire {
 struct Game;
 }
@@ -18,8 +16,5 @@ void draw_player_view(Game& game, int player);
 // them). `pass` is kMainPass or kTorchPass; only the main pass stares at the
 // paintings and starts the big alarm.
 void draw_room_contents(Game& game, int pass);
-
-// The clip rectangle of a player's band: the whole screen with one player.
-platform::Rect band_rect(const Game& game, int player);
 
 }  // namespace vaultmire::view

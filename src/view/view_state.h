@@ -14,7 +14,7 @@ struct ViewState {
   int player = 0;              // 1 or 2
   int viewed = 0;              // crew member seen through the view
   int other = 0;               // the other player's crew member, 0 with one player
-  int band_offset = 0;         // 0 with one player; -38 player 1, 246 player 2 with two
+  int band_offset = 0;         // the offset of the player's band (screen_layout.h)
   int climb_offset = 0;        // vertical shift while the viewed member climbs
   int other_climb_offset = 0;  // the same for the other member
   int torch = 0;               // 1: the room is dark and gets the torch window

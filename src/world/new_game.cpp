@@ -2,6 +2,7 @@
 
 #include "hud/ambient.h"
 #include "shell/game.h"
+#include "world/new_game_internal.h"
 
 namespace vaultmire::world {
 
@@ -113,7 +114,7 @@ void place_paintings(Game& game) {
     const RoomXY r = rooms.entry[static_cast<std::size_t>(k)];
     painting.room_x = r.x;
     painting.room_y = r.y;
-    painting.ring_position = game.platform.rand(0, kRingPanels - 1) * kPanelWidth + kPanelCentre;
+    painting.ring_position = panel_centre(game.platform.rand(0, kRingPanels - 1));
     painting.ring_position = clear_of_exits(game, r.x, r.y, painting.ring_position);
     rooms.remove(k);
   }
@@ -219,12 +220,9 @@ void slime_walls(Game& game, int x, int y, int first_wall, int walls) {
 }
 
 int clear_of_exits(Game& game, int x, int y, int ring_position) {
-  std::array<int, 5> exit_start{0, 9999, 9999, 9999, 9999};
-  for (int wall = kWest; wall <= kSouth; ++wall)
-    if (has_exit(game.world.map, x, y, wall))
-      exit_start[static_cast<std::size_t>(wall)] = exit_ring_position(game.world.map, x, y, wall);
   for (int wall = kWest; wall <= kSouth; ++wall) {
-    if (ring_position != exit_start[static_cast<std::size_t>(wall)] + kPanelCentre) continue;
+    const std::optional<int> start = exit_ring_position(game.world.map, x, y, wall);
+    if (!start || ring_position != *start + kPanelCentre) continue;
     ring_position += game.platform.rand(1, 2) == 1 ? -kPanelWidth : kPanelWidth;
   }
   return ring_position;
@@ -234,7 +232,7 @@ void setup_new_game(Game& game) {
   show_loading(game);
 
   game.crew.play_frames = 0;
-  for (std::size_t i = 1; i < game.world.game_stats.size(); ++i) game.world.game_stats[i] = 0;
+  ending::clear_game_stats(game.game_stats);
 
   game.enemies = {};
   for (int x = 0; x <= kMapWidth; ++x) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/game.h"
+#include "world/world_map_internal.h"
 
 namespace vaultmire::world {
 
@@ -166,6 +167,16 @@ std::string report_line(const MapReport& report) {
   return line;
 }
 
+int panel_number(int ring_position) {
+  const int q = ring_position / kPanelWidth;
+  return ring_position % kPanelWidth < 0 ? q - 1 : q;
+}
+
+int wrap_panel(int panel_number) {
+  const int m = panel_number % kRingPanels;
+  return m < 0 ? m + kRingPanels : m;
+}
+
 int panel_of(int ring_position) { return wrap_ring(ring_position) / kPanelWidth; }
 
 int wall_of(int ring_position) { return wrap_ring(ring_position) / kWallWidth + 1; }
@@ -180,8 +191,8 @@ bool has_exit(const WorldMap& map, int x, int y, int wall) {
   }
 }
 
-int exit_ring_position(const WorldMap& map, int x, int y, int wall) {
-  if (wall < kWest || wall > kSouth) return 0;
+std::optional<int> exit_ring_position(const WorldMap& map, int x, int y, int wall) {
+  if (!has_exit(map, x, y, wall)) return std::nullopt;
   return (wall - 1) * kWallWidth + kPanelWidth * map.at(x, y).exit_panel[static_cast<std::size_t>(wall)];
 }
 

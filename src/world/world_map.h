@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace vaultmire {
@@ -121,8 +122,6 @@ struct WorldState {
   PaintingTable painting_table{};
   std::array<int, kPaintings + 1> painting_order{};  // [1..5], a permutation of 1..5
   int lights_number = 0;  // the lights event happens when rand(1, 15000) draws it
-  // Statistics of the game: [1] aliens killed, [2] bosses killed, [3] frames played.
-  std::array<int, 21> game_stats{};
 
   bool operator==(const WorldState&) const = default;
 };
@@ -147,11 +146,21 @@ std::string report_line(const MapReport& report);
 
 inline int floor_of(int room_id) { return room_id / 100; }
 
-// The place on the ring of any ring position r (r and r +- 3960 are the same
-// place): its panel 0..23 and its wall 1..4.
+// Ring position r lies on panel floor(r / 165). r and r +- 3960 are the same
+// place, and so are panel numbers n and n +- 24.
+//
+// floor(r / 165) along the unrolled ring: -1 just before the seam, 24 just
+// past it. A painting put down keeps the panel as aimed, off the ring too.
+int panel_number(int ring_position);
+// A panel number brought onto the ring, 0..23.
+int wrap_panel(int panel_number);
+// The ring panel 0..23 of any ring position, however many turns off the
+// ring: the panel under the crosshair (which stays within a turn of the
+// ring, -496..4457) and the panel a painting covers.
 int panel_of(int ring_position);
-int wall_of(int ring_position);
 inline int panel_start(int panel) { return panel * kPanelWidth; }
+// Where a painting hangs on panel n: its centre.
+inline int panel_centre(int panel) { return panel_start(panel) + kPanelCentre; }
 // The three copies at which something at ring position r is drawn and hit.
 inline std::array<int, 3> ring_copies(int r) { return {r - kRingLength, r, r + kRingLength}; }
 
@@ -159,8 +168,9 @@ inline std::array<int, 3> ring_copies(int r) { return {r - kRingLength, r, r + k
 // the neighbour's east and south doors.
 bool has_exit(const WorldMap& map, int x, int y, int wall);
 // Ring position at which the exit panel of `wall` starts (its centre is 82
-// further on). Meaningful only where has_exit holds.
-int exit_ring_position(const WorldMap& map, int x, int y, int wall);
+// further on); none where the room has no exit in that wall. 0 is a real
+// start: a west exit on the wall's first panel.
+std::optional<int> exit_ring_position(const WorldMap& map, int x, int y, int wall);
 
 // The tile picture of a panel picture code; 0 (no picture) for a code outside 1..20.
 int panel_image(const Game& game, int code);

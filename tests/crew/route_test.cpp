@@ -13,6 +13,7 @@
 #include "shell/launcher.h"
 #include "shell/startup.h"
 #include "support/headless_game.h"
+#include "support/steering.h"
 #include "world/world_map.h"
 
 using namespace vaultmire;
@@ -20,24 +21,23 @@ using platform::SoundEvent;
 
 namespace {
 
-constexpr int kLeftKey = 37, kUpKey = 38, kRightKey = 39, kDownKey = 40;
-constexpr int kShootKey = 163, kActionKey = 161, kLadderKey = 13;
-
 // Rooms in the order walked, from the purple room to the ammo room; the way
 // back is the same in reverse.
 const std::vector<int> kToAmmoRoom = {101, 102, 103, 106, 201, 202, 203, 204, 302, 304, 305, 306, 307, 314, 415, 412, 411,
                                       410, 409, 404, 403, 402, 401, 501, 502, 503, 510, 511, 512, 513, 514, 515, 555};
 
-class Route : public ::testing::Test {
+class Route : public ::testing::Test, public vmtest::Steering<Route> {
  protected:
+  friend class vmtest::Steering<Route>;
+
   Route() { started = shell::start_game_window(game, shell::kPlayOpenGL); }
 
   crew::CrewMember& me() { return game.crew.crew_table[static_cast<std::size_t>(game.crew.player_crew[1])]; }
   const world::WorldMap& map() const { return game.world.map; }
   int room() { return map().at(me().room_x, me().room_y).room_id; }
 
-  void frame(std::set<int> keys) {
-    hg.backend.keys_held = std::move(keys);
+  void frame(std::set<int> held) {
+    hg.backend.keys_held = std::move(held);
     shell::run_frame(game);
     ++frames;
   }
@@ -54,62 +54,7 @@ class Route : public ::testing::Test {
     return false;
   }
 
-  // The screen x of ring position `ring` in the view, taking the copy of it
-  // nearest to `near`.
-  int screen_x(int ring, int near) {
-    int s = ring - me().view_position;
-    while (s - near > world::kRingLength / 2) s -= world::kRingLength;
-    while (near - s > world::kRingLength / 2) s += world::kRingLength;
-    return s;
-  }
-
-  // Turns the view until `ring` shows between screen x lo and hi, the short
-  // way round, by pushing the crosshair against the side of the view.
-  bool face(int ring, int lo, int hi) {
-    for (int i = 0; i < 4000; ++i) {
-      const int s = screen_x(ring, (lo + hi) / 2);
-      if (s >= lo && s <= hi) return true;
-      frame({s > hi ? kRightKey : kLeftKey});
-    }
-    return false;
-  }
-  // Faces `ring` and moves the crosshair's centre within `tolerance` of it.
-  // `track` gives the ring position afresh every frame (a walking target).
-  template <typename F>
-  bool point_at(F track, int tolerance) {
-    if (!face(track(), 200, 800)) return false;
-    for (int i = 0; i < 400; ++i) {
-      const int want = screen_x(track(), 512);
-      const int at = me().aim_x + 16;
-      std::set<int> keys;
-      if (at < want - tolerance) keys.insert(kRightKey);
-      if (at > want + tolerance) keys.insert(kLeftKey);
-      if (me().aim_y < 110) keys.insert(kDownKey);
-      if (me().aim_y > 170) keys.insert(kUpKey);
-      if (keys.empty()) return true;
-      frame(keys);
-    }
-    return false;
-  }
-  bool point_at(int ring, int tolerance) {
-    return point_at([ring] { return ring; }, tolerance);
-  }
-  // Presses `key` afresh (let go for a frame first) until `done`, a few tries
-  // at most: a frame can be taken by something other than play.
-  template <typename F>
-  bool press_until(int key, F done) {
-    for (int i = 0; i < 5; ++i) {
-      frame({});
-      frame({key});
-      if (done()) return true;
-    }
-    return false;
-  }
-  // A tired member walks slowly: stand still until nearly rested.
-  void rest_if_tired() {
-    if (me().stamina >= 3000) return;
-    while (me().stamina < 7400 && frames < kFrameLimit) frame({});
-  }
+  bool steering() const { return frames < kFrameLimit; }
 
   // The wall whose exit leads to room `next`, 0 for none.
   int wall_to(int next) {
@@ -122,12 +67,12 @@ class Route : public ::testing::Test {
   // Points the crosshair at the exit of `wall` and shoots any slime off it.
   void ready_door(int wall) {
     const int x = me().room_x, y = me().room_y;
-    const int start = world::exit_ring_position(map(), x, y, wall);
+    const int start = world::exit_ring_position(map(), x, y, wall).value();
     ASSERT_TRUE(point_at(start + world::kPanelCentre, 30));
     auto& slimed = game.world.slime_table.at(x, y).slimed[static_cast<std::size_t>(start / world::kPanelWidth)];
     if (slimed == 0) return;
     ASSERT_GT(me().ammo, 0);
-    ASSERT_TRUE(press_until(kShootKey, [&] { return slimed == 0; }));
+    ASSERT_TRUE(press_until(keys.shoot, [&] { return slimed == 0; }));
     ++slime_shot;
   }
 
@@ -138,7 +83,7 @@ class Route : public ::testing::Test {
     const world::Cell& here = map().at(me().room_x, me().room_y);
     if (here.ladder_kind > 0 && map().at(here.ladder_target_x, here.ladder_target_y).room_id == next) {
       ASSERT_TRUE(face(here.ladder_position, 300, 700));
-      ASSERT_TRUE(press_until(kLadderKey, [&] { return me().ladder_approach != 0; }));
+      ASSERT_TRUE(press_until(keys.ladder, [&] { return me().ladder_approach != 0; }));
       for (int i = 0; i < 300 && (me().ladder_approach != 0 || me().climb != 0); ++i) frame({});
       ASSERT_EQ(room(), next);
       ++climbs;
@@ -147,11 +92,12 @@ class Route : public ::testing::Test {
     const int wall = wall_to(next);
     ASSERT_NE(wall, 0) << "no way to " << next;
     ASSERT_NO_FATAL_FAILURE(ready_door(wall));
-    ASSERT_TRUE(press_until(kActionKey, [&] { return room() == next; }));
+    ASSERT_TRUE(press_until(keys.action, [&] { return room() == next; }));
     ++doors;
   }
 
   static constexpr int kFrameLimit = 60000;
+  const vmtest::PlayerKeys keys = vmtest::kPlayer1;
   vmtest::HeadlessGame hg;
   Game& game = *hg.game;
   bool started = false;
@@ -183,23 +129,23 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
   // north door slimed over.
   for (int i = 2; i <= 5; ++i) game.world.painting_table[static_cast<std::size_t>(i)] = {3, 21, 82 + 165 * (i - 2)};
   game.world.painting_table[1] = {23, 18, 1980 + 82};
-  game.world.slime_table.at(3, 20).slimed[world::exit_ring_position(map(), 3, 20, world::kNorth) / 165] = 1;
+  game.world.slime_table.at(3, 20).slimed[world::exit_ring_position(map(), 3, 20, world::kNorth).value() / 165] = 1;
 
   // Around the purple room once, and the crosshair up and down.
   std::set<int> walls;
   bool wrapped = false;
   for (int i = 0; i < 2000 && !(wrapped && walls.size() == 4); ++i) {
     const int before = me().view_position;
-    frame({kRightKey});
+    frame({keys.right});
     wrapped = wrapped || me().view_position < before;
     walls.insert(me().view_wall);
   }
   EXPECT_TRUE(wrapped);
   EXPECT_EQ(walls, (std::set<int>{1, 2, 3, 4}));
   const int aim_y = me().aim_y;
-  for (int i = 0; i < 100 && me().aim_y > aim_y - 50; ++i) frame({kUpKey});
+  for (int i = 0; i < 100 && me().aim_y > aim_y - 50; ++i) frame({keys.up});
   EXPECT_EQ(me().aim_y, aim_y - 50);
-  for (int i = 0; i < 100 && me().aim_y < aim_y; ++i) frame({kDownKey});
+  for (int i = 0; i < 100 && me().aim_y < aim_y; ++i) frame({keys.down});
   EXPECT_EQ(me().aim_y, aim_y);
 
   for (std::size_t step = 1; step < kToAmmoRoom.size(); ++step) {
@@ -208,13 +154,13 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
       // The alien in room 103 takes three shots.
       const auto ring = [&] { return game.enemies[1].ring_x + 65; };
       const int ammo = me().ammo;
-      for (int press = 0; press < 6 && game.world.game_stats[1] == 0; ++press) {
+      for (int press = 0; press < 6 && game.game_stats[ending::kAliensKilled] == 0; ++press) {
         ASSERT_TRUE(point_at(ring, 8));
         frame({});
-        frame({kShootKey});
+        frame({keys.shoot});
       }
       EXPECT_EQ(ammo - me().ammo, 3);
-      EXPECT_EQ(game.world.game_stats[1], 1);
+      EXPECT_EQ(game.game_stats[ending::kAliensKilled], 1);
       ASSERT_EQ(game.records.deaths.size(), 1U);
       EXPECT_EQ(game.records.deaths[0].room_x, 3);
       EXPECT_EQ(game.records.deaths[0].room_y, 19);
@@ -224,11 +170,11 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
       ASSERT_NO_FATAL_FAILURE(ready_door(wall_to(555)));
       while (me().ammo > 0 && frames < kFrameLimit) {
         frame({});
-        frame({kShootKey});
+        frame({keys.shoot});
       }
       const std::size_t mark = hg.backend.sounds.size();
       frame({});
-      frame({kShootKey});
+      frame({keys.shoot});
       for (int shot : game.assets.shoot_snd) EXPECT_FALSE(shot != 0 && played_since(mark, shot));
       EXPECT_EQ(me().fired, 0);
     }
@@ -241,7 +187,7 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
 
   // The painting of the ammo room.
   ASSERT_TRUE(point_at(1980 + 82, 30));
-  ASSERT_TRUE(press_until(kActionKey, [&] { return me().carried_painting == 1; }));
+  ASSERT_TRUE(press_until(keys.action, [&] { return me().carried_painting == 1; }));
 
   // Back up to the purple room.
   for (std::size_t step = kToAmmoRoom.size() - 1; step-- > 0;) {
@@ -255,7 +201,7 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
   // Put down on the east wall: the fifth painting home ends the play.
   ASSERT_TRUE(point_at(1980 + 82, 30));
   const std::size_t mark = hg.backend.sounds.size();
-  ASSERT_TRUE(press_until(kActionKey, [&] { return me().carried_painting == 0; }));
+  ASSERT_TRUE(press_until(keys.action, [&] { return me().carried_painting == 0; }));
   EXPECT_TRUE(played_since(mark, game.assets.pickup_wav));
   EXPECT_TRUE(played_since(mark, game.assets.success_wav));
   const world::Painting& home = game.world.painting_table[1];

@@ -55,13 +55,13 @@ TEST_F(Stamina, EnteringTheAmmoRoomRefillsInTheSameFrameAndTheRefillIsKept) {
   put(1, 23, 17);  // room 515, whose south exit leads to 555
   auto& m = member(1);
   m.ammo = 0;
-  aim(1, world::exit_ring_position(game.world.map, 23, 17, world::kSouth) + 82);
+  aim(1, world::exit_ring_position(game.world.map, 23, 17, world::kSouth).value() + 82);
   press(1, kAction);
   step();
   ASSERT_EQ(room_id(1), 555);
   EXPECT_EQ(m.ammo, 50);
 
-  aim(1, world::exit_ring_position(game.world.map, 23, 18, world::kNorth) + 82);
+  aim(1, world::exit_ring_position(game.world.map, 23, 18, world::kNorth).value() + 82);
   press(1, kAction);
   step();
   ASSERT_EQ(room_id(1), 515);

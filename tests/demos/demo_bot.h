@@ -24,19 +24,14 @@
 #include "shell/launcher.h"
 #include "shell/startup.h"
 #include "support/headless_game.h"
+#include "support/steering.h"
 #include "world/world_map.h"
 
 namespace vmtest {
 
 using namespace vaultmire;
 
-struct PlayerKeys {
-  int left, up, right, down, shoot, action, ladder, change;
-};
-inline constexpr PlayerKeys kPlayer1{37, 38, 39, 40, 163, 161, 13, 189};
-inline constexpr PlayerKeys kPlayer2{65, 87, 68, 83, 81, 220, 9, 20};
-
-class DemoBot {
+class DemoBot : public Steering<DemoBot> {
  public:
   // Starts the game window on a headless backend whose clock reads `start_ms`
   // (the start-up seed), recording to `file`.
@@ -102,53 +97,7 @@ class DemoBot {
   int room() { return map().at(me().room_x, me().room_y).room_id; }
   bool alive() { return member_id() >= 1 && me().dead == 0; }
   bool playing() const { return !ended && (game->game_state == 1 || game->game_state == 2); }
-
-  int screen_x(int ring, int near) {
-    int s = ring - me().view_position;
-    while (s - near > world::kRingLength / 2) s -= world::kRingLength;
-    while (near - s > world::kRingLength / 2) s += world::kRingLength;
-    return s;
-  }
-  bool face(int ring, int lo, int hi) {
-    for (int i = 0; i < 3000 && playing() && alive(); ++i) {
-      const int s = screen_x(ring, (lo + hi) / 2);
-      if (s >= lo && s <= hi) return true;
-      frame({s > hi ? keys.right : keys.left});
-    }
-    return false;
-  }
-  template <typename F>
-  bool point_at(F track, int tolerance) {
-    if (!face(track(), 200, 800)) return false;
-    for (int i = 0; i < 400 && playing() && alive(); ++i) {
-      const int want = screen_x(track(), 512);
-      const int at = me().aim_x + 16;
-      std::set<int> held;
-      if (at < want - tolerance) held.insert(keys.right);
-      if (at > want + tolerance) held.insert(keys.left);
-      if (me().aim_y < 110) held.insert(keys.down);
-      if (me().aim_y > 170) held.insert(keys.up);
-      if (held.empty()) return true;
-      frame(held);
-    }
-    return false;
-  }
-  bool point_at(int ring, int tolerance) {
-    return point_at([ring] { return ring; }, tolerance);
-  }
-  template <typename F>
-  bool press_until(int key, F done) {
-    for (int i = 0; i < 5 && playing() && alive(); ++i) {
-      frame({});
-      frame({key});
-      if (done()) return true;
-    }
-    return false;
-  }
-  void rest_if_tired() {
-    if (me().stamina >= 3000) return;
-    while (me().stamina < 7400 && playing() && alive()) frame({});
-  }
+  bool steering() { return playing() && alive(); }
 
   // --- Enemies ---
   int enemy_here() {
@@ -186,9 +135,10 @@ class DemoBot {
   // Whether the panel holds an exit or the ladder of the room.
   bool busy_panel(int panel) {
     const int x = me().room_x, y = me().room_y;
-    for (int wall = world::kWest; wall <= world::kSouth; ++wall)
-      if (world::has_exit(map(), x, y, wall) && world::exit_ring_position(map(), x, y, wall) / world::kPanelWidth == panel)
-        return true;
+    for (int wall = world::kWest; wall <= world::kSouth; ++wall) {
+      const std::optional<int> start = world::exit_ring_position(map(), x, y, wall);
+      if (start && *start / world::kPanelWidth == panel) return true;
+    }
     const world::Cell& here = map().at(x, y);
     return here.ladder_kind > 0 && here.ladder_position / world::kPanelWidth == panel;
   }
@@ -252,7 +202,7 @@ class DemoBot {
     }
     const int wall = wall_to(next);
     if (wall == 0) return false;
-    const int start = world::exit_ring_position(map(), me().room_x, me().room_y, wall);
+    const int start = world::exit_ring_position(map(), me().room_x, me().room_y, wall).value();
     if (!point_at(start + world::kPanelCentre, 30)) return false;
     auto slimed = [&] {
       return game->world.slime_table.at(me().room_x, me().room_y)

@@ -4,6 +4,7 @@
 
 #include "ending/end_fixture.h"
 
+using vaultmire::ending::kFramesPlayed;
 using vaultmire::platform::Blend;
 
 namespace {
@@ -69,16 +70,16 @@ TEST_F(EndOfPlay, NoGoesOnExactlyWherePlayStopped) {
   auto& me = member(game.crew.player_crew[1]);
   tap({kEsc});
   const auto room_x = me.room_x, view = me.view_position;
-  const int played = game.world.game_stats[3];
+  const int played = game.game_stats[kFramesPlayed];
   const int stops = stops_of(game.assets.hum_channel);
   hold({}, 10);
   EXPECT_GE(stops_of(game.assets.hum_channel), stops + 10);  // the hum stays off on the end screen
-  EXPECT_EQ(game.world.game_stats[3], played);              // end-screen frames are not play
+  EXPECT_EQ(game.game_stats[kFramesPlayed], played);              // end-screen frames are not play
   tap({kNo});
   EXPECT_EQ(game.game_state, 1);
   EXPECT_EQ(me.room_x, room_x);
   EXPECT_EQ(me.view_position, view);
-  EXPECT_EQ(game.world.game_stats[3], played + 1);  // the frame after the answer is played
+  EXPECT_EQ(game.game_stats[kFramesPlayed], played + 1);  // the frame after the answer is played
 }
 
 TEST_F(EndOfPlay, FailureAndCompletionRunOutAfter200FramesWhateverIsPressed) {
@@ -98,13 +99,13 @@ TEST_F(EndOfPlay, FailureAndCompletionRunOutAfter200FramesWhateverIsPressed) {
     const int caption = c.reason == 2 ? game.assets.failed_png : game.assets.complete_png;
     hold({});  // the end screen's first frame comes in the frame that ends play
     ASSERT_EQ(game.end.end_reason, c.reason);
-    const int played = game.world.game_stats[3];
+    const int played = game.game_stats[kFramesPlayed];
     for (int f = 2; f < 200; ++f) {
       hold(f % 2 == 0 ? std::set<int>{kEsc, kYes, kNo} : std::set<int>{});
       ASSERT_EQ(game.game_state, 4) << "frame " << f;
       ASSERT_EQ(draws_in(caption).size(), 1U) << "frame " << f;
     }
-    EXPECT_EQ(game.world.game_stats[3], played);
+    EXPECT_EQ(game.game_stats[kFramesPlayed], played);
     hold({});
     EXPECT_EQ(game.game_state, c.next_state);
     EXPECT_EQ(game.game_in_progress, 0);

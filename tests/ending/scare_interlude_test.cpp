@@ -6,6 +6,7 @@
 #include "shell/play_state.h"
 
 using vaultmire::Game;
+using vaultmire::ending::kFramesPlayed;
 using vaultmire::platform::Rgb;
 using vaultmire::platform::SoundEvent;
 
@@ -16,9 +17,9 @@ class ScareInterlude : public vmtest::EndTest {
   // The scare of painting `picture` as seen from room `room_id`.
   void scare(int picture, int room_id) {
     auto [x, y] = cell_of(room_id);
-    game.scare.painting = picture;
-    game.scare.room_x = x;
-    game.scare.room_y = y;
+    game.interlude.painting = picture;
+    game.interlude.room_x = x;
+    game.interlude.room_y = y;
     game.game_state = 2;
   }
   vaultmire::world::Cell& room(int room_id) {
@@ -40,12 +41,12 @@ TEST_F(ScareInterlude, LastsSixtyPresentedFramesFromTheFrameOfTheScare) {
   game.blocks.play = [](Game& g) {
     vaultmire::shell::play_frame(g);
     g.game_state = 2;
-    g.scare.painting = 4;
-    g.scare.room_x = g.crew.crew_table[1].room_x;
-    g.scare.room_y = g.crew.crew_table[1].room_y;
+    g.interlude.painting = 4;
+    g.interlude.room_x = g.crew.crew_table[1].room_x;
+    g.interlude.room_y = g.crew.crew_table[1].room_y;
   };
   const int picture = game.assets.bigscary_img[4];
-  const int played_before = game.world.game_stats[3];
+  const int played_before = game.game_stats[kFramesPlayed];
   int shown = 0;
   for (int f = 1; f <= 60; ++f) {
     hold(f % 2 == 0 ? std::set<int>{27, 163} : std::set<int>{});  // keys do not reach play
@@ -60,16 +61,16 @@ TEST_F(ScareInterlude, LastsSixtyPresentedFramesFromTheFrameOfTheScare) {
   }
   EXPECT_EQ(shown, 60);
   EXPECT_EQ(game.game_state, 1);
-  EXPECT_EQ(game.end.interlude_frames, 0);
+  EXPECT_EQ(game.interlude.frames, 0);
   EXPECT_EQ(resumes(), 3);
-  EXPECT_EQ(game.world.game_stats[3], played_before + 1);  // only the frame of the scare was played
+  EXPECT_EQ(game.game_stats[kFramesPlayed], played_before + 1);  // only the frame of the scare was played
   EXPECT_EQ(game.end.end_reason, 0);
   // Play resumes on the next frame with nothing else changed.
   game.blocks = vaultmire::shell::game_blocks();
   hold({});
   EXPECT_EQ(game.game_state, 1);
   EXPECT_TRUE(draws_in(picture).empty());
-  EXPECT_EQ(game.world.game_stats[3], played_before + 2);
+  EXPECT_EQ(game.game_stats[kFramesPlayed], played_before + 2);
 }
 
 TEST_F(ScareInterlude, ThePictureTakesTheLightOfTheRoom) {
@@ -103,23 +104,23 @@ TEST_F(ScareInterlude, ThePictureTakesTheLightOfTheRoom) {
     const auto big = draws_in(game.assets.bigscary_img[2]);
     ASSERT_EQ(big.size(), 1U);
     EXPECT_EQ(big[0].color, c.tint) << c.dim << c.lights_out << c.flickering << c.phase;
-    game.end.interlude_frames = 0;
+    game.interlude.frames = 0;
   }
 }
 
 TEST_F(ScareInterlude, AScareWithoutAPaintingOrRoomDrawsSafely) {
   // Nothing names a painting or a room outside the tables.
   for (const int picture : {0, 6, -1}) {
-    game.scare.painting = picture;
-    game.scare.room_x = 40;
-    game.scare.room_y = -3;
+    game.interlude.painting = picture;
+    game.interlude.room_x = 40;
+    game.interlude.room_y = -3;
     game.game_state = 2;
     frame();
     for (int n = 1; n <= 5; ++n) EXPECT_TRUE(draws_in(game.assets.bigscary_img[static_cast<std::size_t>(n)]).empty());
   }
-  game.scare.painting = 1;  // in the cell of no room: no light to take
-  game.scare.room_x = 0;
-  game.scare.room_y = 0;
+  game.interlude.painting = 1;  // in the cell of no room: no light to take
+  game.interlude.room_x = 0;
+  game.interlude.room_y = 0;
   frame();
   const auto big = draws_in(game.assets.bigscary_img[1]);
   ASSERT_EQ(big.size(), 1U);
@@ -136,7 +137,7 @@ TEST_F(ScareInterlude, RoomsGoOnFlickeringWithShortLitPhases) {
     const int phase = r.flicker_phase;
     frame();
     game.game_state = 2;
-    game.end.interlude_frames = 0;
+    game.interlude.frames = 0;
     ASSERT_EQ(r.flicker_count, 0);
     ASSERT_EQ(r.flicker_phase, 1 - phase);
     if (r.flicker_phase == 1) {

@@ -5,6 +5,7 @@
 #include "ending/end_fixture.h"
 #include "ending/statistics.h"
 
+namespace ending = vaultmire::ending;
 using vaultmire::ending::game_length_text;
 using vaultmire::platform::Blend;
 using vaultmire::platform::DrawCall;
@@ -47,10 +48,10 @@ TEST(GameLength, CountsSeventyFiveFramesToTheSecond) {
 
 TEST_F(AfterPlay, StatisticsShowTheGameAsItEnded) {
   game.game_state = 33;
-  auto& stats = game.world.game_stats;
-  stats[1] = 17;
-  stats[2] = 2;
-  stats[3] = 10000;
+  auto& stats = game.game_stats;
+  stats[ending::kAliensKilled] = 17;
+  stats[ending::kBossesKilled] = 2;
+  stats[ending::kFramesPlayed] = 10000;
   member(1).dead = 1;
   member(2).dead = 0;
   member(3).dead = 1;

@@ -63,14 +63,17 @@ class HitEnemy : public ::testing::Test {
 };
 
 TEST_F(HitEnemy, TheLastHitPointKillsLocksTheRoomAndSendsTheEnemyAway) {
+  using vaultmire::ending::kAliensKilled, vaultmire::ending::kBossesKilled;
   struct Case {
-    int row, hits, kind, stat;
+    int row, hits, kind, stat, other_stat;
   };
-  const Case cases[] = {{1, 3, 1, 1}, {kBoss, 9, 2, 2}, {kBull, 6, 3, 2}};
+  const Case cases[] = {{1, 3, 1, kAliensKilled, kBossesKilled},
+                        {kBoss, 9, 2, kBossesKilled, kAliensKilled},
+                        {kBull, 6, 3, kBossesKilled, kAliensKilled}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     game.records = {};
-    game.world.game_stats = {};
+    game.game_stats = {};
     game.world.map.at(12, 18).kill_lock = 0;
     Enemy& e = place(c.row);
     for (int h = 1; h < c.hits; ++h) hit_enemy(game, c.row);
@@ -78,8 +81,8 @@ TEST_F(HitEnemy, TheLastHitPointKillsLocksTheRoomAndSendsTheEnemyAway) {
     EXPECT_TRUE(game.records.deaths.empty());
 
     hit_enemy(game, c.row);
-    EXPECT_EQ(game.world.game_stats[static_cast<std::size_t>(c.stat)], 1);
-    EXPECT_EQ(game.world.game_stats[static_cast<std::size_t>(3 - c.stat)], 0);
+    EXPECT_EQ(game.game_stats[c.stat], 1);
+    EXPECT_EQ(game.game_stats[c.other_stat], 0);
     // Killed half way through its lunge: s 0.875, the offsets from the alien
     // attack picture for every kind.
     const Death want{1234, 0, 4, 12, 18, 0.875F, 71, 69, c.kind};

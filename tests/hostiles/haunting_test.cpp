@@ -69,9 +69,9 @@ TEST_F(Haunting, EightFramesOnScreenScareOnceAndStartTheInterlude) {
   EXPECT_EQ(painting().scare_done, 1);
   EXPECT_EQ(moans(), 1);
   EXPECT_EQ(game.game_state, 2);
-  EXPECT_EQ(game.scare.painting, 1);
-  EXPECT_EQ(game.scare.room_x, vmtest::kRoomX);
-  EXPECT_EQ(game.scare.room_y, vmtest::kRoomY);
+  EXPECT_EQ(game.interlude.painting, 1);
+  EXPECT_EQ(game.interlude.room_x, vmtest::kRoomX);
+  EXPECT_EQ(game.interlude.room_y, vmtest::kRoomY);
   const auto& a = game.assets;
   for (int channel : {a.shot_channel, a.big_alarm_channel, a.small_alarm_channel})
     EXPECT_EQ(ops(SoundEvent::Op::Pause, channel), 1) << channel;
@@ -148,7 +148,7 @@ TEST_F(Haunting, AScareAfterPlayEndedUsesUpThePaintingWithoutAnInterlude) {
   EXPECT_EQ(moans(), 1);
   EXPECT_EQ(painting().scare_done, 1);
   EXPECT_EQ(game.game_state, 3);
-  EXPECT_EQ(game.scare.painting, 0);
+  EXPECT_EQ(game.interlude.painting, 0);
   EXPECT_EQ(ops(SoundEvent::Op::Stop, game.assets.hum_channel), 0);
   EXPECT_EQ(game.ambient.hum_playing, 3);
 }
@@ -165,7 +165,7 @@ TEST_F(HauntingTwoPlayers, TwoPlayersLookingCountTwicePerFrame) {
   EXPECT_EQ(painting().seen_frames, 6);
   frames(1);
   EXPECT_EQ(moans(), 1);
-  EXPECT_EQ(game.scare.painting, 1);
+  EXPECT_EQ(game.interlude.painting, 1);
 }
 
 TEST_F(HauntingTwoPlayers, AnotherPlayersViewOfAnotherRoomDoesNotResetTheCount) {

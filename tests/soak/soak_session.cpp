@@ -210,7 +210,7 @@ class Session {
       if (carried || p.scare_done != 0) continue;
       p.room_x = m.room_x;
       p.room_y = m.room_y;
-      p.ring_position = world::panel_of(m.view_position + 512) * world::kPanelWidth + world::kPanelCentre;
+      p.ring_position = world::panel_centre(world::panel_of(m.view_position + 512));
       return;
     }
   }

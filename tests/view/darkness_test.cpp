@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostiles/records.h"
+#include "shell/lighting.h"
 #include "view_fixture.h"
 
 using namespace vaultmire;
@@ -37,6 +38,8 @@ TEST_F(Darkness, RoomColourAndTorchFlag) {
       {"lit, shot here", 0, 0, 0, 0, 4, true, false, {255, 255, 0}, 0},
       {"no colour scheme", 0, 0, 0, 0, 0, false, false, {255, 255, 255}, 0},
       {"scheme past the table", 0, 0, 0, 1, 10, false, false, {255, 255, 255}, 0},
+      {"shade past the table", 0, 0, 0, 2, 4, false, false, {255, 255, 255}, 0},
+      {"flicker lit phase, shade past the table", 1, 1, 1, -1, 4, false, false, {255, 255, 255}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -49,7 +52,7 @@ TEST_F(Darkness, RoomColourAndTorchFlag) {
     game.records.effects.clear();
     if (c.blast_here) game.records.effects.push_back({500, 150, 8, kX, kY});
     if (c.blast_elsewhere) game.records.effects.push_back({500, 150, 8, kOtherX, kOtherY});
-    const auto light = view::room_light(game, kX, kY);
+    const auto light = shell::room_light(game, kX, kY);
     EXPECT_EQ(light.colour, c.colour);
     EXPECT_EQ(light.torch, c.torch);
 
@@ -58,6 +61,7 @@ TEST_F(Darkness, RoomColourAndTorchFlag) {
     EXPECT_EQ(of(game.assets.floor_png)[0].color, c.colour);
     EXPECT_EQ(of(game.assets.x_flash_png).size(), static_cast<std::size_t>(c.torch));
   }
+  EXPECT_EQ(shell::scheme_colour(game, -1, kY), (platform::Rgb{255, 255, 255}));  // off the map
 }
 
 TEST_F(Darkness, TorchPassRedrawsTheRoomInsideTheWindow) {
@@ -152,12 +156,12 @@ struct Phases {
   std::vector<int> dark, lit;
 };
 
-Phases run_flicker(Game& game, world::Cell& cell, int frames) {
+Phases run_flicker(Game& game, world::Cell& cell, view::FlashLength flash, int frames) {
   Phases out;
   int phase = cell.flicker_phase;
   int length = 0;
   for (int i = 0; i < frames; ++i) {
-    view::update_flicker(game);
+    view::update_flicker(game, flash);
     ++length;
     if (cell.flicker_phase != phase) {
       (phase == 0 ? out.dark : out.lit).push_back(length);
@@ -168,7 +172,7 @@ Phases run_flicker(Game& game, world::Cell& cell, int frames) {
   return out;
 }
 
-TEST_F(Darkness, FlickerPhasesInPlayAndInTheInterlude) {
+TEST_F(Darkness, FlickerPhases) {
   auto& cell = room();
   cell.lights_out = 1;
   cell.flickering = 1;
@@ -177,28 +181,24 @@ TEST_F(Darkness, FlickerPhasesInPlayAndInTheInterlude) {
   steady.lights_out = 1;
   steady.flicker_length = 3;
 
-  view::update_flicker(game);
-  view::update_flicker(game);
+  view::update_flicker(game, view::kPlayFlash);
+  view::update_flicker(game, view::kPlayFlash);
   EXPECT_EQ(cell.flicker_count, 2);
   EXPECT_EQ(cell.flicker_phase, 0);
-  view::update_flicker(game);
+  view::update_flicker(game, view::kPlayFlash);
   EXPECT_EQ(cell.flicker_count, 0);
   EXPECT_EQ(cell.flicker_phase, 1);
   EXPECT_GE(cell.flicker_length, 2);
   EXPECT_LE(cell.flicker_length, 20);
   EXPECT_EQ(steady.flicker_count, 0);  // not flickering: left alone
 
-  struct Case {
-    int state, lit_min, lit_max;
-  };
-  for (const Case c : {Case{1, 2, 20}, Case{2, 4, 30}}) {
-    SCOPED_TRACE(c.state);
-    game.game_state = c.state;
-    const Phases phases = run_flicker(game, cell, 20000);
+  for (const view::FlashLength flash : {view::kPlayFlash, view::FlashLength{4, 30}}) {
+    SCOPED_TRACE(flash.max);
+    const Phases phases = run_flicker(game, cell, flash, 20000);
     ASSERT_GT(phases.lit.size(), 100u);
     // The first lit phase may have begun before the run.
-    EXPECT_EQ(*std::min_element(phases.lit.begin() + 1, phases.lit.end()), c.lit_min);
-    EXPECT_EQ(*std::max_element(phases.lit.begin() + 1, phases.lit.end()), c.lit_max);
+    EXPECT_EQ(*std::min_element(phases.lit.begin() + 1, phases.lit.end()), flash.min);
+    EXPECT_EQ(*std::max_element(phases.lit.begin() + 1, phases.lit.end()), flash.max);
     EXPECT_EQ(*std::min_element(phases.dark.begin() + 1, phases.dark.end()), 5);
     EXPECT_EQ(*std::max_element(phases.dark.begin() + 1, phases.dark.end()), 100);
   }

@@ -12,6 +12,7 @@
 #include "support/headless_game.h"
 #include "support/media.h"
 #include "world/new_game.h"
+#include "world/new_game_internal.h"
 #include "world/world_map.h"
 
 using namespace vaultmire::world;
@@ -27,8 +28,7 @@ class NewGame : public ::testing::Test {
   int floor_at(int x, int y) const { return floor_of(cell(x, y).room_id); }
   bool on_exit_panel(int x, int y, int ring) const {
     for (int wall = kWest; wall <= kSouth; ++wall)
-      if (has_exit(game.world.map, x, y, wall) && ring == exit_ring_position(game.world.map, x, y, wall) + 82)
-        return true;
+      if (exit_ring_position(game.world.map, x, y, wall) == ring - 82) return true;
     return false;
   }
 
@@ -168,7 +168,7 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
       m.ammo = 0;
     }
     crew.play_frames = 1234;
-    game.world.game_stats.fill(5);
+    game.game_stats.entries.fill(5);
     game.world.painting_table[2].scare_done = 1;
     setup_new_game(game);
     for (int n = 1; n <= 4; ++n) {
@@ -187,8 +187,8 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
     EXPECT_EQ(crew.ring_min, -512);
     EXPECT_EQ(crew.ring_max, 3448);
     EXPECT_EQ(crew.play_frames, 0);
-    EXPECT_EQ(game.world.game_stats[0], 5);  // entry 0 holds nothing and is left
-    for (int i = 1; i <= 20; ++i) EXPECT_EQ(game.world.game_stats[static_cast<std::size_t>(i)], 0);
+    EXPECT_EQ(game.game_stats[0], 5);  // entry 0 holds nothing and is left
+    for (int i = 1; i <= 20; ++i) EXPECT_EQ(game.game_stats[i], 0);
     EXPECT_EQ(game.world.painting_table[2].scare_done, 0);
   }
 }

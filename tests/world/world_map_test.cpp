@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "support/headless_game.h"
 #include "world/new_game.h"
 #include "world/world_map.h"
+#include "world/world_map_internal.h"
 
 using namespace vaultmire::world;
 
@@ -185,7 +187,10 @@ TEST_F(WorldMapTest, ThePurpleRoomsOnlyExitIsNorthThroughRoom102sSouthDoor) {
   EXPECT_EQ(purple.door_east + purple.door_south, 0);
   EXPECT_TRUE(has_exit(map(), 3, 21, kNorth));
   EXPECT_EQ(exit_ring_position(map(), 3, 21, kNorth), 990 + 165 * 2);
-  for (int wall : {kWest, kEast, kSouth}) EXPECT_FALSE(has_exit(map(), 3, 21, wall)) << "wall " << wall;
+  for (int wall : {kWest, kEast, kSouth}) {
+    EXPECT_FALSE(has_exit(map(), 3, 21, wall)) << "wall " << wall;
+    EXPECT_EQ(exit_ring_position(map(), 3, 21, wall), std::nullopt) << "wall " << wall;
+  }
   EXPECT_TRUE(has_exit(map(), 3, 20, kSouth));  // room 102's side of the door
 }
 
@@ -201,9 +206,10 @@ TEST_F(WorldMapTest, BothSidesOfEveryDoorAgreeAndLeadToARoom) {
       const int nx = x + (wall == kEast) - (wall == kWest);
       const int ny = y + (wall == kSouth) - (wall == kNorth);
       EXPECT_GT(map().at(nx, ny).room_id, 0) << "wall " << wall;
-      const int start = exit_ring_position(map(), x, y, wall);
-      EXPECT_EQ(wall_of(start), wall);
-      EXPECT_EQ(wall_of(start + kPanelCentre), wall);
+      const std::optional<int> start = exit_ring_position(map(), x, y, wall);
+      ASSERT_TRUE(start.has_value()) << "wall " << wall;
+      EXPECT_EQ(wall_of(*start), wall);
+      EXPECT_EQ(wall_of(*start + kPanelCentre), wall);
     }
   });
   EXPECT_GT(doors, 0);
@@ -225,17 +231,35 @@ TEST(WorldGrid, CellsOutsideTheGridAreNoRoomsAndKeepNothing) {
   EXPECT_FALSE(has_exit(map, 3, 21, 5));
 }
 
+TEST(Exits, AnExitOnTheRingsFirstPanelStartsAtZeroAndAWallWithoutOneHasNone) {
+  vmtest::HeadlessGame hg;
+  WorldMap& map = hg.game->world.map;
+  map.at(4, 5).door_east = 1;
+  map.at(4, 5).exit_panel[kEast] = 5;
+  map.at(5, 5).exit_panel[kWest] = 0;
+  EXPECT_EQ(exit_ring_position(map, 4, 5, kEast), 1980 + 5 * 165);
+  EXPECT_EQ(exit_ring_position(map, 5, 5, kWest), 0);
+  for (int wall : {0, kNorth, kEast, kSouth, 5}) EXPECT_EQ(exit_ring_position(map, 5, 5, wall), std::nullopt) << wall;
+}
+
 TEST(RingGeometry, PanelsAndWallsOfRingPositionsInAndOutsideTheRing) {
+  // -496 and 4457 are the furthest the crosshair's centre reaches.
   struct Case {
-    int r, panel, wall;
+    int r, number, panel, wall;
   };
-  for (const Case& c : std::vector<Case>{{0, 0, 1},      {164, 0, 1},     {165, 1, 1},    {989, 5, 1},
-                                         {990, 6, 2},    {1979, 11, 2},   {1980, 12, 3},  {2969, 17, 3},
-                                         {2970, 18, 4},  {3959, 23, 4},   {3960, 0, 1},   {4042, 0, 1},
-                                         {-1, 23, 4},    {-83, 23, 4},    {-166, 22, 4},  {-3960, 0, 1}}) {
+  for (const Case& c : std::vector<Case>{{0, 0, 0, 1},       {164, 0, 0, 1},     {165, 1, 1, 1},    {989, 5, 5, 1},
+                                         {990, 6, 6, 2},     {1979, 11, 11, 2},  {1980, 12, 12, 3}, {2969, 17, 17, 3},
+                                         {2970, 18, 18, 4},  {3959, 23, 23, 4},  {3960, 24, 0, 1},  {4042, 24, 0, 1},
+                                         {4457, 27, 3, 1},   {-1, -1, 23, 4},    {-83, -1, 23, 4},  {-165, -1, 23, 4},
+                                         {-166, -2, 22, 4},  {-496, -4, 20, 4},  {-3960, -24, 0, 1}, {8000, 48, 0, 1}}) {
+    EXPECT_EQ(panel_number(c.r), c.number) << "r " << c.r;
     EXPECT_EQ(panel_of(c.r), c.panel) << "r " << c.r;
+    EXPECT_EQ(wrap_panel(c.number), c.panel) << "r " << c.r;
     EXPECT_EQ(wall_of(c.r), c.wall) << "r " << c.r;
   }
+  EXPECT_EQ(wrap_panel(-10), 14);
+  EXPECT_EQ(wrap_panel(33), 9);
+  EXPECT_EQ(panel_centre(23), 3877);
   EXPECT_EQ(ring_copies(577), (std::array<int, 3>{-3383, 577, 4537}));
 }
 

@@ -150,7 +150,7 @@ class Stage {
         me().room_x = x;
         me().room_y = y;
         // The north exit a little left of the middle of the view.
-        me().view_position = vaultmire::world::exit_ring_position(g.world.map, x, y, vaultmire::world::kNorth) - 300;
+        me().view_position = vaultmire::world::exit_ring_position(g.world.map, x, y, vaultmire::world::kNorth).value_or(0) - 300;
         me().aim_x = 700;
         me().aim_y = 150;
         me().dead = 0;
@@ -296,9 +296,9 @@ int main(int argc, char** argv) {
   {
     auto [x, y] = s.enter_room(8, 0);
     Game& g = s.game();
-    g.scare.painting = 1;
-    g.scare.room_x = x;
-    g.scare.room_y = y;
+    g.interlude.painting = 1;
+    g.interlude.room_x = x;
+    g.interlude.room_y = y;
     g.game_state = 2;
     ok = write_png(out / "scare.png", half(s.draw_block(vaultmire::hud::scare_interlude))) && ok;
   }
@@ -306,9 +306,9 @@ int main(int argc, char** argv) {
   // The statistics after a failed game.
   {
     Game& g = s.game();
-    g.world.game_stats[1] = 7;
-    g.world.game_stats[2] = 1;
-    g.world.game_stats[3] = 10000;
+    g.game_stats[vaultmire::ending::kAliensKilled] = 7;
+    g.game_stats[vaultmire::ending::kBossesKilled] = 1;
+    g.game_stats[vaultmire::ending::kFramesPlayed] = 10000;
     g.game_state = 33;
     ok = write_png(out / "statistics.png", crop(s.draw_block(vaultmire::ending::statistics), 256, 192, 512, 384)) && ok;
   }

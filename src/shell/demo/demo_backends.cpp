@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shell/input.h"
 #include "shell/platform/platform.h"
 #include "shell/version.h"
 
@@ -9,7 +10,6 @@ namespace vaultmire::demo {
 
 namespace {
 
-constexpr int kEscape = 27;
 constexpr double kEscapeHoldMs = 1000;
 
 }  // namespace
@@ -126,7 +126,7 @@ bool PlaybackBackend::close_requested() {
 void PlaybackBackend::check_escape() {
   if (!options_.escape_stops) return;
   const double now = inner().now_ms();
-  if (!inner().key_down(kEscape)) {
+  if (!inner().key_down(shell::kEscapeKey)) {
     escape_since_ = -1;
     return;
   }

@@ -102,8 +102,8 @@ std::uint32_t death_hash(const Game& game) {
 
 std::uint32_t end_hash(const Game& game) {
   Hash h;
-  h << game.end.end_reason << game.end.end_countdown << game.end.interlude_frames << game.scare.painting
-    << game.scare.room_x << game.scare.room_y;
+  h << game.end.end_reason << game.end.end_countdown << game.interlude.frames << game.interlude.painting
+    << game.interlude.room_x << game.interlude.room_y;
   return h.value();
 }
 
@@ -125,7 +125,7 @@ Digest digest_of(const Game& game) {
   d.field[kSlimeField] = slime_hash(game);
   d.field[kEffectField] = effect_hash(game);
   d.field[kDeathField] = death_hash(game);
-  d.field[kStatsField] = (Hash() << game.world.game_stats).value();
+  d.field[kStatsField] = (Hash() << game.game_stats.entries).value();
   d.field[kEndField] = end_hash(game);
   Hash bindings;
   for (const auto& row : game.front.key_bindings) bindings << row;

@@ -27,7 +27,7 @@ enum DigestField : int {
   kEffectField,    // effect list
   kDeathField,     // death list
   kStatsField,     // game_stats
-  kEndField,       // end reason and the end screens' counters
+  kEndField,       // end reason, the end screen's counter and the scare interlude
   kBindingField,   // both players' key bindings
   kRandomField,    // the random generator's state
   kDigestFields,

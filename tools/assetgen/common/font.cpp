@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdio>
+
 namespace assetgen {
 
 std::filesystem::path fonts_dir() {
@@ -48,6 +50,11 @@ Font::Font(const std::string& file) {
 Font::~Font() {
   if (face_ != nullptr) cairo_font_face_destroy(face_);
   // The library stays: cairo may still hold the face in its font cache.
+}
+
+bool loaded(const Font& font) {
+  if (!font.ok()) std::fprintf(stderr, "assetgen: %s\n", font.error().c_str());
+  return font.ok();
 }
 
 }  // namespace assetgen

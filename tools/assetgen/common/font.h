@@ -30,4 +30,7 @@ class Font {
   std::string error_;
 };
 
+// Whether `font` loaded; when it did not, says why on stderr.
+bool loaded(const Font& font);
+
 }  // namespace assetgen

@@ -137,4 +137,13 @@ Image paint(int w, int h, const std::function<void(cairo_t*)>& draw) {
   return img;
 }
 
+void paint_over(Image& img, const std::function<void(cairo_t*)>& draw) {
+  cairo_surface_t* s = surface_from_image(img);
+  cairo_t* cr = cairo_create(s);
+  draw(cr);
+  cairo_destroy(cr);
+  img = image_from_surface(s);
+  cairo_surface_destroy(s);
+}
+
 }  // namespace assetgen

@@ -56,5 +56,7 @@ Image shade(const Field& height, const Image& albedo, const Field& gloss, const 
 
 // Paints on a w x h ARGB surface and returns it as an image.
 Image paint(int w, int h, const std::function<void(cairo_t*)>& draw);
+// Paints over an image where it stands.
+void paint_over(Image& img, const std::function<void(cairo_t*)>& draw);
 
 }  // namespace assetgen

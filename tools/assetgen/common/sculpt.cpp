@@ -8,28 +8,12 @@
 namespace assetgen {
 
 Solid capsule(Vec3 a, float ra, Vec3 b, float rb, Rgb colour, float gloss, int part) {
-  Solid s;
-  s.kind = Solid::Capsule;
-  s.a = a;
-  s.b = b;
-  s.ra = ra;
-  s.rb = rb;
-  s.colour = colour;
-  s.gloss = gloss;
-  s.part = part;
-  return s;
+  return {.kind = Solid::Capsule, .a = a, .b = b, .ra = ra, .rb = rb, .colour = colour, .gloss = gloss, .part = part};
 }
 
 Solid ellipsoid(Vec3 c, Vec3 radii, float angle, Rgb colour, float gloss, int part) {
-  Solid s;
-  s.kind = Solid::Ellipsoid;
-  s.a = c;
-  s.radii = radii;
-  s.angle = angle;
-  s.colour = colour;
-  s.gloss = gloss;
-  s.part = part;
-  return s;
+  return {.kind = Solid::Ellipsoid, .a = c, .radii = radii, .angle = angle, .colour = colour, .gloss = gloss,
+          .part = part};
 }
 
 namespace {

@@ -18,7 +18,7 @@ struct Vec3 {
 
 struct Solid {
   enum Kind { Capsule, Ellipsoid } kind = Capsule;
-  Vec3 a, b;           // capsule ends, or the ellipsoid's centre (a)
+  Vec3 a{}, b{};       // capsule ends, or the ellipsoid's centre (a)
   float ra = 1, rb = 1;  // capsule radii at a and b
   Vec3 radii{1, 1, 1};   // ellipsoid radii
   float angle = 0;       // ellipsoid turn in the picture plane, radians

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/draw.h"
 #include "common/image.h"
 #include "common/noise.h"
 #include "common/relief.h"
@@ -155,7 +156,7 @@ void add_lugs(Field& h, const Detail& d) {
       cairo_save(cr);
       cairo_translate(cr, kCentre + std::cos(a) * d.collar_in, kCentre + std::sin(a) * d.collar_in);
       cairo_rotate(cr, a);
-      cairo_rectangle(cr, -0.05, -0.035, 0.1, 0.07);
+      rect(cr, -0.05, -0.035, 0.1, 0.07);
       cairo_restore(cr);
     });
     raise_max(h, bevel(lug, 0.0144F * static_cast<float>(n)), 1.15F);
@@ -193,31 +194,23 @@ Field hatch_height(int n, const Detail& d) {
 
 // Rust weeping down from a point, as a soft vertical smear.
 void rust_streak(cairo_t* cr, double x, double y, double w, double len, double alpha) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + len);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.42, 0.17, 0.05, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, 0.33, 0.14, 0.05, alpha * 0.6);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.25, 0.12, 0.05, 0);
-  cairo_set_source(cr, g);
   cairo_move_to(cr, x - w * 0.5, y);
   cairo_curve_to(cr, x - w * 0.4, y + len * 0.5, x - w * 0.2, y + len * 0.8, x, y + len);
   cairo_curve_to(cr, x + w * 0.2, y + len * 0.8, x + w * 0.4, y + len * 0.5, x + w * 0.5, y);
   cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  fill_with(cr, linear(0, y, 0, y + len,
+      {{0, 0.42, 0.17, 0.05, alpha}, {0.5, 0.33, 0.14, 0.05, alpha * 0.6}, {1, 0.25, 0.12, 0.05, 0}}));
 }
 
 // Colours before lighting: cold steel, rust eating in from patches and
 // running down from the bolts and the slit, dirt gathering low.
 Image hatch_albedo(int n, const Detail& d) {
   Image img = unit_paint(n, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.46, 0.48, 0.5);
-    cairo_paint(cr);
+    paint_rgb(cr, 0.46, 0.48, 0.5);
     circle(cr, d.collar_in);
-    cairo_set_source_rgb(cr, 0.33, 0.35, 0.37);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.33, 0.35, 0.37);
     slot(cr, d.slit_w, d.slit_h);
-    cairo_set_source_rgb(cr, 0.02, 0.015, 0.02);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.02, 0.015, 0.02);
     if (d.grime <= 0.0F) return;
     Rng rng(kSeed + 1);
     const float mid = collar_mid(d);
@@ -239,19 +232,9 @@ Image hatch_albedo(int n, const Detail& d) {
       const double size = rng.uniform(0.04, 0.11);
       const double x = kCentre + std::cos(a) * r;
       const double y = kCentre + std::sin(a) * r;
-      cairo_pattern_t* stain = cairo_pattern_create_radial(x, y, 0, x, y, size);
-      cairo_pattern_add_color_stop_rgba(stain, 0, 0.12, 0.09, 0.07, 0.45 * d.grime);
-      cairo_pattern_add_color_stop_rgba(stain, 1, 0.12, 0.09, 0.07, 0);
-      cairo_set_source(cr, stain);
-      cairo_paint(cr);
-      cairo_pattern_destroy(stain);
+      paint_with(cr, radial(x, y, 0, x, y, size, {{0, 0.12, 0.09, 0.07, 0.45 * d.grime}, {1, 0.12, 0.09, 0.07, 0}}));
     }
-    cairo_pattern_t* dirt = cairo_pattern_create_linear(0, 0.45, 0, 1);
-    cairo_pattern_add_color_stop_rgba(dirt, 0, 0.1, 0.08, 0.06, 0);
-    cairo_pattern_add_color_stop_rgba(dirt, 1, 0.1, 0.08, 0.06, 0.55 * d.grime);
-    cairo_set_source(cr, dirt);
-    cairo_paint(cr);
-    cairo_pattern_destroy(dirt);
+    paint_with(cr, linear(0, 0.45, 0, 1, {{0, 0.1, 0.08, 0.06, 0}, {1, 0.1, 0.08, 0.06, 0.55 * d.grime}}));
   });
   if (d.grime <= 0.0F) return img;
   // Rust patches where the noise runs high, worst at the bottom.
@@ -347,13 +330,8 @@ Rgb iris_colour(const EyePoint& e, const Noise& noise, const Detail& d) {
 Image eye_layer(int n, const Detail& d) {
   Image lids = unit_paint(n, [&](cairo_t* cr) {
     slot(cr, d.slit_w * 0.97, d.slit_h * 0.94);
-    cairo_pattern_t* lid = cairo_pattern_create_radial(kCentre, kCentre, 0, kCentre, kCentre, d.slit_w * 0.5);
-    cairo_pattern_add_color_stop_rgb(lid, 0, 0.3, 0.08, 0.1);
-    cairo_pattern_add_color_stop_rgb(lid, 0.7, 0.16, 0.04, 0.06);
-    cairo_pattern_add_color_stop_rgb(lid, 1, 0.04, 0.01, 0.02);
-    cairo_set_source(cr, lid);
-    cairo_fill(cr);
-    cairo_pattern_destroy(lid);
+    fill_with(cr, radial(kCentre, kCentre, 0, kCentre, kCentre, d.slit_w * 0.5,
+        {{0, 0.3, 0.08, 0.1}, {0.7, 0.16, 0.04, 0.06}, {1, 0.04, 0.01, 0.02}}));
   });
   // The eye may be taller than the slot: the slot's edges hide its top and bottom.
   const Field ball = unit_mask(n, [&](cairo_t* cr) {
@@ -388,13 +366,8 @@ void pupil_and_glint(cairo_t* cr, const Detail& d) {
   cairo_clip(cr);
   slot(cr, d.slit_w * 0.97, d.slit_h * 0.94);
   cairo_clip(cr);
-  cairo_save(cr);
-  cairo_translate(cr, kCentre, kCentre);
-  cairo_scale(cr, d.pupil_w * 0.5, d.eye_h * 0.5);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  cairo_set_source_rgb(cr, 0.03, 0.02, 0.0);
-  cairo_fill(cr);
+  ellipse(cr, kCentre, kCentre, d.pupil_w * 0.5, d.eye_h * 0.5);
+  fill_rgb(cr, 0.03, 0.02, 0.0);
   if (d.grime < 0.6F) return;  // too small to be anything but a speck
   cairo_save(cr);
   cairo_translate(cr, kCentre - d.eye_w * 0.15, kCentre - d.eye_h * 0.2);
@@ -402,8 +375,7 @@ void pupil_and_glint(cairo_t* cr, const Detail& d) {
   cairo_scale(cr, d.eye_w * 0.05, d.eye_h * 0.09);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_set_source_rgba(cr, 1, 1, 0.92, 0.9);
-  cairo_fill(cr);
+  fill_rgba(cr, 1, 1, 0.92, 0.9);
 }
 
 // Ooze leaking from under the slot and running down the hatch: dark and
@@ -416,17 +388,11 @@ void drip(cairo_t* cr, double x, double w, double len, const Detail& d) {
   cairo_arc_negative(cr, x, bulb, w, M_PI, 0);
   cairo_curve_to(cr, x + w * 0.45, bulb - w * 1.4, x + w * 0.5, top + len * 0.35, x + w * 1.6, top);
   cairo_close_path(cr);
-  cairo_pattern_t* body = cairo_pattern_create_linear(x - w, 0, x + w, 0);
-  cairo_pattern_add_color_stop_rgba(body, 0, 0.2, 0.32, 0.08, 0.95);
-  cairo_pattern_add_color_stop_rgba(body, 0.45, 0.06, 0.11, 0.03, 0.95);
-  cairo_pattern_add_color_stop_rgba(body, 1, 0.02, 0.04, 0.01, 0.95);
-  cairo_set_source(cr, body);
-  cairo_fill(cr);
-  cairo_pattern_destroy(body);
+  fill_with(cr, linear(x - w, 0, x + w, 0,
+      {{0, 0.2, 0.32, 0.08, 0.95}, {0.45, 0.06, 0.11, 0.03, 0.95}, {1, 0.02, 0.04, 0.01, 0.95}}));
   // The wet glint on the bulb.
   cairo_arc(cr, x - w * 0.35, bulb - w * 0.3, w * 0.3, 0, 2 * M_PI);
-  cairo_set_source_rgba(cr, 0.85, 1.0, 0.75, 0.8);
-  cairo_fill(cr);
+  fill_rgba(cr, 0.85, 1.0, 0.75, 0.8);
 }
 
 void ooze(cairo_t* cr, const Detail& d) {
@@ -459,8 +425,7 @@ void rim_and_cut(Image& img, const Detail& d) {
     circle(cr, d.radius);
     circle(cr, d.radius - d.outline);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgb(cr, 0.05, 0.045, 0.04);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.05, 0.045, 0.04);
   });
   composite_over(img, rim);
   const Field cut = unit_mask(n, [&](cairo_t* cr) { circle(cr, d.radius); });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/draw.h"
 #include "common/font.h"
 #include "common/image.h"
 #include "common/png_io.h"
@@ -132,8 +133,7 @@ bool write_contact_sheet(const std::filesystem::path& assets_dir, const std::fil
 
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, opt.width, height);
   cairo_t* cr = cairo_create(sheet);
-  cairo_set_source_rgb(cr, 0.08, 0.08, 0.085);
-  cairo_paint(cr);
+  paint_rgb(cr, 0.08, 0.08, 0.085);
   Font font("DejaVuSansMono.ttf");
   if (font.ok()) cairo_set_font_face(cr, font.face());
   cairo_set_font_size(cr, 11);

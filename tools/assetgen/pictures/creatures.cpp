@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/draw.h"
 #include "common/noise.h"
+#include "common/relief.h"
 #include "common/rng.h"
 #include "common/sculpt.h"
 #include "pictures/groups.h"
@@ -38,8 +40,7 @@ struct Eye {
 };
 
 struct Mouth {
-  bool open = false;
-  Vec3 at;          // centre of the mouth
+  Vec3 at;  // centre of the mouth
   float w = 0, h = 0;
   int teeth = 0;
 };
@@ -241,6 +242,60 @@ void outline_and_rim(Image& img, const Sculpt& sc, int ss) {
   }
 }
 
+// A mouth: a dark hole, long uneven teeth round its rim, a wet drool.
+void paint_mouth(cairo_t* cr, const Mouth& m, Rng& rng) {
+  ellipse(cr, m.at.x, m.at.y, m.w, m.h);
+  fill_with(cr, radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h),
+      {{0, 0.25, 0.02, 0.03}, {1, 0.05, 0.0, 0.01}}));
+  for (int t = 0; t < m.teeth; ++t) {
+    const double a = (t + 0.5) * 2 * M_PI / m.teeth;
+    const double bx = m.at.x + m.w * 0.95 * std::cos(a);
+    const double by = m.at.y + m.h * 0.95 * std::sin(a);
+    const double len = rng.uniform(0.3, 0.55);
+    const double tx = m.at.x + (bx - m.at.x) * (1 - len);
+    const double ty = m.at.y + (by - m.at.y) * (1 - len);
+    const double side = std::max(m.w, m.h) * 0.09;
+    const double nx = -std::sin(a) * side;
+    const double ny = std::cos(a) * side;
+    polygon(cr, {{bx + nx, by + ny}, {tx, ty}, {bx - nx, by - ny}});
+    fill_with(cr, linear(bx, by, tx, ty, {{0, 0.55, 0.5, 0.38}, {1, 0.85, 0.82, 0.7}}));
+  }
+  cairo_set_source_rgba(cr, 0.6, 0.75, 0.5, 0.5);
+  cairo_set_line_width(cr, std::max(1.0, m.w * 0.06));
+  cairo_move_to(cr, m.at.x - m.w * 0.3, m.at.y + m.h * 0.8);
+  cairo_curve_to(cr, m.at.x - m.w * 0.32, m.at.y + m.h * 1.2, m.at.x - m.w * 0.28, m.at.y + m.h * 1.4,
+                 m.at.x - m.w * 0.3, m.at.y + m.h * 1.6);
+  cairo_stroke(cr);
+}
+
+// An eye: a dark socket and a glowing eye with a white-hot core, so the
+// eyes stay the brightest thing in any light.
+void paint_eye(cairo_t* cr, const Eye& e) {
+  cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
+  fill_rgba(cr, 0.03, 0.02, 0.03, 0.85);
+  const double r = e.r * 1.2;
+  cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
+  fill_with(cr, radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r,
+      {{0, 1.0, 1.0, 0.95}, {0.35, 1.0, 1.0, 0.9}, {0.65, e.glow.r, e.glow.g, e.glow.b},
+       {1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5}}));
+}
+
+void paint_eye_glow(cairo_t* cr, const Eye& e) {
+  cairo_arc(cr, e.at.x, e.at.y, e.r * 2.6, 0, 2 * M_PI);
+  fill_with(cr, radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6,
+      {{0, e.glow.r, e.glow.g, e.glow.b, 0.5}, {1, e.glow.r, e.glow.g, e.glow.b, 0.0}}));
+}
+
+// A drop of ichor: a dark rim as the body's outline, green, a bright glint.
+void paint_drop(cairo_t* cr, Vec3 v, float r) {
+  cairo_arc(cr, v.x, v.y, r * 1.4, 0, 2 * M_PI);
+  fill_rgb(cr, 0.03, 0.04, 0.02);
+  cairo_arc(cr, v.x, v.y, r, 0, 2 * M_PI);
+  fill_rgb(cr, 0.25, 0.45, 0.08);
+  cairo_arc(cr, v.x - r * 0.3, v.y - r * 0.3, r * 0.35, 0, 2 * M_PI);
+  fill_rgb(cr, 0.75, 1.0, 0.45);
+}
+
 // Renders a posed body into a keyed picture.
 Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_t seed) {
   body.transform(kSS, kSS, 0, 0);
@@ -251,95 +306,16 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   light.seed = seed;
   Image img = light_sculpt(sc, light);
   outline_and_rim(img, sc, kSS);
-  // Painted details: mouths, eyes and their glow, ichor.
-  cairo_surface_t* surf = surface_from_image(img);
-  cairo_t* cr = cairo_create(surf);
   Rng rng(seed + 99);
-  for (const Mouth& m : body.mouths) {
-    cairo_save(cr);
-    cairo_translate(cr, m.at.x, m.at.y);
-    cairo_scale(cr, m.w, m.h);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h));
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.25, 0.02, 0.03);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.05, 0.0, 0.01);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    // Teeth round the rim, long and uneven.
-    for (int t = 0; t < m.teeth; ++t) {
-      const double a = (t + 0.5) * 2 * M_PI / m.teeth;
-      const double bx = m.at.x + m.w * 0.95 * std::cos(a);
-      const double by = m.at.y + m.h * 0.95 * std::sin(a);
-      const double len = rng.uniform(0.3, 0.55);
-      const double tx = m.at.x + (bx - m.at.x) * (1 - len);
-      const double ty = m.at.y + (by - m.at.y) * (1 - len);
-      const double side = std::max(m.w, m.h) * 0.09;
-      const double nx = -std::sin(a) * side;
-      const double ny = std::cos(a) * side;
-      cairo_move_to(cr, bx + nx, by + ny);
-      cairo_line_to(cr, tx, ty);
-      cairo_line_to(cr, bx - nx, by - ny);
-      cairo_close_path(cr);
-      cairo_pattern_t* tg = cairo_pattern_create_linear(bx, by, tx, ty);
-      cairo_pattern_add_color_stop_rgb(tg, 0, 0.55, 0.5, 0.38);
-      cairo_pattern_add_color_stop_rgb(tg, 1, 0.85, 0.82, 0.7);
-      cairo_set_source(cr, tg);
-      cairo_fill(cr);
-      cairo_pattern_destroy(tg);
-    }
-    // Wet drool.
-    cairo_set_source_rgba(cr, 0.6, 0.75, 0.5, 0.5);
-    cairo_set_line_width(cr, std::max(1.0, m.w * 0.06));
-    cairo_move_to(cr, m.at.x - m.w * 0.3, m.at.y + m.h * 0.8);
-    cairo_curve_to(cr, m.at.x - m.w * 0.32, m.at.y + m.h * 1.2, m.at.x - m.w * 0.28, m.at.y + m.h * 1.4,
-                   m.at.x - m.w * 0.3, m.at.y + m.h * 1.6);
-    cairo_stroke(cr);
-  }
-  for (const Eye& e : body.eyes) {
-    // Dark socket, glowing eye, hot centre.
-    cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0.03, 0.02, 0.03, 0.85);
-    cairo_fill(cr);
-    // A white-hot core, so the eyes stay the brightest thing in any light.
-    const double r = e.r * 1.2;
-    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.95);
-    cairo_pattern_add_color_stop_rgb(g, 0.35, 1.0, 1.0, 0.9);
-    cairo_pattern_add_color_stop_rgb(g, 0.65, e.glow.r, e.glow.g, e.glow.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5);
-    cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-  }
-  // Glow spilling round the eyes, only over the body itself.
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  for (const Eye& e : body.eyes) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(e.at.x, e.at.y, e.r, e.at.x, e.at.y, e.r * 2.6);
-    cairo_pattern_add_color_stop_rgba(g, 0, e.glow.r, e.glow.g, e.glow.b, 0.5);
-    cairo_pattern_add_color_stop_rgba(g, 1, e.glow.r, e.glow.g, e.glow.b, 0.0);
-    cairo_arc(cr, e.at.x, e.at.y, e.r * 2.6, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-  }
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  for (const Vec3& v : body.splash) {
-    cairo_arc(cr, v.x, v.y, body.splash_r * 1.4, 0, 2 * M_PI);  // dark rim, as the body's outline
-    cairo_set_source_rgb(cr, 0.03, 0.04, 0.02);
-    cairo_fill(cr);
-    cairo_arc(cr, v.x, v.y, body.splash_r, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.25, 0.45, 0.08);
-    cairo_fill(cr);
-    cairo_arc(cr, v.x - body.splash_r * 0.3, v.y - body.splash_r * 0.3, body.splash_r * 0.35, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.75, 1.0, 0.45);
-    cairo_fill(cr);
-  }
-  cairo_destroy(cr);
-  img = image_from_surface(surf);
-  cairo_surface_destroy(surf);
+  paint_over(img, [&](cairo_t* cr) {
+    for (const Mouth& m : body.mouths) paint_mouth(cr, m, rng);
+    for (const Eye& e : body.eyes) paint_eye(cr, e);
+    // The eyes' glow spills only over the body itself.
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    for (const Eye& e : body.eyes) paint_eye_glow(cr, e);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const Vec3& v : body.splash) paint_drop(cr, v, body.splash_r);
+  });
   return finish_keyed(downsample(img, kSS), key, {0.05F, 0.05F, 0.06F});
 }
 
@@ -347,16 +323,19 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
 // The alien: a tall, starved biped with a long skull, ribs showing, long
 // arms with claws and backward-bending legs.
 
+// Where a limb points: the upper arm or thigh, then the forearm or shin.
+struct Limb {
+  Vec3 upper, lower;
+};
+
 struct AlienPose {
   float lean = 0;        // body lean, + to the right
   float bob = 0;         // body drop in pixels
   float head_turn = 0;   // head tilt, radians
   float head_back = 0;   // head thrown back (shortens the neck, lifts the chin)
-  Vec3 arm_l[2], arm_r[2];  // directions of upper arm and forearm
-  Vec3 leg_l[2], leg_r[2];  // directions of thigh and shin
+  Limb arm_l, arm_r;
+  Limb leg_l, leg_r;
   float jaw = 0;         // 0 closed .. 1 wide
-  float crouch = 0;      // 0 standing .. 1 on the knees
-  bool lying = false;
 };
 
 Body alien_body(const AlienPose& p, const Palette& pal) {
@@ -371,14 +350,14 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   const Vec3 pelvis{p.lean * 0.2F, hip_y, 0};
   const Vec3 hip_l = add(pelvis, {-11, 2, 0});
   const Vec3 hip_r = add(pelvis, {11, 2, 0});
-  auto leg = [&](Vec3 hip, const Vec3 d[2], float side) {
-    const Vec3 knee = add(hip, scale(d[0], 45));
-    const Vec3 ankle = add(knee, scale(d[1], 42));
+  auto leg = [&](Vec3 hip, const Limb& d, float side) {
+    const Vec3 knee = add(hip, scale(d.upper, 45));
+    const Vec3 ankle = add(knee, scale(d.lower, 42));
     b.cap(hip, 9, knee, 5.5F, skin, 0.45F);
-    b.ell(add(hip, scale(d[0], 16)), {8.5F, 13, 8}, -side * 0.1F, skin, 0.45F);  // thigh muscle
+    b.ell(add(hip, scale(d.upper, 16)), {8.5F, 13, 8}, -side * 0.1F, skin, 0.45F);  // thigh muscle
     b.ell(knee, {5.5F, 5, 5.5F}, 0, bone, 0.6F);
     b.cap(knee, 5, ankle, 3.0F, skin, 0.45F);
-    b.ell(add(knee, scale(d[1], 12)), {5.5F, 10, 5.5F}, side * 0.05F, skin, 0.45F);  // calf
+    b.ell(add(knee, scale(d.lower, 12)), {5.5F, 10, 5.5F}, side * 0.05F, skin, 0.45F);  // calf
     b.spike(add(knee, {side * 2, 2, -3}), dir(side * 0.5F, -0.3F, -0.6F), 9, 2.2F, bone);
     b.claws(ankle, dir(side * 0.3F, 1, 0.5F), 12, 2.1F, 3, 1.3F, skin, claw);
   };
@@ -411,16 +390,16 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   const Vec3 sh_r = add(chest, {20, -16, 0});
   b.cap(add(chest, {-3, -19, 6}), 2.2F, sh_l, 2.6F, bone, 0.6F);
   b.cap(add(chest, {3, -19, 6}), 2.2F, sh_r, 2.6F, bone, 0.6F);
-  auto arm = [&](Vec3 sh, const Vec3 d[2], float side) {
-    const Vec3 elbow = add(sh, scale(d[0], 40));
-    const Vec3 wrist = add(elbow, scale(d[1], 42));
+  auto arm = [&](Vec3 sh, const Limb& d, float side) {
+    const Vec3 elbow = add(sh, scale(d.upper, 40));
+    const Vec3 wrist = add(elbow, scale(d.lower, 42));
     b.ell(sh, {8.5F, 7.5F, 7}, 0, skin, 0.5F);
     b.cap(sh, 5.5F, elbow, 4, skin, 0.45F);
-    b.ell(add(sh, scale(d[0], 15)), {5.5F, 10, 5.5F}, -side * 0.15F, skin, 0.45F);  // biceps
+    b.ell(add(sh, scale(d.upper, 15)), {5.5F, 10, 5.5F}, -side * 0.15F, skin, 0.45F);  // biceps
     b.ell(elbow, {4.2F, 4.2F, 4.2F}, 0, bone, 0.6F);
     b.cap(elbow, 4.2F, wrist, 2.6F, skin, 0.45F);
-    b.ell(add(elbow, scale(d[1], 11)), {4.5F, 8, 4.5F}, side * 0.1F, skin, 0.45F);  // forearm
-    b.claws(wrist, d[1], 20, 1.7F, 4, 0.95F, skin, claw);
+    b.ell(add(elbow, scale(d.lower, 11)), {4.5F, 8, 4.5F}, side * 0.1F, skin, 0.45F);  // forearm
+    b.claws(wrist, d.lower, 20, 1.7F, 4, 0.95F, skin, claw);
     b.spike(add(sh, {side * 2, -4, -2}), dir(side * 0.7F, -1, -0.2F), 16, 3.2F, bone);
     b.spike(add(sh, {side * 6, 0, -3}), dir(side * 1, -0.5F, -0.2F), 10, 2.4F, bone);
     b.spike(add(elbow, {side * 3, 0, -1}), dir(side * 1, -0.2F, -0.3F), 9, 2.2F, bone);
@@ -453,46 +432,27 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
     b.eyes.push_back({add(head, rot(s * 6.0F, -1)), 2.9F, pal.eye});
     b.eyes.push_back({add(head, rot(s * 10.0F, -7)), 1.6F, pal.eye});
   }
-  Mouth m;
-  m.at = add(head, rot(0, 9.5F + p.jaw * 5));
-  m.w = 7.0F - p.jaw * 1.5F;
-  m.h = 1.3F + p.jaw * 7.5F;
-  m.teeth = p.jaw > 0.3F ? 14 : 10;
-  m.open = p.jaw > 0.3F;
-  b.mouths.push_back(m);
+  b.mouths.push_back({.at = add(head, rot(0, 9.5F + p.jaw * 5)),
+                      .w = 7.0F - p.jaw * 1.5F,
+                      .h = 1.3F + p.jaw * 7.5F,
+                      .teeth = p.jaw > 0.3F ? 14 : 10});
   return b;
 }
 
 Palette alien_palette() {
-  Palette p;
-  p.skin = {0.46F, 0.38F, 0.4F};
-  p.belly = {0.52F, 0.45F, 0.42F};
-  p.bone = {0.62F, 0.56F, 0.47F};
-  p.claw = {0.1F, 0.08F, 0.07F};
-  p.eye = {0.45F, 1.0F, 0.35F};
-  p.light.key_colour = {0.8F, 0.82F, 0.9F};
-  p.light.specular = 0.75F;
-  p.light.shininess = 34;
-  p.light.mottle = 0.4F;
-  p.light.blotch = {0.36F, 0.34F, 0.24F};
-  p.light.blotch_amount = 0.6F;
-  p.light.veins = 0.5F;
-  p.light.vein = {0.26F, 0.14F, 0.26F};
-  p.light.bump = 0.022F;
-  p.light.wet = 1.0F;
-  return p;
+  return {.skin = {0.46F, 0.38F, 0.4F}, .belly = {0.52F, 0.45F, 0.42F}, .bone = {0.62F, 0.56F, 0.47F},
+          .claw = {0.1F, 0.08F, 0.07F}, .eye = {0.45F, 1.0F, 0.35F},
+          .light = {.key_colour = {0.8F, 0.82F, 0.9F}, .specular = 0.75F, .shininess = 34, .mottle = 0.4F,
+                    .blotch = {0.36F, 0.34F, 0.24F}, .blotch_amount = 0.6F, .vein = {0.26F, 0.14F, 0.26F},
+                    .veins = 0.5F, .bump = 0.022F, .wet = 1.0F}};
 }
 
 AlienPose alien_stand() {
   AlienPose p;
-  p.arm_l[0] = dir(-0.35F, 1, 0);
-  p.arm_l[1] = dir(-0.05F, 1, 0.2F);
-  p.arm_r[0] = dir(0.35F, 1, 0);
-  p.arm_r[1] = dir(0.05F, 1, 0.2F);
-  p.leg_l[0] = dir(-0.12F, 1, 0.35F);
-  p.leg_l[1] = dir(0.0F, 1, -0.35F);
-  p.leg_r[0] = dir(0.12F, 1, 0.35F);
-  p.leg_r[1] = dir(0.0F, 1, -0.35F);
+  p.arm_l = {dir(-0.35F, 1, 0), dir(-0.05F, 1, 0.2F)};
+  p.arm_r = {dir(0.35F, 1, 0), dir(0.05F, 1, 0.2F)};
+  p.leg_l = {dir(-0.12F, 1, 0.35F), dir(0.0F, 1, -0.35F)};
+  p.leg_r = {dir(0.12F, 1, 0.35F), dir(0.0F, 1, -0.35F)};
   return p;
 }
 
@@ -507,20 +467,16 @@ AlienPose alien_walk(int frame) {
   p.lean = -s * 3;
   p.head_turn = -s * 0.06F;
   // Stepping leg lifted toward the viewer, the other carries the weight.
-  Vec3* step = frame == 1 ? p.leg_l : p.leg_r;
-  Vec3* stand = frame == 1 ? p.leg_r : p.leg_l;
+  Limb& step = frame == 1 ? p.leg_l : p.leg_r;
+  Limb& stand = frame == 1 ? p.leg_r : p.leg_l;
   const float side = frame == 1 ? -1.0F : 1.0F;
-  step[0] = dir(side * 0.15F, 0.75F, 0.9F);
-  step[1] = dir(side * 0.05F, 1, -0.8F);
-  stand[0] = dir(-side * 0.05F, 1, 0.2F);
-  stand[1] = dir(0, 1, -0.2F);
+  step = {dir(side * 0.15F, 0.75F, 0.9F), dir(side * 0.05F, 1, -0.8F)};
+  stand = {dir(-side * 0.05F, 1, 0.2F), dir(0, 1, -0.2F)};
   // Arms swing against the legs.
-  Vec3* fwd = frame == 1 ? p.arm_r : p.arm_l;
-  Vec3* back = frame == 1 ? p.arm_l : p.arm_r;
-  fwd[0] = dir(-side * 0.3F, 0.9F, 0.6F);
-  fwd[1] = dir(side * 0.1F, 0.7F, 0.8F);
-  back[0] = dir(side * 0.4F, 1, -0.4F);
-  back[1] = dir(side * 0.1F, 1, -0.3F);
+  Limb& fwd = frame == 1 ? p.arm_r : p.arm_l;
+  Limb& back = frame == 1 ? p.arm_l : p.arm_r;
+  fwd = {dir(-side * 0.3F, 0.9F, 0.6F), dir(side * 0.1F, 0.7F, 0.8F)};
+  back = {dir(side * 0.4F, 1, -0.4F), dir(side * 0.1F, 1, -0.3F)};
   return p;
 }
 
@@ -528,14 +484,10 @@ AlienPose alien_attack() {
   AlienPose p = alien_stand();
   p.jaw = 1;
   p.head_back = 0.3F;
-  p.arm_l[0] = dir(-0.55F, -1, 0.3F);
-  p.arm_l[1] = dir(-0.15F, -1, 0.4F);
-  p.arm_r[0] = dir(0.55F, -1, 0.3F);
-  p.arm_r[1] = dir(0.15F, -1, 0.4F);
-  p.leg_l[0] = dir(-0.3F, 1, 0.2F);
-  p.leg_l[1] = dir(-0.1F, 1, -0.2F);
-  p.leg_r[0] = dir(0.3F, 1, 0.2F);
-  p.leg_r[1] = dir(0.1F, 1, -0.2F);
+  p.arm_l = {dir(-0.55F, -1, 0.3F), dir(-0.15F, -1, 0.4F)};
+  p.arm_r = {dir(0.55F, -1, 0.3F), dir(0.15F, -1, 0.4F)};
+  p.leg_l = {dir(-0.3F, 1, 0.2F), dir(-0.1F, 1, -0.2F)};
+  p.leg_r = {dir(0.3F, 1, 0.2F), dir(0.1F, 1, -0.2F)};
   return p;
 }
 
@@ -548,36 +500,26 @@ AlienPose alien_death(int n) {
       p.head_back = 1;
       p.lean = -6;
       // Arms thrown forward at the viewer, foreshortened.
-      p.arm_l[0] = dir(-0.35F, 0.15F, 1);
-      p.arm_l[1] = dir(-0.25F, -0.35F, 1);
-      p.arm_r[0] = dir(0.4F, 0.0F, 1);
-      p.arm_r[1] = dir(0.35F, -0.45F, 1);
+      p.arm_l = {dir(-0.35F, 0.15F, 1), dir(-0.25F, -0.35F, 1)};
+      p.arm_r = {dir(0.4F, 0.0F, 1), dir(0.35F, -0.45F, 1)};
       break;
     case 2:  // convulses upward, arms up
       p.head_back = 1;
       p.head_turn = 0.25F;
-      p.arm_l[0] = dir(-0.3F, -1, 0.2F);
-      p.arm_l[1] = dir(-0.4F, -1, 0);
-      p.arm_r[0] = dir(0.45F, -1, 0.2F);
-      p.arm_r[1] = dir(0.5F, -0.9F, 0);
-      p.leg_l[0] = dir(-0.2F, 1, 0);
-      p.leg_l[1] = dir(-0.1F, 1, 0);
-      p.leg_r[0] = dir(0.25F, 1, 0);
-      p.leg_r[1] = dir(0.1F, 1, 0);
+      p.arm_l = {dir(-0.3F, -1, 0.2F), dir(-0.4F, -1, 0)};
+      p.arm_r = {dir(0.45F, -1, 0.2F), dir(0.5F, -0.9F, 0)};
+      p.leg_l = {dir(-0.2F, 1, 0), dir(-0.1F, 1, 0)};
+      p.leg_r = {dir(0.25F, 1, 0), dir(0.1F, 1, 0)};
       break;
     case 3:  // knees give way
       p.bob = 44;
       p.lean = 8;
       p.head_turn = 0.5F;
       p.jaw = 0.5F;
-      p.leg_l[0] = dir(-0.5F, 0.6F, 1);
-      p.leg_l[1] = dir(-0.1F, 0.25F, -1);
-      p.leg_r[0] = dir(0.5F, 0.6F, 1);
-      p.leg_r[1] = dir(0.1F, 0.25F, -1);
-      p.arm_l[0] = dir(-0.5F, 1, 0.3F);
-      p.arm_l[1] = dir(-0.2F, 1, 0.3F);
-      p.arm_r[0] = dir(0.4F, 1, 0.4F);
-      p.arm_r[1] = dir(0.7F, 1, 0.2F);
+      p.leg_l = {dir(-0.5F, 0.6F, 1), dir(-0.1F, 0.25F, -1)};
+      p.leg_r = {dir(0.5F, 0.6F, 1), dir(0.1F, 0.25F, -1)};
+      p.arm_l = {dir(-0.5F, 1, 0.3F), dir(-0.2F, 1, 0.3F)};
+      p.arm_r = {dir(0.4F, 1, 0.4F), dir(0.7F, 1, 0.2F)};
       break;
     default:
       break;
@@ -718,33 +660,17 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     b.eyes.push_back({add(head, {s * 10.0F, -4, 20}), 4.2F, pal.eye});
     b.eyes.push_back({add(head, {s * 19.0F, -8, 15}), 2.6F, pal.eye});
   }
-  Mouth m;
-  m.at = add(head, {0, 16 + p.jaw * 8, 24});
-  m.w = 16 + p.jaw * 3;
-  m.h = 2.5F + p.jaw * 12;
-  m.teeth = 16;
-  b.mouths.push_back(m);
+  b.mouths.push_back(
+      {.at = add(head, {0, 16 + p.jaw * 8, 24}), .w = 16 + p.jaw * 3, .h = 2.5F + p.jaw * 12, .teeth = 16});
   return b;
 }
 
 Palette boss_palette() {
-  Palette p;
-  p.skin = {0.46F, 0.26F, 0.22F};
-  p.belly = {0.52F, 0.36F, 0.3F};
-  p.bone = {0.62F, 0.57F, 0.47F};
-  p.claw = {0.1F, 0.08F, 0.07F};
-  p.eye = {1.0F, 0.55F, 0.1F};
-  p.light.under_colour = {0.3F, 0.5F, 0.2F};
-  p.light.key_colour = {0.85F, 0.85F, 0.9F};
-  p.light.specular = 0.55F;
-  p.light.shininess = 20;
-  p.light.blotch = {0.3F, 0.24F, 0.16F};
-  p.light.blotch_amount = 0.55F;
-  p.light.veins = 0.6F;
-  p.light.vein = {0.22F, 0.08F, 0.12F};
-  p.light.bump = 0.025F;
-  p.light.wet = 0.9F;
-  return p;
+  return {.skin = {0.46F, 0.26F, 0.22F}, .belly = {0.52F, 0.36F, 0.3F}, .bone = {0.62F, 0.57F, 0.47F},
+          .claw = {0.1F, 0.08F, 0.07F}, .eye = {1.0F, 0.55F, 0.1F},
+          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .under_colour = {0.3F, 0.5F, 0.2F}, .specular = 0.55F,
+                    .shininess = 20, .blotch = {0.3F, 0.24F, 0.16F}, .blotch_amount = 0.55F,
+                    .vein = {0.22F, 0.08F, 0.12F}, .veins = 0.6F, .bump = 0.025F, .wet = 0.9F}};
 }
 
 // ---------------------------------------------------------------------------
@@ -846,35 +772,18 @@ Body bull_body(const BullPose& p, const Palette& pal) {
     b.ell(H(s * 7.0F, 44, 28), {(3.5F) * hs, (2.5F) * hs, (2) * hs}, 0, {0.05F, 0.03F, 0.03F}, 0.2F, 1);  // nostrils
   }
   b.ell(H(0, 52 + p.jaw * 10, 8), {(16) * hs, (8) * hs, (12) * hs}, 0, mul(hide, 0.8F), 0.6F, 1);  // lower jaw
-  Mouth m;
-  m.at = H(0, 47 + p.jaw * 6, 26);
-  m.w = (14 + p.jaw * 2) * hs;
-  m.h = (2 + p.jaw * 8) * hs;
-  m.teeth = 16;
-  b.mouths.push_back(m);
+  b.mouths.push_back(
+      {.at = H(0, 47 + p.jaw * 6, 26), .w = (14 + p.jaw * 2) * hs, .h = (2 + p.jaw * 8) * hs, .teeth = 16});
   return b;
 }
 
 Palette bull_palette() {
-  Palette p;
-  p.skin = {0.34F, 0.3F, 0.27F};
-  p.belly = {0.4F, 0.34F, 0.3F};
-  p.bone = {0.7F, 0.64F, 0.52F};
-  p.claw = {0.1F, 0.09F, 0.08F};
-  p.eye = {1.0F, 0.25F, 0.08F};
-  p.light.key_colour = {0.85F, 0.85F, 0.9F};
-  p.light.specular = 0.45F;
-  p.light.shininess = 18;
-  p.light.blotch = {0.42F, 0.24F, 0.2F};
-  p.light.blotch_amount = 0.5F;
-  p.light.veins = 0.4F;
-  p.light.vein = {0.2F, 0.08F, 0.08F};
-  p.light.bump = 0.03F;
-  p.light.wet = 0.6F;
-  return p;
+  return {.skin = {0.34F, 0.3F, 0.27F}, .belly = {0.4F, 0.34F, 0.3F}, .bone = {0.7F, 0.64F, 0.52F},
+          .claw = {0.1F, 0.09F, 0.08F}, .eye = {1.0F, 0.25F, 0.08F},
+          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .specular = 0.45F, .shininess = 18,
+                    .blotch = {0.42F, 0.24F, 0.2F}, .blotch_amount = 0.5F, .vein = {0.2F, 0.08F, 0.08F}, .veins = 0.4F,
+                    .bump = 0.03F, .wet = 0.6F}};
 }
-
-}  // namespace
 
 // Lunges and death frames are drawn up to 2.75 times their size without
 // smoothing: calmer skin (less fine mottle and bumps) and blunter points, so
@@ -887,86 +796,79 @@ Palette enlarged(Palette p) {
   return p;
 }
 
-bool draw_creatures(PictureWriter& out) {
-  bool ok = true;
-  const Key W = Key::White;
-  const Key M = Key::Magenta;
-  Rng rng(5000);
-  // Aliens.
+// The frame a pose is fitted into: w x h, the body as large as `size`
+// allows, `top` rows kept clear above it.
+struct Frame {
+  int w, h;
+  float size;
+  float top = 2.0F;
+};
+
+// Fits a posed body into its frame, then renders and saves it.
+bool save_pose(PictureWriter& out, const std::string& file, Body b, const Frame& f, const Palette& pal, Key key,
+               std::uint64_t seed) {
+  fit(b, f.w, f.h, f.size, 2.0F, f.top);
+  return out.save(file, render(std::move(b), f.w, f.h, pal, key, seed));
+}
+
+std::string numbered(const char* stem, int n) { return stem + std::to_string(n) + ".png"; }
+
+bool draw_aliens(PictureWriter& out, Rng& rng) {
   const Palette ap = alien_palette();
-  const Palette ap_big = enlarged(ap);
+  const Palette big = enlarged(ap);
+  const Key W = Key::White;
+  bool ok = true;
   for (int f = 1; f <= 3; ++f) {
-    Body b = alien_body(alien_walk(f), ap);
-    fit(b, 129, 205, 1.0F);
-    ok = out.save("enemy" + std::to_string(f) + ".png", render(b, 129, 205, ap, W, 5000 + f)) && ok;
+    ok = save_pose(out, numbered("enemy", f), alien_body(alien_walk(f), ap), {129, 205, 1.0F}, ap, W, 5000 + f) && ok;
   }
-  {
-    Body b = alien_body(alien_attack(), ap_big);
-    fit(b, 142, 277, 1.0F);
-    ok = out.save("enemya1.png", render(b, 142, 277, ap_big, W, 5010)) && ok;
-  }
-  const int ad_h[4] = {258, 277, 197, 277};
+  ok = save_pose(out, "enemya1.png", alien_body(alien_attack(), big), {142, 277, 1.0F}, big, W, 5010) && ok;
+  const int death_h[4] = {258, 277, 197, 277};
   for (int n = 1; n <= 4; ++n) {
-    Body b = n < 4 ? alien_body(alien_death(n), ap_big) : alien_remains(ap_big, rng, 200);
-    fit(b, 142, ad_h[n - 1], 1.0F);
-    ok = out.save("enemyd" + std::to_string(n) + ".png", render(b, 142, ad_h[n - 1], ap_big, W, 5020 + n)) && ok;
+    Body b = n < 4 ? alien_body(alien_death(n), big) : alien_remains(big, rng, 200);
+    ok = save_pose(out, numbered("enemyd", n), std::move(b), {142, death_h[n - 1], 1.0F}, big, W, 5020 + n) && ok;
   }
-  // Boss.
+  return ok;
+}
+
+bool draw_boss(PictureWriter& out) {
   const Palette bp = boss_palette();
-  const Palette bp_big = enlarged(bp);
+  const Palette big = enlarged(bp);
+  const Key M = Key::Magenta;
+  bool ok = true;
   const float steps[3] = {1, 0, -1};
   for (int f = 1; f <= 3; ++f) {
-    BossPose p;
-    p.step = steps[f - 1];
-    p.bob = f == 2 ? 0.0F : 4.0F;
-    p.lean = -p.step * 4;
-    Body b = boss_body(p, bp);
-    fit(b, 267, 273, 1.25F);
-    ok = out.save("boss" + std::to_string(f) + ".png", render(b, 267, 273, bp, M, 5100 + f)) && ok;
+    const float step = steps[f - 1];
+    const BossPose p{.bob = f == 2 ? 0.0F : 4.0F, .lean = -step * 4, .step = step};
+    ok = save_pose(out, numbered("boss", f), boss_body(p, bp), {267, 273, 1.25F}, bp, M, 5100 + f) && ok;
   }
-  {
-    BossPose p;
-    p.arms_up = 1;
-    p.jaw = 1;
-    p.head_back = 0.5F;
-    Body b = boss_body(p, bp_big);
-    fit(b, 250, 300, 1.25F);
-    ok = out.save("bossa1.png", render(b, 250, 300, bp_big, M, 5110)) && ok;
-  }
-  const int bd_h[4] = {286, 263, 206, 142};
-  const float bd_arms[4] = {0.7F, 0.4F, 0.0F, 0.0F};
-  const float bd_collapse[4] = {0.0F, 0.3F, 0.7F, 1.0F};
+  const BossPose lunge{.arms_up = 1, .jaw = 1, .head_back = 0.5F};
+  ok = save_pose(out, "bossa1.png", boss_body(lunge, big), {250, 300, 1.25F}, big, M, 5110) && ok;
+  const int death_h[4] = {286, 263, 206, 142};
+  const float arms[4] = {0.7F, 0.4F, 0.0F, 0.0F};
+  const float collapse[4] = {0.0F, 0.3F, 0.7F, 1.0F};
   for (int n = 1; n <= 4; ++n) {
-    BossPose p;
-    p.arms_up = bd_arms[n - 1];
-    p.collapse = bd_collapse[n - 1];
-    p.jaw = 0.9F;
-    p.head_back = n == 1 ? 1.0F : 0.0F;
-    p.lean = n == 1 ? -8.0F : 6.0F * static_cast<float>(n);
-    Body b = boss_body(p, bp_big);
+    const BossPose p{.lean = n == 1 ? -8.0F : 6.0F * static_cast<float>(n),
+                     .arms_up = arms[n - 1],
+                     .jaw = 0.9F,
+                     .head_back = n == 1 ? 1.0F : 0.0F,
+                     .collapse = collapse[n - 1]};
+    Body b = boss_body(p, big);
     // The last two frames topple sideways onto the floor.
     if (n >= 3) b.rotate(n == 3 ? 0.45F : 1.45F);
-    fit(b, 250, bd_h[n - 1], 1.25F);
-    ok = out.save("bossd" + std::to_string(n) + ".png", render(b, 250, bd_h[n - 1], bp_big, M, 5120 + n)) && ok;
+    ok = save_pose(out, numbered("bossd", n), std::move(b), {250, death_h[n - 1], 1.25F}, big, M, 5120 + n) && ok;
   }
-  // Bull. Its walking picture is drawn from the top of the screen, so the top
-  // bar hides its first 38 rows: the body keeps below them.
+  return ok;
+}
+
+bool draw_bull(PictureWriter& out, Rng& rng) {
   const Palette up = bull_palette();
-  const Palette up_big = enlarged(up);
-  {
-    BullPose p;
-    Body b = bull_body(p, up);
-    fit(b, 267, 273, 1.2F, 2.0F, 44.0F);
-    ok = out.save("bull1.png", render(b, 267, 273, up, M, 5200)) && ok;
-  }
-  {
-    BullPose p;
-    p.rear = 1;
-    p.jaw = 1;
-    Body b = bull_body(p, up_big);
-    fit(b, 250, 300, 1.2F, 2.0F, 14.0F);
-    ok = out.save("bulla1.png", render(b, 250, 300, up_big, M, 5201)) && ok;
-  }
+  const Palette big = enlarged(up);
+  const Key M = Key::Magenta;
+  bool ok = true;
+  // Its walking picture is drawn from the top of the screen, so the top bar
+  // hides its first 38 rows: the body keeps below them.
+  ok = save_pose(out, "bull1.png", bull_body({}, up), {267, 273, 1.2F, 44.0F}, up, M, 5200) && ok;
+  ok = save_pose(out, "bulla1.png", bull_body({.rear = 1, .jaw = 1}, big), {250, 300, 1.2F, 14.0F}, big, M, 5201) && ok;
   // Dying: rears with its head thrown back, staggers as a foreleg folds,
   // crashes onto its knees, and lies on its side.
   struct BullDeath {
@@ -980,13 +882,8 @@ bool draw_creatures(PictureWriter& out) {
                                {300, 0.0F, 1.0F, 1.0F, 0.0F, 1.4F, 0}};
   for (int n = 1; n <= 4; ++n) {
     const BullDeath& d = deaths[n - 1];
-    BullPose p;
-    p.rear = d.rear;
-    p.collapse = d.collapse;
-    p.jaw = 0.9F;
-    p.head_down = d.head_down;
-    p.buckle = d.buckle;
-    Body b = bull_body(p, up_big);
+    const BullPose p{.rear = d.rear, .jaw = 0.9F, .head_down = d.head_down, .collapse = d.collapse, .buckle = d.buckle};
+    Body b = bull_body(p, big);
     for (int k = 0; k < d.drops; ++k) {
       // Ichor spurting up from the wounded neck.
       const double x = rng.uniform(-45, 45);
@@ -995,9 +892,18 @@ bool draw_creatures(PictureWriter& out) {
     }
     b.splash_r = 3.5F;
     b.rotate(d.turn);
-    fit(b, 250, d.h, 1.2F);
-    ok = out.save("bulld" + std::to_string(n) + ".png", render(b, 250, d.h, up_big, M, 5210 + n)) && ok;
+    ok = save_pose(out, numbered("bulld", n), std::move(b), {250, d.h, 1.2F}, big, M, 5210 + n) && ok;
   }
+  return ok;
+}
+
+}  // namespace
+
+bool draw_creatures(PictureWriter& out) {
+  Rng rng(5000);  // the aliens' remains, then the bull's spurting ichor
+  bool ok = draw_aliens(out, rng);
+  ok = draw_boss(out) && ok;
+  ok = draw_bull(out, rng) && ok;
   return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/draw.h"
 #include "common/noise.h"
 #include "common/rng.h"
 #include "pictures/groups.h"
@@ -42,29 +43,14 @@ Pixels blast(std::uint64_t seed) {
       }
       cairo_close_path(cr);
       cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, outer);
-      if (layer == 0) {
-        cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.6, 0.2, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 0.5, 0.9, 0.3, 0.05, 0.55);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 0.1, 0.0, 0.0);
-      } else if (layer == 1) {
-        cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.85, 0.5, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.5, 0.1, 0.0);
-      } else {
-        cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 1.0, 0.9, 1.0);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.8, 0.4, 0.0);
-      }
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      if (layer == 0) add_stops(g, {{0, 1.0, 0.6, 0.2, 0.9}, {0.5, 0.9, 0.3, 0.05, 0.55}, {1, 0.6, 0.1, 0.0, 0.0}});
+      else if (layer == 1) add_stops(g, {{0, 1.0, 0.85, 0.5, 0.9}, {1, 1.0, 0.5, 0.1, 0.0}});
+      else add_stops(g, {{0, 1.0, 1.0, 0.9, 1.0}, {1, 1.0, 0.8, 0.4, 0.0}});
+      fill_with(cr, g);
     }
     // Hot core.
-    cairo_pattern_t* core = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 10);
-    cairo_pattern_add_color_stop_rgba(core, 0, 1, 1, 0.95, 1);
-    cairo_pattern_add_color_stop_rgba(core, 1, 1, 0.8, 0.4, 0);
     cairo_arc(cr, cx, cy, 10, 0, 2 * M_PI);
-    cairo_set_source(cr, core);
-    cairo_fill(cr);
-    cairo_pattern_destroy(core);
+    fill_with(cr, radial(cx, cy, 0, cx, cy, 10, {{0, 1, 1, 0.95, 1}, {1, 1, 0.8, 0.4, 0}}));
     // Sparks.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 14; ++i) {
@@ -137,18 +123,8 @@ Pixels glow() {
   const int ss = 4;
   Image img = paint(w * ss, h * ss, [&](cairo_t* cr) {
     cairo_scale(cr, ss, ss);
-    cairo_save(cr);
-    cairo_translate(cr, 8.5, 11);
-    cairo_scale(cr, 8.5, 11);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(8.5, 11, 0, 8.5, 11, 11);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.6, 1.0);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.5, 0.25, 0.7);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.04, 0.12);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    ellipse(cr, 8.5, 11, 8.5, 11);
+    fill_with(cr, radial(8.5, 11, 0, 8.5, 11, 11, {{0, 0.85, 0.6, 1.0}, {0.5, 0.5, 0.25, 0.7}, {1, 0.08, 0.04, 0.12}}));
   });
   return finish_keyed(downsample(img, ss), Key::White, {0.05F, 0.03F, 0.08F});
 }

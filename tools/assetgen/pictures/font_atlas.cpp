@@ -1,7 +1,6 @@
 // font.png: the game's built-in text font, one 8 x 16 cell per Latin-1 code.
 #include <cairo.h>
 
-#include <cstdio>
 #include <string>
 
 #include "common/font.h"
@@ -34,10 +33,7 @@ bool drawn(int code) { return (code >= 32 && code <= 126) || (code >= 160 && cod
 
 bool draw_font_atlas(PictureWriter& out) {
   Font font("DejaVuSansMono.ttf");
-  if (!font.ok()) {
-    std::fprintf(stderr, "assetgen: %s\n", font.error().c_str());
-    return false;
-  }
+  if (!loaded(font)) return false;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16 * kCellW, 16 * kCellH);
   cairo_t* cr = cairo_create(surface);
   cairo_set_font_face(cr, font.face());

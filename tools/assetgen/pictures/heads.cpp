@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "common/draw.h"
 #include "common/noise.h"
+#include "common/relief.h"
 #include "common/rng.h"
 #include "common/sculpt.h"
 
@@ -21,100 +23,10 @@ Rgb mul(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 
 void set(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
-}  // namespace
-
-Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit) {
-  const int W = w * kSS;
-  const int H = h * kSS;
-  const float u = unit * kSS / 30.0F;  // model units: the head is about 60 wide
-  const float X = cx * kSS;
-  const float Y = cy * kSS;
-  auto P = [&](float x, float y, float z) { return Vec3{X + x * u, Y + y * u, z * u}; };
-  auto R = [&](float x, float y, float z) { return Vec3{x * u, y * u, z * u}; };
-  Rgb skin = f.skin;
-  if (f.rot > 0) skin = mix(skin, {0.62F, 0.64F, 0.55F}, 0.5F * f.rot);
+// Eyes, brows, mouth, hair and clothes painted over the lit head, in
+// units of the model (the head about 60 wide, centred on the face).
+void paint_features(cairo_t* cr, const FaceSpec& f, Rgb skin) {
   const float jd = f.jaw_drop;
-
-  std::vector<Solid> s;
-  // Shoulders and chest under the clothes.
-  s.push_back(ellipsoid(P(0, 78, -20), R(70, 34, 30), 0, f.cloth, 0.2F));
-  s.push_back(capsule(P(-55, 66, -18), 22 * u, P(55, 66, -18), 22 * u, f.cloth, 0.2F));
-  // Neck.
-  s.push_back(capsule(P(0, 22 + jd * 6, -8), 14 * u * f.jaw_w, P(0, 50, -10), 16 * u, mul(skin, 0.9F), 0.25F));
-  // Skull, cheeks and jaw.
-  s.push_back(ellipsoid(P(0, -10, -4), R(29 * f.head_w, 34, 28), 0, skin, 0.3F, 1));
-  const float sunk = f.age * 2.5F;
-  s.push_back(ellipsoid(P(-13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), 0.2F, skin, 0.3F, 1));
-  s.push_back(ellipsoid(P(13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), -0.2F, skin, 0.3F, 1));
-  s.push_back(ellipsoid(P(0, 18 + jd * 22, 2), R(22 * f.jaw_w, 15 + jd * 6, 20), 0, skin, 0.3F, 1));
-  s.push_back(ellipsoid(P(0, 27 + jd * 26, 10), R(10 * f.jaw_w, 7, 12), 0, skin, 0.3F, 1));  // chin
-  if (jd > 0) {
-    // A dropped jaw stays one face with the skull: the cheeks stretch down
-    // into long jowls and the flesh between skull and jaw fills out, so the
-    // outline runs on from the temples to the chin.
-    s.push_back(ellipsoid(P(0, 18 + jd * 10, 0), R(25 * f.jaw_w, 18 + jd * 6, 21), 0, skin, 0.3F, 1));
-    for (int side : {-1, 1}) {
-      const float sx = static_cast<float>(side);
-      s.push_back(capsule(P(sx * 14 * f.head_w, 6, 10), 9 * u, P(sx * 17 * f.jaw_w, 22 + jd * 20, 8), 8 * u, skin,
-                          0.3F, 1));
-    }
-  }
-  // Brow ridge, nose, ears.
-  s.push_back(ellipsoid(P(0, -12, 16), R(22, 6 + (f.brows_heavy ? 2 : 0), 10), 0, skin, 0.3F, 1));
-  s.push_back(capsule(P(0, -9, 22), 3.2F * u, P(0, 7, 29), 5.0F * u, skin, 0.35F, 1));
-  s.push_back(ellipsoid(P(0, 8, 26), R(7, 4.5F, 5), 0, skin, 0.35F, 1));
-  s.push_back(ellipsoid(P(-29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
-  s.push_back(ellipsoid(P(29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
-  // Hair as a shell over the crown.
-  switch (f.hair_style) {
-    case Hair::Bald: break;
-    case Hair::Short:
-      s.push_back(ellipsoid(P(0, -19, -9), R(31 * f.head_w, 30, 28), 0, f.hair, 0.25F, 2));
-      break;
-    case Hair::Swept:
-      s.push_back(ellipsoid(P(2, -21, -8), R(32 * f.head_w, 30, 29), 0.08F, f.hair, 0.3F, 2));
-      s.push_back(ellipsoid(P(10, -32, 6), R(18, 8, 14), -0.3F, f.hair, 0.3F, 2));
-      break;
-    case Hair::Long:
-      s.push_back(ellipsoid(P(0, -17, -10), R(33 * f.head_w, 32, 29), 0, f.hair, 0.35F, 2));
-      // Locks falling past the cheeks to the shoulders, thinning at the ends.
-      for (int side : {-1, 1}) {
-        const float sx = static_cast<float>(side);
-        s.push_back(capsule(P(sx * 25, -20, -4), 10 * u, P(sx * 31, 10, -10), 8 * u, f.hair, 0.35F, 2));
-        s.push_back(capsule(P(sx * 31, 10, -10), 8 * u, P(sx * 34, 44, -22), 6 * u, f.hair, 0.35F, 2));
-        s.push_back(capsule(P(sx * 34, 44, -22), 6 * u, P(sx * 38, 60, -26), 3 * u, f.hair, 0.35F, 2));
-      }
-      break;
-    case Hair::Bun:
-      s.push_back(ellipsoid(P(0, -18, -9), R(31 * f.head_w, 31, 28), 0, f.hair, 0.35F, 2));
-      s.push_back(ellipsoid(P(0, -48, -14), R(14, 11, 12), 0, f.hair, 0.35F, 2));
-      break;
-    case Hair::Cap:
-      s.push_back(ellipsoid(P(0, -22, -6), R(32 * f.head_w, 26, 30), 0, f.hair, 0.2F, 2));
-      s.push_back(ellipsoid(P(0, -22, 16), R(30, 5, 18), 0, mul(f.hair, 0.8F), 0.2F, 2));
-      break;
-  }
-  Sculpt sc = rasterise(s, W, H, 4.0F * u);
-  BodyLight light;
-  light.key = {-0.45F, -0.5F, 0.75F};
-  light.key_colour = {1.0F, 0.93F, 0.85F};
-  light.rim_colour = {0.35F, 0.55F, 0.65F};
-  light.rim = 0.35F;
-  light.under = f.rot > 0 ? 0.35F : 0.1F;
-  light.under_colour = {0.3F, 0.45F, 0.3F};
-  light.ambient = 0.35F;
-  light.specular = 0.18F;
-  light.shininess = 18;
-  light.ao = 0.6F;
-  light.mottle = 0.12F;
-  light.seed = f.seed;
-  Image img = light_sculpt(sc, light);
-
-  // Painted features.
-  cairo_surface_t* surf = surface_from_image(img);
-  cairo_t* cr = cairo_create(surf);
-  cairo_translate(cr, X, Y);
-  cairo_scale(cr, u, u);
   Rng rng(f.seed + 7);
   const Rgb dark = mul(skin, 0.35F);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -123,38 +35,20 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   // Eye sockets in shadow.
   for (int side : {-1, 1}) {
     const double ex = side * 11.0;
-    cairo_save(cr);
-    cairo_translate(cr, ex, -3);
-    cairo_scale(cr, 10, 7);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(ex, -3, 1, ex, -3, 10);
-    cairo_pattern_add_color_stop_rgba(g, 0, dark.r * 0.6, dark.g * 0.5, dark.b * 0.5, f.glowing ? 0.95 : 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, 0.0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    ellipse(cr, ex, -3, 10, 7);
+    fill_with(cr, radial(ex, -3, 1, ex, -3, 10,
+        {{0, dark.r * 0.6, dark.g * 0.5, dark.b * 0.5, f.glowing ? 0.95 : 0.45}, {1, dark.r, dark.g, dark.b, 0.0}}));
   }
   for (int side : {-1, 1}) {
     const double ex = side * 11.0;
     const double ey = -3;
     if (f.glowing) {
       // Burning eyes in black holes.
-      cairo_save(cr);
-      cairo_translate(cr, ex, ey);
-      cairo_scale(cr, 6.5, 5);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-      cairo_set_source_rgb(cr, 0.02, 0.0, 0.0);
-      cairo_fill(cr);
-      cairo_pattern_t* g = cairo_pattern_create_radial(ex, ey, 0, ex, ey, 4.5);
-      cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 0.8);
-      cairo_pattern_add_color_stop_rgb(g, 0.35, f.glow.r, f.glow.g, f.glow.b);
-      cairo_pattern_add_color_stop_rgba(g, 1, f.glow.r, f.glow.g * 0.3, f.glow.b * 0.2, 0.0);
+      ellipse(cr, ex, ey, 6.5, 5);
+      fill_rgb(cr, 0.02, 0.0, 0.0);
       cairo_arc(cr, ex, ey, 4.5, 0, 2 * M_PI);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      fill_with(cr, radial(ex, ey, 0, ex, ey, 4.5,
+          {{0, 1, 1, 0.8}, {0.35, f.glow.r, f.glow.g, f.glow.b}, {1, f.glow.r, f.glow.g * 0.3, f.glow.b * 0.2, 0.0}}));
       continue;
     }
     // Whites, iris, pupil, catch light, lids.
@@ -170,13 +64,11 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
     set(cr, f.eye);
     cairo_fill(cr);
     cairo_arc(cr, ex + side * -0.3, ey, 1.4, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.03, 0.02, 0.02);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.03, 0.02, 0.02);
     cairo_arc(cr, ex - 1.1, ey - 1.2, 0.7, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-    cairo_fill(cr);
+    fill_rgba(cr, 1, 1, 1, 0.85);
     // Upper lid shadow.
-    cairo_rectangle(cr, ex - 7, ey - 4, 14, 2.2);
+    rect(cr, ex - 7, ey - 4, 14, 2.2);
     set(cr, dark, 0.5);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -209,42 +101,25 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   // A dropped jaw stretches the cheeks into dark hollows.
   if (jd > 0.05) {
     for (int side : {-1, 1}) {
-      cairo_save(cr);
-      cairo_translate(cr, side * 15.0, 24 + jd * 8);
-      cairo_scale(cr, 6, 16 + jd * 6);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-      cairo_pattern_t* g = cairo_pattern_create_radial(side * 15.0, 24 + jd * 8, 1, side * 15.0, 24 + jd * 8, 18 + jd * 6);
-      cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.02, 0.02, 0.6 * jd);
-      cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.02, 0.02, 0.0);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      ellipse(cr, side * 15.0, 24 + jd * 8, 6, 16 + jd * 6);
+      fill_with(cr, radial(side * 15.0, 24 + jd * 8, 1, side * 15.0, 24 + jd * 8, 18 + jd * 6,
+          {{0, 0.05, 0.02, 0.02, 0.6 * jd}, {1, 0.05, 0.02, 0.02, 0.0}}));
     }
   }
   // Mouth: lips, or the dropped jaw's black hole with teeth.
   const double my = 19 + jd * 3;
   if (jd > 0.05) {
     const double mh = 4 + jd * 32;
-    cairo_save(cr);
-    cairo_translate(cr, 0, my + mh * 0.45);
-    cairo_scale(cr, 9 + jd * 3, mh * 0.55);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_set_source_rgb(cr, 0.06, 0.0, 0.0);
-    cairo_fill(cr);
+    ellipse(cr, 0, my + mh * 0.45, 9 + jd * 3, mh * 0.55);
+    fill_rgb(cr, 0.06, 0.0, 0.0);
     // Jagged teeth top and bottom.
     for (int row = 0; row < 2; ++row) {
       for (int t = 0; t < 9; ++t) {
         const double x = -8 + t * 2.0;
         const double base = row == 0 ? my + 1 : my + mh * 0.9;
         const double len = rng.uniform(2.5, 5.5) * (row == 0 ? 1 : -1);
-        cairo_move_to(cr, x - 1.0, base);
-        cairo_line_to(cr, x, base + len);
-        cairo_line_to(cr, x + 1.0, base);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 0.82, 0.76, 0.6);
-        cairo_fill(cr);
+        polygon(cr, {{x - 1.0, base}, {x, base + len}, {x + 1.0, base}});
+        fill_rgb(cr, 0.82, 0.76, 0.6);
       }
     }
   } else {
@@ -379,31 +254,17 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
   cairo_translate(cr, 0, jd * 20);
   if (f.uniform) {
     // The crew's jumpsuit: a V stripe round the neck.
-    cairo_move_to(cr, -22, 48);
-    cairo_line_to(cr, 0, 68);
-    cairo_line_to(cr, 22, 48);
-    cairo_line_to(cr, 14, 46);
-    cairo_line_to(cr, 0, 58);
-    cairo_line_to(cr, -14, 46);
-    cairo_close_path(cr);
+    polygon(cr, {{-22, 48}, {0, 68}, {22, 48}, {14, 46}, {0, 58}, {-14, 46}});
     set(cr, f.collar, 0.9);
     cairo_fill(cr);
   } else {
     // Shirt collar wings and a dark cravat.
     for (int side : {-1, 1}) {
-      cairo_move_to(cr, side * 4.0, 44);
-      cairo_line_to(cr, side * 17.0, 42);
-      cairo_line_to(cr, side * 13.0, 58);
-      cairo_close_path(cr);
+      polygon(cr, {{side * 4.0, 44}, {side * 17.0, 42}, {side * 13.0, 58}});
       set(cr, f.collar, 0.92);
       cairo_fill(cr);
     }
-    cairo_move_to(cr, -4, 46);
-    cairo_line_to(cr, 4, 46);
-    cairo_line_to(cr, 6, 66);
-    cairo_line_to(cr, 0, 72);
-    cairo_line_to(cr, -6, 66);
-    cairo_close_path(cr);
+    polygon(cr, {{-4, 46}, {4, 46}, {6, 66}, {0, 72}, {-6, 66}});
     set(cr, mul(f.cloth, 0.6F), 0.95);
     cairo_fill(cr);
   }
@@ -452,14 +313,98 @@ Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit)
         cairo_arc_negative(cr, x, len, 1.2, M_PI, 0);
         cairo_curve_to(cr, x + 1.4, 14, x + 1.0, 8, x + 1.2, -1);
         cairo_close_path(cr);
-        cairo_set_source_rgba(cr, 0.45, 0.0, 0.0, 0.9 * f.blood);
-        cairo_fill(cr);
+        fill_rgba(cr, 0.45, 0.0, 0.0, 0.9 * f.blood);
       }
     }
   }
-  cairo_destroy(cr);
-  img = image_from_surface(surf);
-  cairo_surface_destroy(surf);
+}
+
+}  // namespace
+
+Image draw_head(const FaceSpec& f, int w, int h, float cx, float cy, float unit) {
+  const int W = w * kSS;
+  const int H = h * kSS;
+  const float u = unit * kSS / 30.0F;  // model units: the head is about 60 wide
+  const float X = cx * kSS;
+  const float Y = cy * kSS;
+  auto P = [&](float x, float y, float z) { return Vec3{X + x * u, Y + y * u, z * u}; };
+  auto R = [&](float x, float y, float z) { return Vec3{x * u, y * u, z * u}; };
+  Rgb skin = f.skin;
+  if (f.rot > 0) skin = mix(skin, {0.62F, 0.64F, 0.55F}, 0.5F * f.rot);
+  const float jd = f.jaw_drop;
+
+  std::vector<Solid> s;
+  // Shoulders and chest under the clothes.
+  s.push_back(ellipsoid(P(0, 78, -20), R(70, 34, 30), 0, f.cloth, 0.2F));
+  s.push_back(capsule(P(-55, 66, -18), 22 * u, P(55, 66, -18), 22 * u, f.cloth, 0.2F));
+  // Neck.
+  s.push_back(capsule(P(0, 22 + jd * 6, -8), 14 * u * f.jaw_w, P(0, 50, -10), 16 * u, mul(skin, 0.9F), 0.25F));
+  // Skull, cheeks and jaw.
+  s.push_back(ellipsoid(P(0, -10, -4), R(29 * f.head_w, 34, 28), 0, skin, 0.3F, 1));
+  const float sunk = f.age * 2.5F;
+  s.push_back(ellipsoid(P(-13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), 0.2F, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(13 * f.head_w, 5, 12 - sunk), R(9, 9, 11), -0.2F, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(0, 18 + jd * 22, 2), R(22 * f.jaw_w, 15 + jd * 6, 20), 0, skin, 0.3F, 1));
+  s.push_back(ellipsoid(P(0, 27 + jd * 26, 10), R(10 * f.jaw_w, 7, 12), 0, skin, 0.3F, 1));  // chin
+  if (jd > 0) {
+    // A dropped jaw stays one face with the skull: the cheeks stretch down
+    // into long jowls and the flesh between skull and jaw fills out, so the
+    // outline runs on from the temples to the chin.
+    s.push_back(ellipsoid(P(0, 18 + jd * 10, 0), R(25 * f.jaw_w, 18 + jd * 6, 21), 0, skin, 0.3F, 1));
+    for (int side : {-1, 1}) {
+      const float sx = static_cast<float>(side);
+      s.push_back(capsule(P(sx * 14 * f.head_w, 6, 10), 9 * u, P(sx * 17 * f.jaw_w, 22 + jd * 20, 8), 8 * u, skin,
+                          0.3F, 1));
+    }
+  }
+  // Brow ridge, nose, ears.
+  s.push_back(ellipsoid(P(0, -12, 16), R(22, 6 + (f.brows_heavy ? 2 : 0), 10), 0, skin, 0.3F, 1));
+  s.push_back(capsule(P(0, -9, 22), 3.2F * u, P(0, 7, 29), 5.0F * u, skin, 0.35F, 1));
+  s.push_back(ellipsoid(P(0, 8, 26), R(7, 4.5F, 5), 0, skin, 0.35F, 1));
+  s.push_back(ellipsoid(P(-29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
+  s.push_back(ellipsoid(P(29 * f.head_w, 0, -6), R(5, 10, 5), 0, mul(skin, 0.95F), 0.3F, 1));
+  // Hair as a shell over the crown.
+  switch (f.hair_style) {
+    case Hair::Bald: break;
+    case Hair::Short:
+      s.push_back(ellipsoid(P(0, -19, -9), R(31 * f.head_w, 30, 28), 0, f.hair, 0.25F, 2));
+      break;
+    case Hair::Swept:
+      s.push_back(ellipsoid(P(2, -21, -8), R(32 * f.head_w, 30, 29), 0.08F, f.hair, 0.3F, 2));
+      s.push_back(ellipsoid(P(10, -32, 6), R(18, 8, 14), -0.3F, f.hair, 0.3F, 2));
+      break;
+    case Hair::Long:
+      s.push_back(ellipsoid(P(0, -17, -10), R(33 * f.head_w, 32, 29), 0, f.hair, 0.35F, 2));
+      // Locks falling past the cheeks to the shoulders, thinning at the ends.
+      for (int side : {-1, 1}) {
+        const float sx = static_cast<float>(side);
+        s.push_back(capsule(P(sx * 25, -20, -4), 10 * u, P(sx * 31, 10, -10), 8 * u, f.hair, 0.35F, 2));
+        s.push_back(capsule(P(sx * 31, 10, -10), 8 * u, P(sx * 34, 44, -22), 6 * u, f.hair, 0.35F, 2));
+        s.push_back(capsule(P(sx * 34, 44, -22), 6 * u, P(sx * 38, 60, -26), 3 * u, f.hair, 0.35F, 2));
+      }
+      break;
+    case Hair::Bun:
+      s.push_back(ellipsoid(P(0, -18, -9), R(31 * f.head_w, 31, 28), 0, f.hair, 0.35F, 2));
+      s.push_back(ellipsoid(P(0, -48, -14), R(14, 11, 12), 0, f.hair, 0.35F, 2));
+      break;
+    case Hair::Cap:
+      s.push_back(ellipsoid(P(0, -22, -6), R(32 * f.head_w, 26, 30), 0, f.hair, 0.2F, 2));
+      s.push_back(ellipsoid(P(0, -22, 16), R(30, 5, 18), 0, mul(f.hair, 0.8F), 0.2F, 2));
+      break;
+  }
+  Sculpt sc = rasterise(s, W, H, 4.0F * u);
+  // A warm key light on the skin, a faint rim and under-light.
+  const BodyLight light{.key = {-0.45F, -0.5F, 0.75F}, .key_colour = {1.0F, 0.93F, 0.85F},
+                        .rim_colour = {0.35F, 0.55F, 0.65F}, .rim = 0.35F, .under_colour = {0.3F, 0.45F, 0.3F},
+                        .under = f.rot > 0 ? 0.35F : 0.1F, .ambient = 0.35F, .specular = 0.18F, .shininess = 18,
+                        .ao = 0.6F, .mottle = 0.12F, .seed = f.seed};
+  Image img = light_sculpt(sc, light);
+
+  paint_over(img, [&](cairo_t* cr) {
+    cairo_translate(cr, X, Y);
+    cairo_scale(cr, u, u);
+    paint_features(cr, f, skin);
+  });
   return downsample(img, kSS);
 }
 

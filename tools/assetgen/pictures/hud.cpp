@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/draw.h"
 #include "common/noise.h"
 #include "pictures/groups.h"
 #include "pictures/surface.h"
@@ -13,13 +14,8 @@ namespace assetgen {
 
 namespace {
 
-void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
-
 void base(Surface& s, std::uint64_t seed, float grey) {
-  s.colour([grey](cairo_t* cr) {
-    cairo_set_source_rgb(cr, grey, grey * 0.98, grey * 0.95);
-    cairo_paint(cr);
-  });
+  s.colour([grey](cairo_t* cr) { paint_rgb(cr, grey, grey * 0.98, grey * 0.95); });
   s.mottle(seed, 0.2F, 8, 6);
   s.mottle(seed + 1, 0.08F, 40, 30);
 }
@@ -33,12 +29,13 @@ void rivets(Surface& s, float x0, float y0, float x1, float y1, float step) {
   }
 }
 
-LightSetup dim_light() {
-  LightSetup l;
-  l.ambient = 0.3F;
-  l.diffuse = 0.8F;
-  return l;
-}
+LightSetup dim_light() { return {.ambient = 0.3F, .diffuse = 0.8F}; }
+
+// The small light marks the game tints: lit from the front, casting no shadow.
+LightSetup marker_light() { return {.ambient = 0.6F, .shadow_len = 0}; }
+
+// Colour as drawn, no shading at all.
+LightSetup unlit() { return {.ambient = 1.0F, .diffuse = 0.0F, .specular = 0.0F}; }
 
 // A recessed face window with a bevelled frame around it.
 void face_socket(Surface& s, float x, float y, float w, float h) {
@@ -46,8 +43,7 @@ void face_socket(Surface& s, float x, float y, float w, float h) {
   s.relief([=](cairo_t* cr) { rect(cr, x - 1, y - 1, w + 2, h + 2); }, 1.6F, 1.0F, Raise::Sub);
   s.colour([=](cairo_t* cr) {
     rect(cr, x, y, w, h);
-    cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.05, 0.05, 0.05);
   });
   for (float cx : {x - 4, x + w + 4}) {
     for (float cy : {y - 4, y + h + 4}) s.dome(cx, cy, 1.8F, 0.5F);
@@ -59,8 +55,7 @@ void text_inset(Surface& s, float x, float y, float w, float h) {
   s.relief([=](cairo_t* cr) { rounded_rect(cr, x, y, w, h, 4); }, 0.6F, 1.5F, Raise::Sub);
   s.colour([=](cairo_t* cr) {
     rounded_rect(cr, x, y, w, h, 4);
-    cairo_set_source_rgba(cr, 0.04, 0.04, 0.045, 0.85);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.04, 0.04, 0.045, 0.85);
   });
 }
 
@@ -111,8 +106,7 @@ Pixels lowbar2(std::uint64_t seed) {
       s.relief([=](cairo_t* cr) { rect(cr, x + 31, y + 3, 66, 66); }, 1.6F, 0.8F, Raise::Sub);
       s.colour([=](cairo_t* cr) {
         rect(cr, x + 32, y + 4, 64, 64);
-        cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-        cairo_fill(cr);
+        fill_rgb(cr, 0.05, 0.05, 0.05);
       });
       text_inset(s, x + 143, y - 3, 196, 78);
     }
@@ -136,8 +130,7 @@ Pixels topbar(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { cairo_arc(cr, 512, 20, 15, 0, 2 * M_PI); }, 1.0F, 1.0F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     cairo_arc(cr, 512, 20, 15, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.04, 0.04, 0.04);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.04, 0.04, 0.04);
   });
   rivets(s, 10, 17, 480, 17, 30);
   rivets(s, 544, 17, 1014, 17, 30);
@@ -151,27 +144,16 @@ Pixels gauge() {
   // Light grey so the red-to-green tint shows; segments and a glassy top.
   Surface s(124, 12);
   s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 12);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.95, 0.95);
-    cairo_pattern_add_color_stop_rgb(g, 0.45, 0.82, 0.82, 0.82);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.55, 0.55, 0.55);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, linear(0, 0, 0, 12, {{0, 0.95, 0.95, 0.95}, {0.45, 0.82, 0.82, 0.82}, {1, 0.55, 0.55, 0.55}}));
     cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
     for (int i = 1; i < 12; ++i) {
       rect(cr, i * 10.33 - 0.5, 0, 1, 12);
       cairo_fill(cr);
     }
     rect(cr, 0, 1.5, 124, 1.2);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-    cairo_fill(cr);
+    fill_rgba(cr, 1, 1, 1, 0.6);
   });
-  LightSetup l;
-  l.ambient = 1.0F;
-  l.diffuse = 0.0F;
-  l.specular = 0.0F;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render(unlit()), Key::White);
 }
 
 Pixels gaugeslot(std::uint64_t seed) {
@@ -181,8 +163,7 @@ Pixels gaugeslot(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { rect(cr, 3, 1.5, 126, 13); }, 0.8F, 0.8F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     rect(cr, 3.5, 2, 125, 12);
-    cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.05, 0.05, 0.05);
   });
   return keyed_surface(s, [](cairo_t* cr) { rounded_rect(cr, 0, 0, 132, 16, 3); }, Key::White, dim_light());
 }
@@ -214,11 +195,7 @@ Pixels selection_frame(int w, int h, float arm, float thick) {
     rect(cr, W - 2.6, a, 1.6, H - 2 * a);
   };
   s.relief(shape, 1.0F, 1.0F);
-  LightSetup l;
-  l.ambient = 0.55F;
-  l.diffuse = 0.6F;
-  l.shadow_len = 0;
-  return keyed_surface(s, shape, Key::White, l);
+  return keyed_surface(s, shape, Key::White, {.ambient = 0.55F, .diffuse = 0.6F, .shadow_len = 0});
 }
 
 Pixels charback(std::uint64_t seed) {
@@ -245,13 +222,9 @@ Pixels spot() {
   s.relief(shape, 1.0F, 2.5F);
   s.colour([](cairo_t* cr) {
     cairo_arc(cr, 7.5, 5.8, 2.3, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.25, 0.25, 0.25);
   });
-  LightSetup l;
-  l.ambient = 0.6F;
-  l.shadow_len = 0;
-  return keyed_surface(s, shape, Key::White, l);
+  return keyed_surface(s, shape, Key::White, marker_light());
 }
 
 Pixels faceborder(int w, int h, float frame, std::uint64_t seed) {
@@ -333,8 +306,7 @@ Pixels indback(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { cairo_arc(cr, 32, 20, 17, 0, 2 * M_PI); }, 0.7F, 1.5F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     cairo_arc(cr, 32, 20, 16, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.04, 0.04, 0.04);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.04, 0.04, 0.04);
   });
   return keyed_surface(s, shape, Key::White, dim_light());
 }
@@ -352,19 +324,30 @@ void pointing_west(cairo_t* cr, double cx, double cy, const Draw& upward) {
   cairo_restore(cr);
 }
 
+// An arrowhead pointing up from `tip` on the line x = cx: wings `half_w` to
+// either side at height `wing`, the notch between them at `notch`.
+struct Arrowhead {
+  double cx, tip, half_w, wing, notch;
+};
+constexpr Arrowhead kNeedle{16, 2, 7, 20, 16.5};  // the facing indicator's
+constexpr Arrowhead kYou{10, 2, 6.5, 17, 13};      // the minimap's player mark
+
+void arrowhead(cairo_t* cr, const Arrowhead& a) {
+  polygon(cr, {{a.cx, a.tip}, {a.cx + a.half_w, a.wing}, {a.cx, a.notch}, {a.cx - a.half_w, a.wing}});
+}
+
+// Its right half, lit where the left lies in shade.
+void right_half(cairo_t* cr, const Arrowhead& a) {
+  polygon(cr, {{a.cx, a.tip}, {a.cx + a.half_w, a.wing}, {a.cx, a.notch}});
+}
+
 Pixels indicator() {
   // A compass needle in a thin ring; light for any tint.
   Surface s(32, 32);
   base(s, 9, 0.8F);
   const Draw shape = [](cairo_t* cr) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    pointing_west(cr, 16, 16, [](cairo_t* c) {
-      cairo_move_to(c, 16, 2);
-      cairo_line_to(c, 23, 20);
-      cairo_line_to(c, 16, 16.5);
-      cairo_line_to(c, 9, 20);
-      cairo_close_path(c);
-    });
+    pointing_west(cr, 16, 16, [](cairo_t* c) { arrowhead(c, kNeedle); });
     cairo_new_sub_path(cr);
     cairo_arc(cr, 16, 16, 14, 0, 2 * M_PI);
     cairo_arc_negative(cr, 16, 16, 12, 2 * M_PI, 0);
@@ -372,19 +355,10 @@ Pixels indicator() {
   };
   s.relief(shape, 1.0F, 1.2F);
   s.colour([](cairo_t* cr) {
-    pointing_west(cr, 16, 16, [](cairo_t* c) {
-      cairo_move_to(c, 16, 2);
-      cairo_line_to(c, 23, 20);
-      cairo_line_to(c, 16, 16.5);
-      cairo_close_path(c);
-    });
-    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
-    cairo_fill(cr);
+    pointing_west(cr, 16, 16, [](cairo_t* c) { right_half(c, kNeedle); });
+    fill_rgb(cr, 0.6, 0.6, 0.6);
   });
-  LightSetup l;
-  l.ambient = 0.6F;
-  l.shadow_len = 0;
-  return keyed_surface(s, shape, Key::White, l);
+  return keyed_surface(s, shape, Key::White, marker_light());
 }
 
 Pixels flat_keyed(int w, int h, const Draw& shape, const Draw& colour, Rgb backdrop = {0.1F, 0.1F, 0.1F}) {
@@ -408,10 +382,7 @@ Pixels mm_room() {
   base(s, 21, 0.8F);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 20, 20); }, 1.0F, 2.0F);
   s.relief([](cairo_t* cr) { rect(cr, 4, 4, 12, 12); }, 0.15F, 1.0F, Raise::Sub);
-  LightSetup l;
-  l.ambient = 0.6F;
-  l.shadow_len = 0;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render(marker_light()), Key::White);
 }
 
 Pixels mm_ladder(bool up) {
@@ -421,14 +392,7 @@ Pixels mm_ladder(bool up) {
       cairo_translate(cr, 0, 20);
       cairo_scale(cr, 1, -1);
     }
-    cairo_move_to(cr, 10, 2.5);
-    cairo_line_to(cr, 17, 10);
-    cairo_line_to(cr, 12.8, 10);
-    cairo_line_to(cr, 12.8, 17.5);
-    cairo_line_to(cr, 7.2, 17.5);
-    cairo_line_to(cr, 7.2, 10);
-    cairo_line_to(cr, 3, 10);
-    cairo_close_path(cr);
+    polygon(cr, {{10, 2.5}, {17, 10}, {12.8, 10}, {12.8, 17.5}, {7.2, 17.5}, {7.2, 10}, {3, 10}});
     cairo_restore(cr);
   };
   return flat_keyed(
@@ -440,11 +404,9 @@ Pixels mm_ladder(bool up) {
         cairo_stroke_preserve(cr);
       },
       [&](cairo_t* cr) {
-        cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
-        cairo_paint(cr);
+        paint_rgb(cr, 0.08, 0.08, 0.08);
         arrow(cr);
-        cairo_set_source_rgb(cr, up ? 0.95 : 0.85, up ? 0.92 : 0.85, up ? 0.85 : 0.9);
-        cairo_fill(cr);
+        fill_rgb(cr, up ? 0.95 : 0.85, up ? 0.92 : 0.85, up ? 0.85 : 0.9);
       });
 }
 
@@ -483,13 +445,7 @@ Pixels mm_back(std::uint64_t seed) {
 
 Pixels mm_you() {
   const Draw arrow = [](cairo_t* cr) {
-    pointing_west(cr, 10, 10, [](cairo_t* c) {
-      cairo_move_to(c, 10, 2);
-      cairo_line_to(c, 16.5, 17);
-      cairo_line_to(c, 10, 13);
-      cairo_line_to(c, 3.5, 17);
-      cairo_close_path(c);
-    });
+    pointing_west(cr, 10, 10, [](cairo_t* c) { arrowhead(c, kYou); });
   };
   return flat_keyed(
       20, 20,
@@ -500,15 +456,9 @@ Pixels mm_you() {
         cairo_stroke_preserve(cr);
       },
       [&](cairo_t* cr) {
-        cairo_set_source_rgb(cr, 0.1, 0.06, 0.02);
-        cairo_paint(cr);
+        paint_rgb(cr, 0.1, 0.06, 0.02);
         arrow(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(2, 0, 17, 0);  // bright at the tip
-        cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.9, 0.4);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.6, 0.1);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        fill_with(cr, linear(2, 0, 17, 0, {{0, 1.0, 0.9, 0.4}, {1, 0.95, 0.6, 0.1}}));  // bright at the tip
       });
 }
 
@@ -541,8 +491,7 @@ Pixels crosshair(bool second) {
     cairo_stroke(cr);
   };
   return flat_keyed(31, 31, shape, [](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
-    cairo_paint(cr);
+    paint_rgb(cr, 0.94, 0.94, 0.94);
   });
 }
 
@@ -558,12 +507,7 @@ Pixels minimeny(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { rounded_rect(cr, 18, 18, 476, 348, 10); }, 0.5F, 2.5F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     rounded_rect(cr, 18, 18, 476, 348, 10);
-    cairo_pattern_t* g = cairo_pattern_create_radial(256, 192, 40, 256, 192, 300);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.02, 0.02, 0.02, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.02, 0.02, 0.02, 0.2);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(256, 192, 40, 256, 192, 300, {{0, 0.02, 0.02, 0.02, 0.55}, {1, 0.02, 0.02, 0.02, 0.2}}));
   });
   rivets(s, 30, 9, 482, 9, 24);
   rivets(s, 30, 375, 482, 375, 24);
@@ -584,41 +528,22 @@ Pixels keyback(std::uint64_t seed) {
   // edge and a darker lower lip give it body.
   Surface s(221, 19);
   s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 19);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.86, 0.88);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.64, 0.66, 0.68);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.42, 0.44, 0.47);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, linear(0, 0, 0, 19, {{0, 0.85, 0.86, 0.88}, {0.5, 0.64, 0.66, 0.68}, {1, 0.42, 0.44, 0.47}}));
   });
   s.mottle(seed, 0.08F, 12, 2);
   const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 0, 0, 221, 19, 4); };
   s.relief(shape, 1.0F, 2.0F);
-  LightSetup l;
-  l.ambient = 0.45F;
-  l.shadow_len = 0;
-  return keyed_surface(s, shape, Key::White, l);
+  return keyed_surface(s, shape, Key::White, {.ambient = 0.45F, .shadow_len = 0});
 }
 
 Pixels titleback(std::uint64_t seed) {
   // A dark band, drawn ten times larger behind the logo at low alpha.
   Surface s(102, 8);
   s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 8);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.12, 0.03, 0.03);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.22, 0.05, 0.04);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.1, 0.02, 0.02);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, linear(0, 0, 0, 8, {{0, 0.12, 0.03, 0.03}, {0.5, 0.22, 0.05, 0.04}, {1, 0.1, 0.02, 0.02}}));
   });
   s.mottle(seed, 0.3F, 10, 2);
-  LightSetup l;
-  l.ambient = 1.0F;
-  l.diffuse = 0.0F;
-  l.specular = 0.0F;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render(unlit()), Key::White);
 }
 
 }  // namespace

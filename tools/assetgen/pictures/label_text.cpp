@@ -243,31 +243,14 @@ namespace assetgen {
 LabelStyle menu_style() { return LabelStyle{}; }
 
 LabelStyle bone_style() {
-  LabelStyle s;
-  s.top = {0.86F, 0.82F, 0.70F};
-  s.bottom = {0.52F, 0.46F, 0.36F};
-  s.outline = {0.07F, 0.05F, 0.04F};
-  s.drips = 0.3F;
-  s.drip_len = 0.3F;
-  return s;
+  return {.top = {0.86F, 0.82F, 0.70F}, .bottom = {0.52F, 0.46F, 0.36F}, .outline = {0.07F, 0.05F, 0.04F},
+          .drips = 0.3F, .drip_len = 0.3F};
 }
 
 LabelStyle logo_style() {
-  LabelStyle s;
-  s.top = {0.72F, 0.66F, 0.6F};
-  s.bottom = {0.34F, 0.26F, 0.22F};
-  s.outline = {0.06F, 0.03F, 0.02F};
-  s.outline_px = 2.0F;
-  s.erosion = 0.75F;
-  s.drips = 0.55F;
-  s.drip_len = 0.3F;
-  s.tilt_deg = 2.0F;
-  s.jitter = 0.03F;
-  s.height = 0.66F;
-  s.texture = 0.5F;
-  s.rust = 0.9F;
-  s.emboss = 1.0F;
-  return s;
+  return {.top = {0.72F, 0.66F, 0.6F}, .bottom = {0.34F, 0.26F, 0.22F}, .outline = {0.06F, 0.03F, 0.02F},
+          .outline_px = 2.0F, .erosion = 0.75F, .drips = 0.55F, .drip_len = 0.3F, .tilt_deg = 2.0F, .jitter = 0.03F,
+          .height = 0.66F, .texture = 0.5F, .rust = 0.9F, .emboss = 1.0F};
 }
 
 }  // namespace assetgen

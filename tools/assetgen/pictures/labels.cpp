@@ -1,5 +1,4 @@
 // Menu items, captions, launcher labels and the logo, all in the label typeface.
-#include <cstdio>
 #include <string>
 
 #include "common/font.h"
@@ -31,10 +30,7 @@ bool strip(PictureWriter& out, const Font& font, const std::string& file, int w,
 
 bool draw_labels(PictureWriter& out) {
   Font font("AveriaSerifGWF-Bold.ttf");
-  if (!font.ok()) {
-    std::fprintf(stderr, "assetgen: %s\n", font.error().c_str());
-    return false;
-  }
+  if (!loaded(font)) return false;
   const Key W = Key::White;
   const Key M = Key::Magenta;
   bool ok = true;

@@ -3,8 +3,8 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
 
+#include "common/draw.h"
 #include "common/font.h"
 #include "common/noise.h"
 #include "pictures/groups.h"
@@ -15,26 +15,16 @@ namespace assetgen {
 
 namespace {
 
-void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
-
 Pixels background(const Font& font, std::uint64_t seed) {
   Surface s(480, 360);
-  s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.3, 0.28, 0.26);
-    cairo_paint(cr);
-  });
+  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.3, 0.28, 0.26); });
   s.mottle(seed, 0.25F, 8, 6);
   s.relief([](cairo_t* cr) { rect(cr, 0, 0, 480, 360); }, 1.2F, 0);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 12, 66, 456, 282, 8); }, 1.2F, 3.0F, Raise::Sub);
   // The void behind the controls, where the eyes appear.
   s.colour([](cairo_t* cr) {
     rounded_rect(cr, 12, 66, 456, 282, 8);
-    cairo_pattern_t* g = cairo_pattern_create_radial(240, 160, 20, 240, 200, 300);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.06, 0.03, 0.03);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.015, 0.012, 0.012);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(240, 160, 20, 240, 200, 300, {{0, 0.06, 0.03, 0.03}, {1, 0.015, 0.012, 0.012}}));
   });
   s.mottle(seed + 3, 0.12F, 5, 4);
   for (int i = 0; i < 24; ++i) {
@@ -63,9 +53,7 @@ Pixels background(const Font& font, std::uint64_t seed) {
   s.stains(seed + 6, 5, 0.3F);
   s.edge_wear(0.35F);
   s.roughen(seed + 7, 0.07F, 100, 80);
-  LightSetup l;
-  l.ambient = 0.3F;
-  Image img = s.render(l);
+  Image img = s.render({.ambient = 0.3F});
   // The name across the top.
   LabelStyle logo = logo_style();
   logo.height = 0.7F;
@@ -75,18 +63,14 @@ Pixels background(const Font& font, std::uint64_t seed) {
 
 Pixels plate(std::uint64_t seed) {
   Surface s(280, 48);
-  s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.42, 0.4, 0.38);
-    cairo_paint(cr);
-  });
+  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.42, 0.4, 0.38); });
   s.mottle(seed, 0.25F, 10, 2);
   const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 1, 3, 278, 42, 7); };
   s.relief(shape, 1.2F, 2.5F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 16, 8, 248, 32, 5); }, 0.5F, 1.5F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     rounded_rect(cr, 16, 8, 248, 32, 5);
-    cairo_set_source_rgba(cr, 0.05, 0.04, 0.04, 0.85);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.05, 0.04, 0.04, 0.85);
   });
   for (float x : {8.5F, 271.5F}) {
     s.dome(x, 14, 1.8F, 0.5F);
@@ -96,26 +80,20 @@ Pixels plate(std::uint64_t seed) {
   s.streaks(seed + 2, 0.4F);
   s.stains(seed + 3, 4, 0.5F);
   s.edge_wear(0.4F);
-  LightSetup l;
-  l.ambient = 0.35F;
-  return keyed_surface(s, shape, Key::Magenta, l);
+  return keyed_surface(s, shape, Key::Magenta, {.ambient = 0.35F});
 }
 
 Pixels ticker() {
   Pixels both(34, 17, 3);
   for (int f = 0; f < 2; ++f) {
     Surface s(17, 17);
-    s.colour([](cairo_t* cr) {
-      cairo_set_source_rgb(cr, 0.38, 0.36, 0.34);
-      cairo_paint(cr);
-    });
+    s.colour([](cairo_t* cr) { paint_rgb(cr, 0.38, 0.36, 0.34); });
     const Draw shape = [](cairo_t* cr) { rounded_rect(cr, 0.5, 0.5, 16, 16, 2.5); };
     s.relief(shape, 1.0F, 1.5F);
     s.relief([](cairo_t* cr) { rect(cr, 3, 3, 11, 11); }, 0.4F, 0.8F, Raise::Sub);
     s.colour([f](cairo_t* cr) {
       rect(cr, 3, 3, 11, 11);
-      cairo_set_source_rgb(cr, f == 1 ? 0.25 : 0.06, f == 1 ? 0.02 : 0.05, 0.03);
-      cairo_fill(cr);
+      fill_rgb(cr, f == 1 ? 0.25 : 0.06, f == 1 ? 0.02 : 0.05, 0.03);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       cairo_set_line_width(cr, 2.0);
       cairo_move_to(cr, 5.5, 5.5);
@@ -126,10 +104,7 @@ Pixels ticker() {
       else cairo_set_source_rgb(cr, 0.75, 0.7, 0.62);
       cairo_stroke(cr);
     });
-    LightSetup l;
-    l.ambient = 0.5F;
-    l.shadow_len = 0;
-    const Pixels one = keyed_surface(s, shape, Key::Magenta, l);
+    const Pixels one = keyed_surface(s, shape, Key::Magenta, {.ambient = 0.5F, .shadow_len = 0});
     for (int y = 0; y < 17; ++y) {
       for (int x = 0; x < 17; ++x) {
         for (int c = 0; c < 3; ++c) both.at(x + f * 17, y)[c] = one.at(x, y)[c];
@@ -157,17 +132,9 @@ Pixels eyes(float open, std::uint64_t seed) {
       cairo_translate(cr, cx, cy);
       cairo_rotate(cr, tilt);
       // Socket shadow around the eye.
-      cairo_save(cr);
-      cairo_scale(cr, ew + 22, eh + 22);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-      cairo_pattern_t* sock = cairo_pattern_create_radial(0, 0, 0, 0, 0, ew + 22);
-      cairo_pattern_add_color_stop_rgb(sock, 0, 0.25, 0.08, 0.03);
-      cairo_pattern_add_color_stop_rgb(sock, 0.6, 0.09, 0.03, 0.02);
-      cairo_pattern_add_color_stop_rgb(sock, 1, 0.03, 0.015, 0.015);
-      cairo_set_source(cr, sock);
-      cairo_fill(cr);
-      cairo_pattern_destroy(sock);
+      ellipse(cr, 0, 0, ew + 22, eh + 22);
+      fill_with(cr, radial(0, 0, 0, 0, 0, ew + 22,
+          {{0, 0.25, 0.08, 0.03}, {0.6, 0.09, 0.03, 0.02}, {1, 0.03, 0.015, 0.015}}));
       // The opening: an almond shape.
       cairo_move_to(cr, -ew, 0);
       cairo_curve_to(cr, -ew * 0.45, -eh * 1.35, ew * 0.45, -eh * 1.35, ew, 0);
@@ -175,22 +142,11 @@ Pixels eyes(float open, std::uint64_t seed) {
       cairo_close_path(cr);
       cairo_save(cr);
       cairo_clip_preserve(cr);
-      cairo_pattern_t* white = cairo_pattern_create_radial(0, 0, 4, 0, 0, ew);
-      cairo_pattern_add_color_stop_rgb(white, 0, 0.85, 0.75, 0.45);
-      cairo_pattern_add_color_stop_rgb(white, 1, 0.45, 0.15, 0.08);
-      cairo_set_source(cr, white);
-      cairo_fill(cr);
-      cairo_pattern_destroy(white);
+      fill_with(cr, radial(0, 0, 4, 0, 0, ew, {{0, 0.85, 0.75, 0.45}, {1, 0.45, 0.15, 0.08}}));
       // Iris, glowing, with a slit pupil.
       const double ir = 25;
-      cairo_pattern_t* iris = cairo_pattern_create_radial(0, 0, 2, 0, 0, ir);
-      cairo_pattern_add_color_stop_rgb(iris, 0, 1.0, 0.95, 0.5);
-      cairo_pattern_add_color_stop_rgb(iris, 0.55, 0.95, 0.55, 0.05);
-      cairo_pattern_add_color_stop_rgb(iris, 1, 0.45, 0.12, 0.0);
       cairo_arc(cr, 0, 0, ir, 0, 2 * M_PI);
-      cairo_set_source(cr, iris);
-      cairo_fill(cr);
-      cairo_pattern_destroy(iris);
+      fill_with(cr, radial(0, 0, 2, 0, 0, ir, {{0, 1.0, 0.95, 0.5}, {0.55, 0.95, 0.55, 0.05}, {1, 0.45, 0.12, 0.0}}));
       cairo_set_line_width(cr, 0.7);
       for (int k = 0; k < 28; ++k) {
         const double a = k * 2 * M_PI / 28;
@@ -199,21 +155,12 @@ Pixels eyes(float open, std::uint64_t seed) {
       }
       cairo_set_source_rgba(cr, 0.5, 0.2, 0.0, 0.45);
       cairo_stroke(cr);
-      cairo_save(cr);
-      cairo_scale(cr, 4.5, 20);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-      cairo_set_source_rgb(cr, 0.02, 0.0, 0.0);
-      cairo_fill(cr);
+      ellipse(cr, 0, 0, 4.5, 20);
+      fill_rgb(cr, 0.02, 0.0, 0.0);
       cairo_arc(cr, -7, -8, 3, 0, 2 * M_PI);
-      cairo_set_source_rgba(cr, 1, 1, 0.95, 0.85);
-      cairo_fill(cr);
+      fill_rgba(cr, 1, 1, 0.95, 0.85);
       // Lid shadow across the top of the eyeball.
-      cairo_pattern_t* lid = cairo_pattern_create_linear(0, -eh * 1.1, 0, -eh * 0.2);
-      cairo_pattern_add_color_stop_rgba(lid, 0, 0.05, 0.0, 0.0, 0.9);
-      cairo_pattern_add_color_stop_rgba(lid, 1, 0.05, 0.0, 0.0, 0.0);
-      cairo_set_source(cr, lid);
-      cairo_paint(cr);
+      paint_with(cr, linear(0, -eh * 1.1, 0, -eh * 0.2, {{0, 0.05, 0.0, 0.0, 0.9}, {1, 0.05, 0.0, 0.0, 0.0}}));
       cairo_restore(cr);
       // Lid rims.
       cairo_move_to(cr, -ew, 0);
@@ -251,10 +198,7 @@ Pixels eyes(float open, std::uint64_t seed) {
 
 bool draw_launcher(PictureWriter& out) {
   Font font("AveriaSerifGWF-Bold.ttf");
-  if (!font.ok()) {
-    std::fprintf(stderr, "assetgen: %s\n", font.error().c_str());
-    return false;
-  }
+  if (!loaded(font)) return false;
   bool ok = true;
   ok = out.save("sm_back.png", background(font, 2001)) && ok;
   ok = out.save("sm_tab.png", plate(2002)) && ok;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/draw.h"
 #include "common/noise.h"
 #include "common/rng.h"
 #include "common/sculpt.h"
@@ -17,8 +18,6 @@
 namespace assetgen {
 
 namespace {
-
-void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
 
 // Oil-paint smoothing: each pixel takes the mean of the calmest of its four
 // neighbouring windows, which flattens areas into strokes but keeps edges.
@@ -95,14 +94,8 @@ void age_painting(Image& img, std::uint64_t seed, float cracks, float varnish, f
 // A painted background: dark ground, a lighter haze behind the sitter.
 Image canvas(int w, int h, Rgb ground, Rgb halo, float hx, float hy, float hr, std::uint64_t seed) {
   Image img = paint(w, h, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, ground.r, ground.g, ground.b);
-    cairo_paint(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(hx, hy, 0, hx, hy, hr);
-    cairo_pattern_add_color_stop_rgba(g, 0, halo.r, halo.g, halo.b, 0.9);
-    cairo_pattern_add_color_stop_rgba(g, 1, halo.r, halo.g, halo.b, 0.0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_rgb(cr, ground.r, ground.g, ground.b);
+    paint_with(cr, radial(hx, hy, 0, hx, hy, hr, {{0, halo.r, halo.g, halo.b, 0.9}, {1, halo.r, halo.g, halo.b, 0.0}}));
   });
   const std::vector<float> n = noise_field(seed, w, h, std::max(3, w / 20), std::max(3, h / 20), 4);
   for (std::size_t i = 0; i < n.size(); ++i) {
@@ -117,83 +110,40 @@ struct Sitter {
   Rgb ground, halo;
 };
 
-Sitter sitter(int n) {
-  Sitter s;
-  FaceSpec& f = s.face;
-  f.seed = 600 + static_cast<std::uint64_t>(n);
+// How each sitter is painted, and the ground and halo behind them.
+Sitter sitter_look(int n) {
   switch (n) {
     case 1:  // the old master of the house
-      f.skin = {0.74F, 0.6F, 0.5F};
-      f.hair = {0.78F, 0.76F, 0.72F};
-      f.hair_style = Hair::Short;
-      f.age = 1.0F;
-      f.beard = 0.9F;
-      f.brows_heavy = true;
-      f.smile = -0.6F;
-      f.cloth = {0.08F, 0.07F, 0.07F};
-      f.collar = {0.8F, 0.78F, 0.7F};
-      f.eye = {0.25F, 0.2F, 0.15F};
-      s.ground = {0.16F, 0.11F, 0.07F};
-      s.halo = {0.38F, 0.28F, 0.16F};
-      break;
+      return {.face = {.skin = {0.74F, 0.6F, 0.5F}, .hair = {0.78F, 0.76F, 0.72F}, .hair_style = Hair::Short,
+                       .eye = {0.25F, 0.2F, 0.15F}, .cloth = {0.08F, 0.07F, 0.07F}, .collar = {0.8F, 0.78F, 0.7F},
+                       .age = 1.0F, .beard = 0.9F, .brows_heavy = true, .smile = -0.6F},
+              .ground = {0.16F, 0.11F, 0.07F}, .halo = {0.38F, 0.28F, 0.16F}};
     case 2:  // the lady with the bun
-      f.skin = {0.86F, 0.76F, 0.68F};
-      f.hair = {0.12F, 0.08F, 0.06F};
-      f.hair_style = Hair::Bun;
-      f.age = 0.35F;
-      f.head_w = 0.92F;
-      f.jaw_w = 0.85F;
-      f.smile = -0.2F;
-      f.cloth = {0.2F, 0.08F, 0.1F};
-      f.collar = {0.85F, 0.82F, 0.75F};
-      f.eye = {0.2F, 0.25F, 0.2F};
-      s.ground = {0.09F, 0.11F, 0.1F};
-      s.halo = {0.26F, 0.3F, 0.26F};
-      break;
+      return {.face = {.skin = {0.86F, 0.76F, 0.68F}, .hair = {0.12F, 0.08F, 0.06F}, .hair_style = Hair::Bun,
+                       .eye = {0.2F, 0.25F, 0.2F}, .cloth = {0.2F, 0.08F, 0.1F}, .collar = {0.85F, 0.82F, 0.75F},
+                       .head_w = 0.92F, .jaw_w = 0.85F, .age = 0.35F, .smile = -0.2F},
+              .ground = {0.09F, 0.11F, 0.1F}, .halo = {0.26F, 0.3F, 0.26F}};
     case 3:  // the child
-      f.skin = {0.88F, 0.75F, 0.66F};
-      f.hair = {0.72F, 0.6F, 0.36F};
-      f.hair_style = Hair::Long;
-      f.age = 0.0F;
-      f.head_w = 1.0F;
-      f.jaw_w = 0.8F;
-      f.smile = 0.2F;
-      f.cloth = {0.22F, 0.26F, 0.36F};
-      f.collar = {0.88F, 0.86F, 0.8F};
-      f.eye = {0.3F, 0.4F, 0.55F};
-      s.ground = {0.12F, 0.1F, 0.12F};
-      s.halo = {0.32F, 0.26F, 0.3F};
-      break;
+      return {.face = {.skin = {0.88F, 0.75F, 0.66F}, .hair = {0.72F, 0.6F, 0.36F}, .hair_style = Hair::Long,
+                       .eye = {0.3F, 0.4F, 0.55F}, .cloth = {0.22F, 0.26F, 0.36F}, .collar = {0.88F, 0.86F, 0.8F},
+                       .head_w = 1.0F, .jaw_w = 0.8F, .age = 0.0F, .smile = 0.2F},
+              .ground = {0.12F, 0.1F, 0.12F}, .halo = {0.32F, 0.26F, 0.3F}};
     case 4:  // the officer
-      f.skin = {0.76F, 0.6F, 0.5F};
-      f.hair = {0.16F, 0.15F, 0.13F};
-      f.hair_style = Hair::Cap;
-      f.age = 0.55F;
-      f.moustache = true;
-      f.jaw_w = 1.1F;
-      f.smile = -0.4F;
-      f.cloth = {0.32F, 0.1F, 0.08F};
-      f.collar = {0.7F, 0.58F, 0.25F};
-      f.eye = {0.3F, 0.3F, 0.3F};
-      s.ground = {0.1F, 0.09F, 0.08F};
-      s.halo = {0.3F, 0.24F, 0.18F};
-      break;
+      return {.face = {.skin = {0.76F, 0.6F, 0.5F}, .hair = {0.16F, 0.15F, 0.13F}, .hair_style = Hair::Cap,
+                       .eye = {0.3F, 0.3F, 0.3F}, .cloth = {0.32F, 0.1F, 0.08F}, .collar = {0.7F, 0.58F, 0.25F},
+                       .jaw_w = 1.1F, .age = 0.55F, .moustache = true, .smile = -0.4F},
+              .ground = {0.1F, 0.09F, 0.08F}, .halo = {0.3F, 0.24F, 0.18F}};
     default:  // the grandmother
-      f.skin = {0.8F, 0.68F, 0.6F};
-      f.hair = {0.66F, 0.64F, 0.62F};
-      f.hair_style = Hair::Long;
-      f.age = 0.9F;
-      f.glasses = true;
-      f.head_w = 0.95F;
-      f.jaw_w = 0.88F;
-      f.smile = 0.1F;
-      f.cloth = {0.12F, 0.12F, 0.16F};
-      f.collar = {0.78F, 0.76F, 0.72F};
-      f.eye = {0.3F, 0.32F, 0.35F};
-      s.ground = {0.08F, 0.07F, 0.09F};
-      s.halo = {0.24F, 0.2F, 0.26F};
-      break;
+      return {.face = {.skin = {0.8F, 0.68F, 0.6F}, .hair = {0.66F, 0.64F, 0.62F}, .hair_style = Hair::Long,
+                       .eye = {0.3F, 0.32F, 0.35F}, .cloth = {0.12F, 0.12F, 0.16F}, .collar = {0.78F, 0.76F, 0.72F},
+                       .head_w = 0.95F, .jaw_w = 0.88F, .age = 0.9F, .glasses = true, .smile = 0.1F},
+              .ground = {0.08F, 0.07F, 0.09F}, .halo = {0.24F, 0.2F, 0.26F}};
   }
+}
+
+Sitter sitter(int n) {
+  Sitter s = sitter_look(n);
+  s.face.seed = 600 + static_cast<std::uint64_t>(n);
   return s;
 }
 
@@ -202,10 +152,7 @@ constexpr int kFx = 19, kFy = 38, kFw = 127, kFh = 168, kBorder = 10;
 
 Image frame_over(const Image& painting, std::uint64_t seed) {
   Surface s(165, 220);
-  s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.62F, 0.44F, 0.16F);
-    cairo_paint(cr);
-  });
+  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.62F, 0.44F, 0.16F); });
   s.mottle(seed, 0.25F, 6, 8);
   const Draw outer = [](cairo_t* cr) { rect(cr, kFx, kFy, kFw, kFh); };
   s.relief(outer, 1.0F, 2.5F);
@@ -236,11 +183,7 @@ Image frame_over(const Image& painting, std::uint64_t seed) {
   s.dome(82.5F, 9, 2.8F, 1.2F);
   s.stains(seed + 2, 6, 0.7F);
   s.edge_wear(0.2F);
-  LightSetup l;
-  l.specular = 0.9F;
-  l.shininess = 14;
-  l.ambient = 0.3F;
-  Image lit = s.render(l);
+  Image lit = s.render({.ambient = 0.3F, .specular = 0.9F, .shininess = 14});
   const Field cover = shape_mask(165, 220, [](cairo_t* cr) {
     rect(cr, kFx, kFy, kFw, kFh);
     cairo_new_sub_path(cr);
@@ -252,9 +195,7 @@ Image frame_over(const Image& painting, std::uint64_t seed) {
   // The wire, drawn last so it passes behind nothing.
   Image wire = paint(165 * 3, 220 * 3, [](cairo_t* cr) {
     cairo_scale(cr, 3, 3);
-    cairo_move_to(cr, kFx + 14, kFy + 1);
-    cairo_line_to(cr, 82.5, 9);
-    cairo_line_to(cr, kFx + kFw - 14, kFy + 1);
+    polyline(cr, {{kFx + 14, kFy + 1}, {82.5, 9}, {kFx + kFw - 14, kFy + 1}});
     cairo_set_line_width(cr, 1.4);
     cairo_set_source_rgb(cr, 0.32, 0.3, 0.27);
     cairo_stroke(cr);
@@ -293,71 +234,44 @@ Pixels big_painting(int n, int w) {
   return finish_opaque(canv, Key::Magenta);
 }
 
+// Each crew member's own face.
+FaceSpec crew_look(int n) {
+  switch (n) {
+    case 1:  // Ben: young, short brown hair, stubble
+      return {.skin = {0.84F, 0.68F, 0.58F}, .hair = {0.3F, 0.2F, 0.12F}, .hair_style = Hair::Short,
+              .eye = {0.3F, 0.42F, 0.55F}, .age = 0.15F, .stubble = 1.0F};
+    case 2:  // Edward: older, grey swept hair, moustache, glasses
+      return {.skin = {0.82F, 0.68F, 0.6F}, .hair = {0.7F, 0.69F, 0.66F}, .hair_style = Hair::Swept,
+              .eye = {0.35F, 0.32F, 0.25F}, .head_w = 0.95F, .jaw_w = 0.9F, .age = 0.75F, .moustache = true,
+              .glasses = true};
+    case 3:  // Joe: shaved head, dark skin, full black beard
+      return {.skin = {0.52F, 0.36F, 0.27F}, .hair = {0.08F, 0.07F, 0.06F}, .hair_style = Hair::Bald,
+              .eye = {0.25F, 0.17F, 0.1F}, .head_w = 1.05F, .jaw_w = 1.12F, .age = 0.35F, .beard = 0.85F,
+              .brows_heavy = true};
+    default:  // Harry: ginger, freckles, a half smile
+      return {.skin = {0.9F, 0.74F, 0.64F}, .hair = {0.72F, 0.36F, 0.14F}, .hair_style = Hair::Swept,
+              .eye = {0.3F, 0.5F, 0.35F}, .jaw_w = 0.95F, .age = 0.1F, .smile = 0.6F, .freckles = 1.0F};
+  }
+}
 
 FaceSpec crew_face(int n) {
-  FaceSpec f;
-  f.seed = 900 + static_cast<std::uint64_t>(n);
+  FaceSpec f = crew_look(n);
+  // The crew's grey jumpsuit with its orange collar stripe.
   f.cloth = {0.3F, 0.31F, 0.33F};
   f.collar = {0.85F, 0.5F, 0.15F};
   f.uniform = true;
-  switch (n) {
-    case 1:  // Ben: young, short brown hair, stubble
-      f.skin = {0.84F, 0.68F, 0.58F};
-      f.hair = {0.3F, 0.2F, 0.12F};
-      f.hair_style = Hair::Short;
-      f.stubble = 1.0F;
-      f.age = 0.15F;
-      f.eye = {0.3F, 0.42F, 0.55F};
-      break;
-    case 2:  // Edward: older, grey swept hair, moustache, glasses
-      f.skin = {0.82F, 0.68F, 0.6F};
-      f.hair = {0.7F, 0.69F, 0.66F};
-      f.hair_style = Hair::Swept;
-      f.moustache = true;
-      f.glasses = true;
-      f.age = 0.75F;
-      f.head_w = 0.95F;
-      f.jaw_w = 0.9F;
-      f.eye = {0.35F, 0.32F, 0.25F};
-      break;
-    case 3:  // Joe: shaved head, dark skin, full black beard
-      f.skin = {0.52F, 0.36F, 0.27F};
-      f.hair = {0.08F, 0.07F, 0.06F};
-      f.hair_style = Hair::Bald;
-      f.beard = 0.85F;
-      f.brows_heavy = true;
-      f.head_w = 1.05F;
-      f.jaw_w = 1.12F;
-      f.age = 0.35F;
-      f.eye = {0.25F, 0.17F, 0.1F};
-      break;
-    default:  // Harry: ginger, freckles, a half smile
-      f.skin = {0.9F, 0.74F, 0.64F};
-      f.hair = {0.72F, 0.36F, 0.14F};
-      f.hair_style = Hair::Swept;
-      f.freckles = 1.0F;
-      f.smile = 0.6F;
-      f.age = 0.1F;
-      f.jaw_w = 0.95F;
-      f.eye = {0.3F, 0.5F, 0.35F};
-      break;
-  }
+  f.seed = 900 + static_cast<std::uint64_t>(n);
   return f;
 }
 
 Pixels crew_picture(int n) {
   const FaceSpec f = crew_face(n);
   Image img = paint(128, 128, [](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(64, 50, 10, 64, 64, 100);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.42, 0.46, 0.47);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.16, 0.18, 0.19);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, radial(64, 50, 10, 64, 64, 100, {{0, 0.42, 0.46, 0.47}, {1, 0.16, 0.18, 0.19}}));
     // Faint scan lines of the crew monitor.
     cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
     for (int y = 0; y < 128; y += 2) {
-      cairo_rectangle(cr, 0, y, 128, 1);
+      rect(cr, 0, y, 128, 1);
       cairo_fill(cr);
     }
   });
@@ -366,22 +280,41 @@ Pixels crew_picture(int n) {
   Image patch = paint(128 * 3, 128 * 3, [](cairo_t* cr) {
     cairo_scale(cr, 3, 3);
     cairo_arc(cr, 100, 116, 6, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.75, 0.74, 0.7);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.75, 0.74, 0.7);
     cairo_arc(cr, 100, 116, 3.5, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.35, 0.34, 0.32);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.35, 0.34, 0.32);
   });
   composite_over(img, downsample(patch, 3), 0, 0);
   return finish_opaque(img, Key::White);
+}
+
+// Eye holes, nose hole, teeth and a crack, painted over the lit skull only.
+void skull_face(cairo_t* cr) {
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  for (int side : {-1, 1}) {
+    ellipse(cr, 64 + side * 12, 58, 8.5, 9.5);
+    fill_rgb(cr, 0.05, 0.02, 0.02);
+  }
+  polygon(cr, {{64, 68}, {59, 80}, {69, 80}});
+  fill_rgb(cr, 0.06, 0.03, 0.03);
+  for (int t = 0; t < 8; ++t) {
+    rect(cr, 52 + t * 3.1, 88, 2.4, 8);
+    fill_rgb(cr, 0.86, 0.82, 0.72);
+    rect(cr, 52 + t * 3.1 + 2.4, 88, 0.7, 8);
+    fill_rgb(cr, 0.2, 0.15, 0.12);
+  }
+  // A crack across the crown.
+  polyline(cr, {{60, 21}, {66, 30}, {62, 38}, {70, 46}});
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgb(cr, 0.2, 0.12, 0.1);
+  cairo_stroke(cr);
 }
 
 // A dead crew member's panel: a skull over red static.
 Pixels dead_picture() {
   const int ss = 3;
   Image img = paint(128, 128, [](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.2, 0.04, 0.04);
-    cairo_paint(cr);
+    paint_rgb(cr, 0.2, 0.04, 0.04);
   });
   const std::vector<float> n = noise_field(950, 128, 128, 128, 128, 1);
   for (std::size_t i = 0; i < n.size(); ++i) {
@@ -400,49 +333,11 @@ Pixels dead_picture() {
   s.push_back(ellipsoid(P(64, 86, 6), {16 * u, 11 * u, 14 * u}, 0, bone, 0.4F));
   s.push_back(ellipsoid(P(64, 100, 4), {13 * u, 7 * u, 12 * u}, 0, Rgb{0.72F, 0.68F, 0.58F}, 0.4F));
   Sculpt sc = rasterise(s, 128 * ss, 128 * ss, 2.0F * u);
-  BodyLight l;
-  l.rim = 0.2F;
-  l.under = 0.1F;
-  l.specular = 0.3F;
-  Image skull = light_sculpt(sc, l);
-  cairo_surface_t* surf = surface_from_image(skull);
-  cairo_t* cr = cairo_create(surf);
-  cairo_scale(cr, ss, ss);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  for (int side : {-1, 1}) {
-    cairo_save(cr);
-    cairo_translate(cr, 64 + side * 12, 58);
-    cairo_scale(cr, 8.5, 9.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_set_source_rgb(cr, 0.05, 0.02, 0.02);
-    cairo_fill(cr);
-  }
-  cairo_move_to(cr, 64, 68);
-  cairo_line_to(cr, 59, 80);
-  cairo_line_to(cr, 69, 80);
-  cairo_close_path(cr);
-  cairo_set_source_rgb(cr, 0.06, 0.03, 0.03);
-  cairo_fill(cr);
-  for (int t = 0; t < 8; ++t) {
-    rect(cr, 52 + t * 3.1, 88, 2.4, 8);
-    cairo_set_source_rgb(cr, 0.86, 0.82, 0.72);
-    cairo_fill(cr);
-    rect(cr, 52 + t * 3.1 + 2.4, 88, 0.7, 8);
-    cairo_set_source_rgb(cr, 0.2, 0.15, 0.12);
-    cairo_fill(cr);
-  }
-  // A crack across the crown.
-  cairo_move_to(cr, 60, 21);
-  cairo_line_to(cr, 66, 30);
-  cairo_line_to(cr, 62, 38);
-  cairo_line_to(cr, 70, 46);
-  cairo_set_line_width(cr, 1.0);
-  cairo_set_source_rgb(cr, 0.2, 0.12, 0.1);
-  cairo_stroke(cr);
-  cairo_destroy(cr);
-  skull = image_from_surface(surf);
-  cairo_surface_destroy(surf);
+  Image skull = light_sculpt(sc, {.rim = 0.2F, .under = 0.1F, .specular = 0.3F});
+  paint_over(skull, [&](cairo_t* cr) {
+    cairo_scale(cr, ss, ss);
+    skull_face(cr);
+  });
   composite_over(img, downsample(skull, ss), 0, 0);
   // Broken-signal bars.
   Rng rng(951);

@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/draw.h"
 #include "common/noise.h"
 
 namespace assetgen {
-
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
-}
 
 Surface::Surface(int w, int h, bool wrap_x)
     : w_(w), h_(h), W_(w * kSS), H_(h * kSS), wrap_(wrap_x), height_(W_, H_), albedo_(W_, H_), gloss_(W_, H_, 0.5F) {
@@ -124,13 +115,10 @@ void Surface::roughen(std::uint64_t seed, float amount, int cells_x, int cells_y
 }
 
 void Surface::colour(const Draw& draw) {
-  cairo_surface_t* s = surface_from_image(albedo_);
-  cairo_t* cr = cairo_create(s);
-  cairo_scale(cr, kSS, kSS);
-  draw(cr);
-  cairo_destroy(cr);
-  albedo_ = image_from_surface(s);
-  cairo_surface_destroy(s);
+  paint_over(albedo_, [&](cairo_t* cr) {
+    cairo_scale(cr, kSS, kSS);
+    draw(cr);
+  });
 }
 
 void Surface::gloss(const Draw& draw) {
@@ -139,13 +127,10 @@ void Surface::gloss(const Draw& draw) {
     g.p[i * 4] = g.p[i * 4 + 1] = g.p[i * 4 + 2] = gloss_.v[i];
     g.p[i * 4 + 3] = 1;
   }
-  cairo_surface_t* s = surface_from_image(g);
-  cairo_t* cr = cairo_create(s);
-  cairo_scale(cr, kSS, kSS);
-  draw(cr);
-  cairo_destroy(cr);
-  g = image_from_surface(s);
-  cairo_surface_destroy(s);
+  paint_over(g, [&](cairo_t* cr) {
+    cairo_scale(cr, kSS, kSS);
+    draw(cr);
+  });
   for (std::size_t i = 0; i < gloss_.v.size(); ++i) gloss_.v[i] = g.p[i * 4];
 }
 
@@ -310,17 +295,13 @@ Image Surface::render() const { return render(LightSetup{}); }
 void hazard_stripes(cairo_t* cr, double x, double y, double w, double h, double step, double alpha,
                     const StripeColours& colours) {
   cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
+  rect(cr, x, y, w, h);
   cairo_clip(cr);
   cairo_set_source_rgba(cr, colours.r, colours.g, colours.b, alpha);
   cairo_paint(cr);
   cairo_set_source_rgba(cr, colours.dr, colours.dg, colours.db, alpha);
   for (double t = x - h - step; t < x + w + h; t += 2 * step) {
-    cairo_move_to(cr, t, y + h);
-    cairo_line_to(cr, t + step, y + h);
-    cairo_line_to(cr, t + step + h, y);
-    cairo_line_to(cr, t + h, y);
-    cairo_close_path(cr);
+    polygon(cr, {{t, y + h}, {t + step, y + h}, {t + step + h, y}, {t + h, y}});
   }
   cairo_fill(cr);
   cairo_restore(cr);

@@ -74,9 +74,6 @@ Image with_coverage(const Image& lit, const Field& cover);
 // Lit surface cut out by `shape` and finished against `key`.
 Pixels keyed_surface(const Surface& s, const Draw& shape, Key key, const LightSetup& light = LightSetup{});
 
-// Rounded rectangle path.
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
-
 // Yellow and black warning stripes filling a rectangle.
 struct StripeColours {
   double r, g, b;     // the yellow

@@ -4,9 +4,9 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "common/draw.h"
 #include "common/font.h"
 #include "common/noise.h"
 #include "pictures/groups.h"
@@ -18,13 +18,6 @@ namespace {
 
 constexpr int kTileW = 165;
 constexpr int kTileH = 220;
-
-void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
-
-void fill_rgb(cairo_t* cr, double r, double g, double b) {
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_fill(cr);
-}
 
 // Rivets along a line from (x0, y0) to (x1, y1).
 void rivet_line(Surface& s, float x0, float y0, float x1, float y1, float step, float r = 1.6F, float h = 0.45F) {
@@ -47,10 +40,7 @@ void rivet_rust(Surface& s, Rng& rng, float x0, float y, float x1, float step, f
 
 // Steel base colour with a slight cast, mottled.
 void steel(Surface& s, std::uint64_t seed, float grey, float warm = 0.0F) {
-  s.colour([&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, grey + warm, grey + warm * 0.3F, grey - warm * 0.4F);
-    cairo_paint(cr);
-  });
+  s.colour([&](cairo_t* cr) { paint_rgb(cr, grey + warm, grey + warm * 0.3F, grey - warm * 0.4F); });
   s.mottle(seed, 0.18F, 5, 7);
   s.mottle(seed + 1, 0.08F, 30, 40);
 }
@@ -65,7 +55,8 @@ struct Tone {
   float warm = 0.012F;
 };
 
-void tile_frame(Surface& s, Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = true) {
+Surface framed_tile(Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = true) {
+  Surface s(kTileW, kTileH, !posts);
   steel(s, seed, tone.grey, tone.warm);
   if (posts) {
     s.relief([](cairo_t* cr) { rect(cr, 0, 0, 5.5, kTileH); }, 1.3F, 1.8F);
@@ -83,53 +74,43 @@ void tile_frame(Surface& s, Rng& rng, std::uint64_t seed, Tone tone = {}, bool p
     // The recess behind the plates is darker; the skirt is soiled.
     if (posts) rect(cr, 5.5, 14, kTileW - 11, 189);
     else rect(cr, 0, 14, kTileW, 189);
-    cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.55);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.1, 0.1, 0.1, 0.55);
     rect(cr, 0, 203, kTileW, 17);
-    cairo_set_source_rgba(cr, 0.15, 0.13, 0.11, 0.35);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.15, 0.13, 0.11, 0.35);
   });
   rivet_rust(s, rng, 9, 8, kTileW - 9, 13, 0.35F);
+  return s;
 }
 
-void tile_grime(Surface& s, std::uint64_t seed, float amount) {
-  s.streaks(seed + 11, 0.6F * amount, 0.05F, 1.0F);
-  s.streaks(seed + 13, 0.35F * amount, 0.4F, 1.0F);
-  s.stains(seed + 12, 7, 0.55F * amount);
+// Finishes a tile: pitted by `rough`, soiled by `grime`, lit, downsampled
+// and kept clear of the white key.
+Pixels finish_tile(Surface& s, std::uint64_t seed, float rough, float grime) {
+  s.roughen(seed + 5, rough);
+  s.streaks(seed + 11, 0.6F * grime, 0.05F, 1.0F);
+  s.streaks(seed + 13, 0.35F * grime, 0.4F, 1.0F);
+  s.stains(seed + 12, 7, 0.55F * grime);
   s.edge_wear(0.3F);
-  s.dirt_bottom(0.6F, 0.55F * amount);
-}
-
-// Finishes a tile: light, downsample, keep clear of the white key.
-Pixels finish_tile(const Surface& s) {
-  LightSetup l;
-  l.ambient = 0.27F;
-  l.diffuse = 0.8F;
-  l.specular = 0.3F;
-  return finish_opaque(s.render(l), Key::White);
+  s.dirt_bottom(0.6F, 0.55F * grime);
+  return finish_opaque(s.render({.ambient = 0.27F, .diffuse = 0.8F, .specular = 0.3F}), Key::White);
 }
 
 Pixels tile_xbrace(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  Surface s = framed_tile(rng, seed);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 9, 18, 147, 182, 3); }, 0.9F, 2.5F);
   s.relief([](cairo_t* cr) { rect(cr, 17, 26, 131, 166); }, 0.28F, 1.5F, Raise::Sub);
+  // The two bars of the brace, stroked twice over so their soft edges come out denser.
   s.relief(
       [](cairo_t* cr) {
         cairo_set_line_width(cr, 9);
-        cairo_move_to(cr, 20, 29);
-        cairo_line_to(cr, 145, 189);
-        cairo_move_to(cr, 145, 29);
-        cairo_line_to(cr, 20, 189);
-        cairo_stroke_preserve(cr);
-        cairo_new_path(cr);
-        cairo_set_line_width(cr, 9);
-        cairo_move_to(cr, 20, 29);
-        cairo_line_to(cr, 145, 189);
-        cairo_move_to(cr, 145, 29);
-        cairo_line_to(cr, 20, 189);
-        cairo_stroke_preserve(cr);
+        for (int pass = 0; pass < 2; ++pass) {
+          cairo_new_path(cr);
+          cairo_move_to(cr, 20, 29);
+          cairo_line_to(cr, 145, 189);
+          cairo_move_to(cr, 145, 29);
+          cairo_line_to(cr, 20, 189);
+          cairo_stroke_preserve(cr);
+        }
       },
       1.0F, 2.0F);
   s.relief([](cairo_t* cr) { cairo_arc(cr, 82.5, 109, 15, 0, 2 * M_PI); }, 1.25F, 3.0F);
@@ -141,16 +122,13 @@ Pixels tile_xbrace(std::uint64_t seed) {
   rivet_line(s, 13, 196, 152, 196, 11.5F);
   rivet_line(s, 13, 22, 13, 196, 12.1F);
   rivet_line(s, 152, 22, 152, 196, 12.1F);
-  s.roughen(seed + 5, 0.08F);
   rivet_rust(s, rng, 13, 23, 152, 11.5F, 0.45F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.08F, 1.0F);
 }
 
 Pixels tile_pipes(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.37F, 0.035F});
+  Surface s = framed_tile(rng, seed, {0.37F, 0.035F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.35F, 1.5F);
   // Vertical brackets holding the pipes.
   for (double x : {34.0, 128.0}) {
@@ -166,8 +144,7 @@ Pixels tile_pipes(std::uint64_t seed) {
     s.pipe_h(0, kTileW, p.y, p.r, 1.6F + p.r * 0.05F);
     s.colour([&](cairo_t* cr) {
       rect(cr, 0, p.y - p.r, kTileW, 2 * p.r);
-      cairo_set_source_rgb(cr, p.grey, p.grey * 0.99, p.grey * 0.97);
-      cairo_fill(cr);
+      fill_rgb(cr, p.grey, p.grey * 0.99, p.grey * 0.97);
     });
     // Flanges with bolts.
     for (double x : {18.0, 86.0, 150.0}) {
@@ -180,8 +157,7 @@ Pixels tile_pipes(std::uint64_t seed) {
   // A painted band and a valve wheel.
   s.colour([](cairo_t* cr) {
     rect(cr, 96, 93, 22, 23);
-    cairo_set_source_rgba(cr, 0.55, 0.45, 0.2, 0.55);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.55, 0.45, 0.2, 0.55);
   });
   s.relief(
       [](cairo_t* cr) {
@@ -209,15 +185,12 @@ Pixels tile_pipes(std::uint64_t seed) {
     const double l = rng.uniform(10, 40);
     s.rust_run(static_cast<float>(x), 116, static_cast<float>(l), 2.0F, 0.5F);
   }
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.1F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.1F);
 }
 
 Pixels tile_vent(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.44F, -0.01F});
+  Surface s = framed_tile(rng, seed, {0.44F, -0.01F});
   s.relief([](cairo_t* cr) { rounded_rect(cr, 9, 18, 147, 182, 4); }, 0.85F, 2.5F);
   // Louvre vent.
   s.relief([](cairo_t* cr) { rect(cr, 20, 28, 125, 84); }, 0.85F, 1.0F, Raise::Sub);
@@ -227,8 +200,7 @@ Pixels tile_vent(std::uint64_t seed) {
   }
   s.colour([](cairo_t* cr) {
     rect(cr, 20, 28, 125, 84);
-    cairo_set_source_rgba(cr, 0.05, 0.05, 0.05, 0.5);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.05, 0.05, 0.05, 0.5);
   });
   s.relief(
       [](cairo_t* cr) {
@@ -274,18 +246,15 @@ Pixels tile_vent(std::uint64_t seed) {
     s.dome(82.5F + 39.0F * static_cast<float>(std::cos(a)), 158 + 39.0F * static_cast<float>(std::sin(a)), 1.8F, 0.5F);
   }
   s.soot(82, 118, 55, 30, 0.35F);
-  s.roughen(seed + 5, 0.07F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.07F, 1.0F);
 }
 
 // A stretch of control bank: no posts, and the back plate, the desk and a
 // cable duct run through both edges, so consoles side by side (a room may
 // have several in a row) read as one long bank of monitors.
 Pixels tile_console(std::uint64_t seed) {
-  Surface s(kTileW, kTileH, true);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.34F, -0.015F}, false);
+  Surface s = framed_tile(rng, seed, {0.34F, -0.015F}, false);
   s.relief([](cairo_t* cr) { rect(cr, -10, 18, kTileW + 20, 182); }, 0.8F, 2.0F);
   // The duct under the desk, joining the next console's.
   s.pipe_h(-10, kTileW + 10, 196, 3.0F, 1.2F);
@@ -294,12 +263,7 @@ Pixels tile_console(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { rounded_rect(cr, 26, 33, 113, 63, 4); }, 0.7F, 1.2F, Raise::Sub);
   s.colour([](cairo_t* cr) {
     rounded_rect(cr, 26, 33, 113, 63, 4);
-    cairo_pattern_t* g = cairo_pattern_create_radial(82, 64, 5, 82, 64, 70);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.22, 0.2);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.04, 0.06, 0.06);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(82, 64, 5, 82, 64, 70, {{0, 0.16, 0.22, 0.2}, {1, 0.04, 0.06, 0.06}}));
     // Dim trace and grid on the dead screen.
     cairo_set_line_width(cr, 0.6);
     cairo_set_source_rgba(cr, 0.35, 0.55, 0.5, 0.35);
@@ -323,8 +287,7 @@ Pixels tile_console(std::uint64_t seed) {
   });
   s.gloss([](cairo_t* cr) {
     rounded_rect(cr, 26, 33, 113, 63, 4);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Desk with buttons, knobs and switches.
   s.relief([](cairo_t* cr) { rect(cr, -10, 112, kTileW + 20, 78); }, 1.1F, 2.0F);
@@ -338,8 +301,7 @@ Pixels tile_console(std::uint64_t seed) {
       const double* c = bcol[(row * 3 + col) % 6];
       s.colour([x, y, c](cairo_t* cr) {
         rounded_rect(cr, x - 5, y - 4, 10, 8, 1.5);
-        cairo_set_source_rgb(cr, c[0], c[1], c[2]);
-        cairo_fill(cr);
+        fill_rgb(cr, c[0], c[1], c[2]);
       });
     }
   }
@@ -368,15 +330,12 @@ Pixels tile_console(std::uint64_t seed) {
       cairo_fill(cr);
     }
   });
-  s.roughen(seed + 5, 0.05F);
-  tile_grime(s, seed, 0.8F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.05F, 0.8F);
 }
 
 Pixels tile_grille(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.36F, 0.0F});
+  Surface s = framed_tile(rng, seed, {0.36F, 0.0F});
   s.relief([](cairo_t* cr) { rect(cr, 9, 18, 147, 182); }, 1.0F, 2.0F);
   s.relief([](cairo_t* cr) { rect(cr, 19, 27, 127, 164); }, 1.0F, 0.8F, Raise::Sub);
   // Cables and a pipe in the cavity behind the mesh.
@@ -389,8 +348,7 @@ Pixels tile_grille(std::uint64_t seed) {
     s.pipe_v(c[0], 27, 191, c[1], 0.5F + c[1] * 0.05F);
     s.colour([&](cairo_t* cr) {
       rect(cr, c[0] - c[1], 27, 2 * c[1], 164);
-      cairo_set_source_rgb(cr, c[2], c[2] * 0.95, c[2] * 0.9);
-      cairo_fill(cr);
+      fill_rgb(cr, c[2], c[2] * 0.95, c[2] * 0.9);
     });
   }
   s.relief(
@@ -422,34 +380,25 @@ Pixels tile_grille(std::uint64_t seed) {
       1.2F, 0.8F);
   rivet_line(s, 14, 22, 151, 22, 17);
   rivet_line(s, 14, 196, 151, 196, 17);
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.0F);
 }
 
 Pixels tile_window(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.40F, -0.02F});
+  Surface s = framed_tile(rng, seed, {0.40F, -0.02F});
   s.relief([](cairo_t* cr) { rect(cr, 9, 18, 147, 182); }, 0.8F, 2.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 20, 30, 125, 122, 14); }, 1.6F, 4.0F);
   s.relief([](cairo_t* cr) { rounded_rect(cr, 29, 39, 107, 104, 9); }, 1.5F, 1.5F, Raise::Sub);
   // The glass: black void outside, a faint mist and a few specks of light.
   s.colour([&](cairo_t* cr) {
     rounded_rect(cr, 29, 39, 107, 104, 9);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 39, 0, 143);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.05, 0.06, 0.08);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.1, 0.11, 0.12);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, linear(0, 39, 0, 143, {{0, 0.05, 0.06, 0.08}, {1, 0.1, 0.11, 0.12}}));
     for (int i = 0; i < 18; ++i) {
       const double x = rng.uniform(32, 133);
       const double y = rng.uniform(42, 140);
       const double r = rng.uniform(0.3, 0.8);
       cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-      cairo_set_source_rgba(cr, 0.8, 0.82, 0.85, 0.7);
-      cairo_fill(cr);
+      fill_rgba(cr, 0.8, 0.82, 0.85, 0.7);
     }
     // Cracks from an impact point.
     const double ix = 98;
@@ -480,13 +429,11 @@ Pixels tile_window(std::uint64_t seed) {
       cairo_stroke(cr);
     }
     cairo_arc(cr, ix, iy, 3, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0.85, 0.85, 0.88, 0.8);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.85, 0.85, 0.88, 0.8);
   });
   s.gloss([](cairo_t* cr) {
     rounded_rect(cr, 29, 39, 107, 104, 9);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Bolts round the window frame and a label plate below.
   for (int k = 0; k < 12; ++k) {
@@ -504,15 +451,12 @@ Pixels tile_window(std::uint64_t seed) {
     }
   });
   s.streaks(seed + 30, 0.5F, 0.62F, 1.0F);
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.0F);
 }
 
 Pixels tile_plating(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.45F, 0.05F});
+  Surface s = framed_tile(rng, seed, {0.45F, 0.05F});
   const double xs[3] = {8, 83.5, 157};
   const double ys[4] = {17, 78, 139, 201};
   for (int c = 0; c < 2; ++c) {
@@ -532,8 +476,7 @@ Pixels tile_plating(std::uint64_t seed) {
       const float sh = static_cast<float>(rng.uniform(-0.05, 0.05));
       s.colour([=](cairo_t* cr) {
         rounded_rect(cr, x, y, w, h, 2);
-        cairo_set_source_rgba(cr, 0.5 + sh, 0.5 + sh, 0.5 + sh, 0.35);
-        cairo_fill(cr);
+        fill_rgba(cr, 0.5 + sh, 0.5 + sh, 0.5 + sh, 0.35);
       });
     }
   }
@@ -544,23 +487,19 @@ Pixels tile_plating(std::uint64_t seed) {
     const float r = static_cast<float>(rng.uniform(4, 9));
     s.dome(x, y, r, -0.25F);
   }
-  s.roughen(seed + 5, 0.1F);
-  tile_grime(s, seed, 1.2F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.1F, 1.2F);
 }
 
 Pixels tile_gauge(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.39F, 0.02F});
+  Surface s = framed_tile(rng, seed, {0.39F, 0.02F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.4F, 1.5F);
   const float px[3][3] = {{26, 9, 0.5F}, {50, 6, 0.38F}, {70, 9, 0.46F}};
   for (const auto& p : px) {
     s.pipe_v(p[0], 14, 203, p[1], 1.8F);
     s.colour([&](cairo_t* cr) {
       rect(cr, p[0] - p[1], 14, 2 * p[1], 189);
-      cairo_set_source_rgb(cr, p[2], p[2], p[2] * 0.97);
-      cairo_fill(cr);
+      fill_rgb(cr, p[2], p[2], p[2] * 0.97);
     });
     for (double y : {40.0, 120.0, 185.0}) {
       s.relief([&](cairo_t* cr) { rect(cr, p[0] - p[1] - 2.5, y - 3, 2 * p[1] + 5, 6); }, 2.1F, 1.2F);
@@ -594,8 +533,7 @@ Pixels tile_gauge(std::uint64_t seed) {
   });
   s.gloss([](cairo_t* cr) {
     cairo_arc(cr, 117, 68, 19, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Junction box.
   s.relief([](cairo_t* cr) { rounded_rect(cr, 96, 118, 54, 66, 3); }, 1.7F, 2.0F);
@@ -606,15 +544,9 @@ Pixels tile_gauge(std::uint64_t seed) {
   s.dome(146, 180, 1.6F, 0.5F);
   s.colour([](cairo_t* cr) {
     // A small warning triangle.
-    cairo_move_to(cr, 123, 136);
-    cairo_line_to(cr, 135, 157);
-    cairo_line_to(cr, 111, 157);
-    cairo_close_path(cr);
+    polygon(cr, {{123, 136}, {135, 157}, {111, 157}});
     fill_rgb(cr, 0.62, 0.52, 0.2);
-    cairo_move_to(cr, 123, 141);
-    cairo_line_to(cr, 120, 150);
-    cairo_line_to(cr, 125, 149);
-    cairo_line_to(cr, 122, 155);
+    polyline(cr, {{123, 141}, {120, 150}, {125, 149}, {122, 155}});
     cairo_set_line_width(cr, 1.1);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_stroke(cr);
@@ -625,15 +557,12 @@ Pixels tile_gauge(std::uint64_t seed) {
     const double l = rng.uniform(8, 25);
     s.rust_run(static_cast<float>(x), static_cast<float>(y), static_cast<float>(l), 2.5F, 0.5F);
   }
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.0F);
 }
 
 Pixels tile_power(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.42F, 0.03F});
+  Surface s = framed_tile(rng, seed, {0.42F, 0.03F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.5F, 1.5F);
   // Conduits from the ceiling into the box.
   for (float x : {40.0F, 56.0F, 110.0F}) s.pipe_v(x, 14, 50, 4.5F, 1.6F);
@@ -648,25 +577,13 @@ Pixels tile_power(std::uint64_t seed) {
   s.colour([](cairo_t* cr) { hazard_stripes(cr, 22, 46, 121, 12, 7, 0.8); });
   s.colour([](cairo_t* cr) {
     // High voltage sign.
-    cairo_move_to(cr, 82, 76);
-    cairo_line_to(cr, 104, 114);
-    cairo_line_to(cr, 60, 114);
-    cairo_close_path(cr);
+    polygon(cr, {{82, 76}, {104, 114}, {60, 114}});
     fill_rgb(cr, 0.6, 0.5, 0.18);
-    cairo_move_to(cr, 82, 76);
-    cairo_line_to(cr, 104, 114);
-    cairo_line_to(cr, 60, 114);
-    cairo_close_path(cr);
+    polygon(cr, {{82, 76}, {104, 114}, {60, 114}});
     cairo_set_line_width(cr, 2);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_stroke(cr);
-    cairo_move_to(cr, 85, 86);
-    cairo_line_to(cr, 77, 99);
-    cairo_line_to(cr, 84, 98);
-    cairo_line_to(cr, 79, 110);
-    cairo_line_to(cr, 90, 95);
-    cairo_line_to(cr, 83, 96);
-    cairo_close_path(cr);
+    polygon(cr, {{85, 86}, {77, 99}, {84, 98}, {79, 110}, {90, 95}, {83, 96}});
     fill_rgb(cr, 0.1, 0.1, 0.1);
   });
   // Lever and handle.
@@ -680,15 +597,12 @@ Pixels tile_power(std::uint64_t seed) {
   s.colour([](cairo_t* cr) { hazard_stripes(cr, 8, 185, 149, 14, 8, 0.65); });
   s.relief([](cairo_t* cr) { rect(cr, 8, 185, 149, 14); }, 0.65F, 1.0F);
   s.soot(82, 150, 40, 30, 0.3F);
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.1F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.1F);
 }
 
 Pixels tile_tread(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.48F, 0.0F});
+  Surface s = framed_tile(rng, seed, {0.48F, 0.0F});
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.9F, 2.0F);
   // Diamond tread: rows of short slanted bars, alternating direction.
   s.relief(
@@ -713,15 +627,12 @@ Pixels tile_tread(std::uint64_t seed) {
     rivet_line(s, 14, static_cast<float>(y), 151, static_cast<float>(y), 15.2F, 1.7F, 0.5F);
     rivet_rust(s, rng, 14, static_cast<float>(y + 2), 151, 15.2F, 0.45F);
   }
-  s.roughen(seed + 5, 0.08F);
-  tile_grime(s, seed, 1.2F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.08F, 1.2F);
 }
 
 Pixels tile_lockers(std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed, {0.38F, -0.035F});
+  Surface s = framed_tile(rng, seed, {0.38F, -0.035F});
   for (int d = 0; d < 2; ++d) {
     const double x = 9 + d * 74;
     s.relief([x](cairo_t* cr) { rounded_rect(cr, x, 18, 73, 182, 2); }, 1.0F, 2.0F);
@@ -737,8 +648,7 @@ Pixels tile_lockers(std::uint64_t seed) {
     s.relief([x](cairo_t* cr) { rect(cr, x + 22, 72, 29, 13); }, 1.3F, 0.8F);
     s.colour([x, d](cairo_t* cr) {
       rect(cr, x + 24, 74, 25, 9);
-      cairo_set_source_rgb(cr, 0.68, 0.66, 0.58);
-      cairo_fill(cr);
+      fill_rgb(cr, 0.68, 0.66, 0.58);
       cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
       rect(cr, x + 27, 77, 12 + d * 5, 1.4);
       cairo_fill(cr);
@@ -772,15 +682,12 @@ Pixels tile_lockers(std::uint64_t seed) {
         cairo_stroke(cr);
       },
       0.25F, 0.3F, Raise::Sub);
-  s.roughen(seed + 5, 0.06F);
-  tile_grime(s, seed, 1.0F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.06F, 1.0F);
 }
 
 Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
-  Surface s(kTileW, kTileH);
   Rng rng(seed);
-  tile_frame(s, rng, seed);
+  Surface s = framed_tile(rng, seed);
   s.relief([](cairo_t* cr) { rect(cr, 8, 17, 149, 184); }, 0.3F, 1.5F);
   // Sign plate.
   s.relief([](cairo_t* cr) { rect(cr, 14, 19, 137, 22); }, 1.2F, 1.2F);
@@ -802,8 +709,7 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
     s.relief([y](cairo_t* cr) { rect(cr, 8, y, 149, 5); }, 1.8F, 1.0F);
     s.colour([y](cairo_t* cr) {
       rect(cr, 8, y + 5, 149, 3);
-      cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-      cairo_fill(cr);
+      fill_rgba(cr, 0, 0, 0, 0.5);
     });
   }
   // Top shelf: standing brass shells.
@@ -814,22 +720,14 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
     s.relief([x](cairo_t* cr) { rect(cr, x - 4.6, 88, 9.2, 4); }, 1.9F, 0.6F);
     s.colour([x](cairo_t* cr) {
       rect(cr, x - 4.2, 58, 8.4, 34);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, 52, 0, 92);
-      cairo_pattern_add_color_stop_rgb(g, 0, 0.45, 0.42, 0.4);
-      cairo_pattern_add_color_stop_rgb(g, 0.35, 0.62, 0.5, 0.26);
-      cairo_pattern_add_color_stop_rgb(g, 1, 0.58, 0.46, 0.22);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      fill_with(cr, linear(0, 52, 0, 92, {{0, 0.45, 0.42, 0.4}, {0.35, 0.62, 0.5, 0.26}, {1, 0.58, 0.46, 0.22}}));
       cairo_arc(cr, x, 58, 4.2, M_PI, 2 * M_PI);
-      cairo_set_source_rgb(cr, 0.45, 0.42, 0.4);
-      cairo_fill(cr);
+      fill_rgb(cr, 0.45, 0.42, 0.4);
     });
   }
   s.gloss([](cairo_t* cr) {
     rect(cr, 10, 50, 145, 42);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Middle and bottom shelves: stencilled ammunition boxes.
   auto crate = [&](double x, double y, double w, double h, const char* label, double tone) {
@@ -838,8 +736,7 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
     s.relief([=](cairo_t* cr) { rounded_rect(cr, x + w / 2 - 6, y - 2, 12, 3.5, 1.5); }, 1.9F, 0.6F);
     s.colour([&](cairo_t* cr) {
       rounded_rect(cr, x, y, w, h, 1.5);
-      cairo_set_source_rgb(cr, 0.36 * tone, 0.38 * tone, 0.28 * tone);
-      cairo_fill(cr);
+      fill_rgb(cr, 0.36 * tone, 0.38 * tone, 0.28 * tone);
       cairo_set_font_face(cr, stencil.face());
       cairo_set_font_size(cr, h * 0.42);
       cairo_text_extents_t e;
@@ -855,9 +752,7 @@ Pixels tile_ammo(const Font& stencil, std::uint64_t seed) {
   crate(12, 162, 36, 34, "12G", 0.95);
   crate(50, 158, 52, 38, "AMMO", 1.0);
   crate(104, 166, 50, 30, "AP", 0.85);
-  s.roughen(seed + 5, 0.05F);
-  tile_grime(s, seed, 0.9F);
-  return finish_tile(s);
+  return finish_tile(s, seed, 0.05F, 0.9F);
 }
 
 Pixels tile_door(std::uint64_t seed) {
@@ -878,14 +773,9 @@ Pixels tile_door(std::uint64_t seed) {
   s.relief([](cairo_t* cr) { cairo_arc(cr, 82.5, 11, 7.5, 0, 2 * M_PI); }, 2.0F, 1.5F);
   s.dome(82.5F, 11, 5.5F, 1.2F);
   s.colour([](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(81, 9.5, 0.5, 82.5, 11, 6);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.75, 0.6);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 0.85, 0.12, 0.08);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.4, 0.04, 0.03);
     cairo_arc(cr, 82.5, 11, 5.5, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, radial(81, 9.5, 0.5, 82.5, 11, 6,
+        {{0, 1.0, 0.75, 0.6}, {0.5, 0.85, 0.12, 0.08}, {1, 0.4, 0.04, 0.03}}));
   });
   // Two sliding leaves.
   for (int leaf = 0; leaf < 2; ++leaf) {
@@ -899,12 +789,7 @@ Pixels tile_door(std::uint64_t seed) {
     s.relief([wx](cairo_t* cr) { rect(cr, wx + 2, 42, 35, 34); }, 0.9F, 0.9F, Raise::Sub);
     s.colour([wx](cairo_t* cr) {
       rect(cr, wx + 2, 42, 35, 34);
-      cairo_pattern_t* g = cairo_pattern_create_linear(wx, 42, wx + 35, 76);
-      cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.26, 0.25);
-      cairo_pattern_add_color_stop_rgb(g, 1, 0.06, 0.1, 0.1);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      fill_with(cr, linear(wx, 42, wx + 35, 76, {{0, 0.16, 0.26, 0.25}, {1, 0.06, 0.1, 0.1}}));
       cairo_move_to(cr, wx + 6, 74);
       cairo_line_to(cr, wx + 30, 44);
       cairo_set_line_width(cr, 2.5);
@@ -917,8 +802,7 @@ Pixels tile_door(std::uint64_t seed) {
   }
   s.gloss([](cairo_t* cr) {
     rect(cr, 30, 42, 110, 34);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    fill_rgb(cr, 1, 1, 1);
   });
   // Centre seam and the bottom hazard band.
   s.relief([](cairo_t* cr) { rect(cr, 81.5, 24, 2, 196); }, 0.8F, 0.3F, Raise::Sub);
@@ -970,20 +854,13 @@ Pixels floor_strip(std::uint64_t seed) {
       1.1F, 0.5F);
   s.colour([](cairo_t* cr) {
     // Shadow under the wall.
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 5, 0, 22);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
     rect(cr, 0, 5, 165, 17);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, linear(0, 5, 0, 22, {{0, 0, 0, 0, 0.7}, {1, 0, 0, 0, 0}}));
   });
   s.streaks(seed + 3, 0.3F);
   s.stains(seed + 4, 4, 0.6F);
   s.roughen(seed + 5, 0.06F, 40, 16);
-  LightSetup l;
-  l.ly = -0.9F;
-  return finish_opaque(s.render(l), Key::White);
+  return finish_opaque(s.render({.ly = -0.9F}), Key::White);
 }
 
 // A floor slab in section: steel beams, concrete, ducts and cables.
@@ -1010,8 +887,7 @@ Pixels floor_slab(std::uint64_t seed) {
   }
   s.colour([](cairo_t* cr) {
     rect(cr, 0, 52, 256, 4);
-    cairo_set_source_rgba(cr, 0.3, 0.15, 0.1, 0.5);
-    cairo_fill(cr);
+    fill_rgba(cr, 0.3, 0.15, 0.1, 0.5);
   });
   s.streaks(seed + 3, 0.4F);
   s.stains(seed + 4, 6, 0.5F);
@@ -1019,126 +895,87 @@ Pixels floor_slab(std::uint64_t seed) {
   return finish_opaque(s.render(), Key::White);
 }
 
-void ladder(Surface& s, float cx, float top, float bottom, float half_w, float rung_step) {
-  s.pipe_v(cx - half_w, top, bottom, 2.6F, 1.6F);
-  s.pipe_v(cx + half_w, top, bottom, 2.6F, 1.6F);
-  for (float y = top + rung_step * 0.6F; y < bottom - 1; y += rung_step) {
-    s.pipe_h(cx - half_w, cx + half_w, y, 1.8F, 1.3F);
+// A steel ladder: two rails from `top` to `bottom`, rungs `rung_step` apart.
+struct Ladder {
+  float cx, top, bottom, half_w, rung_step;
+};
+
+void ladder(Surface& s, const Ladder& l) {
+  s.pipe_v(l.cx - l.half_w, l.top, l.bottom, 2.6F, 1.6F);
+  s.pipe_v(l.cx + l.half_w, l.top, l.bottom, 2.6F, 1.6F);
+  for (float y = l.top + l.rung_step * 0.6F; y < l.bottom - 1; y += l.rung_step) {
+    s.pipe_h(l.cx - l.half_w, l.cx + l.half_w, y, 1.8F, 1.3F);
   }
+}
+
+// A ladder picture lit and cut out: only the hatch's rim and the ladder show.
+// The ladder's rails show all the way down, its rungs only above `rungs_end`.
+Pixels ladder_cutout(const Surface& s, const Draw& rim, const Ladder& l, double rungs_end) {
+  const double left = l.cx - l.half_w;
+  const double right = l.cx + l.half_w;
+  return keyed_surface(s, [&](cairo_t* cr) {
+    rim(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 5.6);
+    for (double x : {left, right}) {
+      cairo_move_to(cr, x, l.top);
+      cairo_line_to(cr, x, l.bottom);
+    }
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 3.8);
+    for (double y = l.top + l.rung_step * 0.6; y < rungs_end; y += l.rung_step) {
+      cairo_move_to(cr, left, y);
+      cairo_line_to(cr, right, y);
+    }
+    cairo_stroke(cr);
+  }, Key::White);
 }
 
 Pixels ladder_up(std::uint64_t seed) {
   Surface s(512, 100);
   steel(s, seed, 0.42F);
   // The hatch in the ceiling: a dark opening with a frame, and the ladder below it.
-  s.relief([](cairo_t* cr) {
-    cairo_move_to(cr, 176, 0);
-    cairo_line_to(cr, 336, 0);
-    cairo_line_to(cr, 322, 22);
-    cairo_line_to(cr, 190, 22);
-    cairo_close_path(cr);
-  }, 1.2F, 2.0F);
-  s.relief([](cairo_t* cr) {
-    cairo_move_to(cr, 188, 0);
-    cairo_line_to(cr, 324, 0);
-    cairo_line_to(cr, 314, 15);
-    cairo_line_to(cr, 198, 15);
-    cairo_close_path(cr);
-  }, 1.0F, 1.0F, Raise::Sub);
-  s.colour([](cairo_t* cr) {
+  const Draw rim = [](cairo_t* cr) { polygon(cr, {{176, 0}, {336, 0}, {322, 22}, {190, 22}}); };
+  const Draw hole = [](cairo_t* cr) { polygon(cr, {{188, 0}, {324, 0}, {314, 15}, {198, 15}}); };
+  s.relief(rim, 1.2F, 2.0F);
+  s.relief(hole, 1.0F, 1.0F, Raise::Sub);
+  s.colour([&](cairo_t* cr) {
     hazard_stripes(cr, 176, 15, 160, 7, 5, 0.8);
-    cairo_move_to(cr, 188, 0);
-    cairo_line_to(cr, 324, 0);
-    cairo_line_to(cr, 314, 15);
-    cairo_line_to(cr, 198, 15);
-    cairo_close_path(cr);
+    hole(cr);
     fill_rgb(cr, 0.03, 0.03, 0.03);
   });
-  ladder(s, 256, 0, 100, 26, 13);
+  const Ladder l{256, 0, 100, 26, 13};
+  ladder(s, l);
   s.streaks(seed + 3, 0.3F);
   s.roughen(seed + 5, 0.05F);
-  Field cover = mask(512 * 2, 100 * 2, [&](cairo_t* cr) {
-    cairo_scale(cr, 2, 2);
-    cairo_move_to(cr, 176, 0);
-    cairo_line_to(cr, 336, 0);
-    cairo_line_to(cr, 322, 22);
-    cairo_line_to(cr, 190, 22);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 5.6);
-    for (double x : {230.0, 282.0}) {
-      cairo_move_to(cr, x, 0);
-      cairo_line_to(cr, x, 100);
-    }
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 3.8);
-    for (double y = 7.8; y < 99; y += 13) {
-      cairo_move_to(cr, 230, y);
-      cairo_line_to(cr, 282, y);
-    }
-    cairo_stroke(cr);
-  });
-  return finish_keyed(with_coverage(s.render(), cover), Key::White);
+  return ladder_cutout(s, rim, l, l.bottom - 1);
 }
 
 Pixels ladder_down(std::uint64_t seed) {
   Surface s(512, 100);
   steel(s, seed, 0.4F);
-  // The hole in the floor strip (the floor line lies at y 36) with the top of the ladder.
-  const Draw hole = [](cairo_t* cr) {
-    cairo_move_to(cr, 186, 40);
-    cairo_line_to(cr, 326, 40);
-    cairo_line_to(cr, 352, 100);
-    cairo_line_to(cr, 160, 100);
-    cairo_close_path(cr);
-  };
-  const Draw rim = [](cairo_t* cr) {
-    cairo_move_to(cr, 176, 36);
-    cairo_line_to(cr, 336, 36);
-    cairo_line_to(cr, 366, 100);
-    cairo_line_to(cr, 146, 100);
-    cairo_close_path(cr);
-  };
+  // The hole in the floor strip (the floor line lies at y 36) with the top of
+  // the ladder; below the hole's top edge its rungs are lost in the dark.
+  const Draw rim = [](cairo_t* cr) { polygon(cr, {{176, 36}, {336, 36}, {366, 100}, {146, 100}}); };
+  const Draw hole = [](cairo_t* cr) { polygon(cr, {{186, 40}, {326, 40}, {352, 100}, {160, 100}}); };
   s.relief(rim, 1.0F, 2.0F);
   s.relief(hole, 1.2F, 1.0F, Raise::Sub);
   s.colour([&](cairo_t* cr) {
     rim(cr);
-    cairo_set_source_rgb(cr, 0.35, 0.35, 0.34);
-    cairo_fill(cr);
+    fill_rgb(cr, 0.35, 0.35, 0.34);
     cairo_save(cr);
     rim(cr);
     cairo_clip(cr);
     hazard_stripes(cr, 140, 36, 240, 64, 8, 0.8);
     cairo_restore(cr);
     hole(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 40, 0, 100);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.02, 0.02, 0.02);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.07, 0.07, 0.07);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    fill_with(cr, linear(0, 40, 0, 100, {{0, 0.02, 0.02, 0.02}, {1, 0.07, 0.07, 0.07}}));
   });
-  ladder(s, 256, 2, 100, 28, 14);
+  const Ladder l{256, 2, 100, 28, 14};
+  ladder(s, l);
   s.roughen(seed + 5, 0.05F);
   s.stains(seed + 6, 5, 0.5F);
-  Field cover = mask(512 * 2, 100 * 2, [&](cairo_t* cr) {
-    cairo_scale(cr, 2, 2);
-    rim(cr);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 5.6);
-    for (double x : {228.0, 284.0}) {
-      cairo_move_to(cr, x, 2);
-      cairo_line_to(cr, x, 100);
-    }
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 3.8);
-    for (double y = 10.4; y < 40; y += 14) {
-      cairo_move_to(cr, 228, y);
-      cairo_line_to(cr, 284, y);
-    }
-    cairo_stroke(cr);
-  });
-  return finish_keyed(with_coverage(s.render(), cover), Key::White);
+  return ladder_cutout(s, rim, l, 40);
 }
 
 // Alien slime: a glistening splat with a ragged edge, flung droplets and
@@ -1216,10 +1053,7 @@ Pixels slime(std::uint64_t seed) {
     }
   };
   Surface s(w, h);
-  s.colour([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0.3, 0.5, 0.1);
-    cairo_paint(cr);
-  });
+  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.3, 0.5, 0.1); });
   s.mottle(seed + 1, 0.35F, 6, 8);
   const Field m = shape_mask(w, h, all);
   Field height = blurred(m, 4.0F);
@@ -1227,34 +1061,18 @@ Pixels slime(std::uint64_t seed) {
   s.height_field() = height;
   s.colour([&](cairo_t* cr) {
     // A yellowish core where it pooled, darker where it thins.
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 2, cx, cy, 26);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 0.78, 0.18, 0.75);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.35, 0.06, 0.0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paint_with(cr, radial(cx, cy, 2, cx, cy, 26, {{0, 0.7, 0.78, 0.18, 0.75}, {1, 0.2, 0.35, 0.06, 0.0}}));
   });
-  s.gloss([](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-  });
-  LightSetup l;
-  l.height_scale = 9;
-  l.specular = 1.0F;
-  l.shininess = 45;
-  l.ambient = 0.4F;
-  l.shadow_len = 0;
-  return finish_keyed(with_coverage(s.render(l), m), Key::White, {0.05F, 0.08F, 0.02F});
+  s.gloss([](cairo_t* cr) { paint_rgb(cr, 1, 1, 1); });
+  const LightSetup wet{.height_scale = 9, .ambient = 0.4F, .specular = 1.0F, .shininess = 45, .shadow_len = 0};
+  return finish_keyed(with_coverage(s.render(wet), m), Key::White, {0.05F, 0.08F, 0.02F});
 }
 
 }  // namespace
 
 bool draw_walls(PictureWriter& out) {
   Font stencil("DejaVuSansMono.ttf");
-  if (!stencil.ok()) {
-    std::fprintf(stderr, "assetgen: %s\n", stencil.error().c_str());
-    return false;
-  }
+  if (!loaded(stencil)) return false;
   bool ok = true;
   ok = out.save("tile_1.png", tile_xbrace(1001)) && ok;
   ok = out.save("tile_2.png", tile_pipes(1002)) && ok;

@@ -30,10 +30,7 @@ Samples throat_hiss(int rate, std::size_t frames, std::uint64_t seed, const Curv
 
 Audio finish_beast(int rate, Samples s, double drive, double room, double wet) {
   for (double& x : s) x = saturate(x * 2.5, drive);
-  s = reverb(s, rate, room, 0.45, wet);
-  highpass(s, 32.0, rate);
-  fade_ends(s, rate, 0.003, 0.08);
-  return mono(rate, std::move(s));
+  return finish_in_room(rate, std::move(s), {room, 0.45, wet}, 32.0, 0.003, 0.08);
 }
 
 }  // namespace

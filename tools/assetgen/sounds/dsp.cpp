@@ -226,4 +226,11 @@ void fade_ends(Samples& s, int rate, double in_seconds, double out_seconds) {
   if (n > 0) s[n - 1] = 0.0;
 }
 
+Audio finish_in_room(int rate, Samples s, Reverb room, double low_cut, double fade_in, double fade_out) {
+  s = reverb(s, rate, room.seconds, room.damping, room.wet);
+  highpass(s, low_cut, rate);
+  fade_ends(s, rate, fade_in, fade_out);
+  return mono(rate, std::move(s));
+}
+
 }  // namespace assetgen::snd

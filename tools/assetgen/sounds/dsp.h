@@ -205,4 +205,11 @@ void highpass(Samples& s, double cutoff, int rate);
 // Short fades at both ends, ending on exact silence.
 void fade_ends(Samples& s, int rate, double in_seconds, double out_seconds);
 
+// How most one-shot sounds end: in a room's reverb, the rumble below
+// `low_cut` Hz taken out, faded at both ends, as one channel.
+struct Reverb {
+  double seconds, damping, wet;
+};
+Audio finish_in_room(int rate, Samples s, Reverb room, double low_cut, double fade_in, double fade_out);
+
 }  // namespace assetgen::snd

@@ -53,10 +53,7 @@ Audio make_shock(int rate, std::size_t frames) {
     const double burst = white(rng) * std::exp(-t / 0.002);
     s[i] += 0.5 * relay(burst) + 2.0 * thunk(burst) * std::exp(-t / 0.03);
   }
-  s = reverb(s, rate, 0.9, 0.4, 0.28);
-  highpass(s, 40.0, rate);
-  fade_ends(s, rate, 0.0, 0.08);
-  return mono(rate, std::move(s));
+  return finish_in_room(rate, std::move(s), {0.9, 0.4, 0.28}, 40.0, 0.0, 0.08);
 }
 
 // The scare sting, in stereo: a low boom, a dissonant cluster of strings

@@ -14,10 +14,7 @@ using namespace vowel;
 // Common finish of a cry: strain, a small hard room, clean ends.
 Audio finish_cry(int rate, Samples s, double drive, double room, double wet) {
   for (double& x : s) x = saturate(x * 3.0, drive);
-  s = reverb(s, rate, room, 0.4, wet);
-  highpass(s, 70.0, rate);
-  fade_ends(s, rate, 0.002, 0.06);
-  return mono(rate, std::move(s));
+  return finish_in_room(rate, std::move(s), {room, 0.4, wet}, 70.0, 0.002, 0.06);
 }
 
 }  // namespace
@@ -101,10 +98,7 @@ Audio make_moan(int rate, std::size_t frames) {
     });
     add_into(s, one, 1.0);
   }
-  s = reverb(s, rate, 2.2, 0.5, 0.55);
-  highpass(s, 50.0, rate);
-  fade_ends(s, rate, 0.01, 0.08);
-  return mono(rate, std::move(s));
+  return finish_in_room(rate, std::move(s), {2.2, 0.5, 0.55}, 50.0, 0.01, 0.08);
 }
 
 // The launcher's laugh: a low chuckle, a mad run of "ha"s, a long falling
@@ -136,10 +130,7 @@ Audio make_laugh(int rate, std::size_t frames) {
     return Shape{.f0 = 110, .vowel = kUh, .buzz = 0.0, .breath = 0.0};
   });
   for (double& x : s) x = saturate(x * 2.5, 1.6);
-  s = reverb(s, rate, 1.2, 0.45, 0.26);
-  highpass(s, 60.0, rate);
-  fade_ends(s, rate, 0.0, 0.1);
-  return mono(rate, std::move(s));
+  return finish_in_room(rate, std::move(s), {1.2, 0.45, 0.26}, 60.0, 0.0, 0.1);
 }
 
 }  // namespace assetgen::snd

@@ -56,10 +56,7 @@ Audio gunshot(const Gun& g, int rate, std::size_t frames) {
   for (double at : g.mech_at) {
     if (at > 0.0) add_clack(s, rate, at, g.mech_pitch, 0.22, g.seed + static_cast<std::uint64_t>(at * 1000));
   }
-  s = reverb(s, rate, g.room_seconds, 0.45, g.room_wet);
-  highpass(s, 35.0, rate);
-  fade_ends(s, rate, 0.0, 0.06);
-  return mono(rate, std::move(s));
+  return finish_in_room(rate, std::move(s), {g.room_seconds, 0.45, g.room_wet}, 35.0, 0.0, 0.06);
 }
 
 }  // namespace
@@ -101,10 +98,7 @@ Audio make_snap(int rate, std::size_t frames) {
   Samples s(frames, 0.0);
   add_clack(s, rate, 0.004, 2.6, 1.0, 505);
   add_clack(s, rate, 0.032, 3.1, 0.55, 506);
-  s = reverb(s, rate, 0.25, 0.3, 0.18);
-  highpass(s, 120.0, rate);
-  fade_ends(s, rate, 0.0, 0.03);
-  return mono(rate, std::move(s));
+  return finish_in_room(rate, std::move(s), {0.25, 0.3, 0.18}, 120.0, 0.0, 0.03);
 }
 
 // Boots on the rungs of a steel ladder: four ringing clanks with a thud each,
@@ -139,10 +133,7 @@ Audio make_ladder(int rate, std::size_t frames) {
     const double w = shake(rate);
     s[i] += rattle_bp(white(rng)) * (w > 0.55 ? 0.25 : 0.02) * smoothstep(0.0, 0.1, t) * (1.0 - smoothstep(1.2, 1.5, t));
   }
-  s = reverb(s, rate, 0.9, 0.35, 0.3);
-  highpass(s, 40.0, rate);
-  fade_ends(s, rate, 0.0, 0.08);
-  return mono(rate, std::move(s));
+  return finish_in_room(rate, std::move(s), {0.9, 0.35, 0.3}, 40.0, 0.0, 0.08);
 }
 
 }  // namespace assetgen::snd
