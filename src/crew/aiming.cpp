@@ -14,8 +14,8 @@ bool touches(AimedPoint point, int x, int y, int w, int h, bool copies) {
 }
 
 bool panel_slimed(const Game& game, int x, int y, int panel) {
-  if (panel < 0 || panel >= world::kRingPanels) return false;
-  return game.world.slime_table.at(x, y).slimed[static_cast<std::size_t>(panel)] == 1;
+  const world::RingTable<int>& slimed = game.world.slime_table.at(x, y).slimed;
+  return slimed.has_row(panel) && slimed[panel] == 1;
 }
 
 }  // namespace vaultmire::crew

@@ -18,11 +18,9 @@ constexpr int kScareAfterFrames = 4000;  // no scare early in a game
 constexpr int kScareFrames = 300;
 constexpr int kScareChance = 20000;
 
-bool valid_member(int c) { return c >= 1 && c <= kCrewSize; }
+CrewMember& member(Game& game, int c) { return game.crew.crew_table[c]; }
 
-CrewMember& member(Game& game, int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
-
-int& controlled_by(Game& game, int player) { return game.crew.player_crew[static_cast<std::size_t>(player)]; }
+int& controlled_by(Game& game, int player) { return game.crew.player_crew[player]; }
 
 // Leaving the game with Escape. Both players' updates see the request; the
 // game ends with the first.
@@ -94,7 +92,7 @@ void end_play(Game& game, int reason) {
 }  // namespace
 
 void create_crew_table(Game& game) {
-  for (int c = 1; c <= kCrewSize; ++c) game.crew.crew_table[static_cast<std::size_t>(c)].face = c;
+  for (int c = 1; c <= kCrewSize; ++c) game.crew.crew_table[c].face = c;
 }
 
 void update_players(Game& game) {
@@ -105,11 +103,10 @@ void update_players(Game& game) {
 }
 
 void update_player(Game& game, int player) {
-  if (player < 1 || player > 2) return;
   game.crew.current_crew = controlled_by(game, player);
   hud::update_hum(game);
   leave_game(game);
-  if (game.input.action_table[static_cast<std::size_t>(player)][shell::kChangeChar] != 0) {
+  if (game.input.action_table[player][shell::kChangeChar] != 0) {
     change_character(game, player);
     game.crew.current_crew = controlled_by(game, player);
   }
@@ -123,7 +120,6 @@ void update_player(Game& game, int player) {
 }
 
 void change_character(Game& game, int player) {
-  if (player < 1 || player > 2) return;
   int& mine = controlled_by(game, player);
   if (game.players != 2) {
     mine = valid_member(mine + 1) ? mine + 1 : 1;

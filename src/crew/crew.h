@@ -2,8 +2,9 @@
 // controls whom, and the counters a play frame keeps.
 #pragma once
 
-#include <array>
 #include <string_view>
+
+#include "shell/table.h"
 
 namespace vaultmire::crew {
 
@@ -30,7 +31,7 @@ struct CrewMember {
   int scare_roll = 0, scare_timer = 0, scare_position = 0, scare_rise = 0;
 };
 
-inline constexpr std::array<std::string_view, kCrewSize + 1> kCrewNames{"", "Ben", "Edward", "Joe", "Harry"};
+inline constexpr Table<std::string_view, kCrewSize> kCrewNames{"Ben", "Edward", "Joe", "Harry"};
 
 // Screen x of the centre of a player's 1024-pixel view, one player or two.
 inline constexpr int kViewCentre = 512;
@@ -40,14 +41,20 @@ struct ViewBounds {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+using CrewTable = Table<CrewMember, kCrewSize>;
+
+// Whether c numbers a crew member: player_crew, an enemy's target and the
+// like hold 0 for none.
+inline constexpr bool valid_member(int c) { return CrewTable::has_row(c); }
+
 struct CrewState {
-  std::array<CrewMember, kCrewSize + 1> crew_table{};  // [1..4]
-  std::array<int, 3> player_crew{};                    // [1], [2]: member per player, 0 none
+  CrewTable crew_table{};
+  Table<int, 2> player_crew{};  // [player 1..2]: the member each steers, 0 none
   int current_crew = 0;
   int play_frames = 0;
   int suspense_number = 0;
-  std::array<ViewBounds, 3> view_bounds{};  // [1], [2]: per player
-  int ring_min = 0, ring_max = 0;            // view_position stays within these
+  Table<ViewBounds, 2> view_bounds{};  // [player 1..2]
+  int ring_min = 0, ring_max = 0;      // view_position stays within these
 };
 
 }  // namespace vaultmire::crew

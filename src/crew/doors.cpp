@@ -49,7 +49,7 @@ void pass_door(CrewMember& m, ChosenExit exit) {
 }  // namespace
 
 void action_on_exit(Game& game, int player, CrewMember& m, FrameFlags& flags) {
-  if (game.input.action_table[static_cast<std::size_t>(player)][shell::kAction] == 0) return;
+  if (game.input.action_table[player][shell::kAction] == 0) return;
   const AimedPoint point = aimed_point(m);
   // Slime hides both the exit and the painting of its panel.
   if (panel_slimed(game, m.room_x, m.room_y, world::panel_of(point.x))) return;

@@ -38,7 +38,7 @@ void use_ladder(Game& game, int player, CrewMember& m) {
   if (room.ladder_kind <= 0) return;
   // Only the ladder itself counts, not its copy a ring length away.
   const bool on_screen = m.view_position > room.ladder_position - 800 && m.view_position < room.ladder_position - 224;
-  if (on_screen && game.input.action_table[static_cast<std::size_t>(player)][shell::kUseLadder] != 0)
+  if (on_screen && game.input.action_table[player][shell::kUseLadder] != 0)
     m.ladder_approach = 1;
 }
 

@@ -37,8 +37,8 @@ int crosshair_speed(const CrewMember& m) {
 }
 
 void move_crosshair(Game& game, int player, CrewMember& m, int speed, FrameFlags& flags) {
-  const auto& actions = game.input.action_table[static_cast<std::size_t>(player)];
-  const ViewBounds& b = game.crew.view_bounds[static_cast<std::size_t>(player)];
+  const auto& actions = game.input.action_table[player];
+  const ViewBounds& b = game.crew.view_bounds[player];
   if (actions[shell::kLeft] != 0) {
     flags.moved = true;
     m.aim_x -= speed;

@@ -18,7 +18,7 @@ void painting_action(Game& game, CrewMember& m) {
   bool picked_up = false;
   bool pointing = false;
   for (int i = 1; i <= world::kPaintings; ++i) {
-    world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(i)];
+    world::Painting& painting = game.world.painting_table[i];
     if (painting.room_x != m.room_x || painting.room_y != m.room_y || !painting_under(point, painting)) continue;
     pointing = true;
     if (m.carried_painting != 0) continue;  // no swapping
@@ -28,12 +28,12 @@ void painting_action(Game& game, CrewMember& m) {
     game.platform.play_sound(game.assets.pickup_wav);
   }
   if (picked_up || pointing) return;
-  if (m.carried_painting < 1 || m.carried_painting > world::kPaintings) return;
+  if (!world::valid_painting(m.carried_painting)) return;
 
   // Put down on the aimed panel. The position is kept as aimed, off the ring
   // near its seam too; everything that looks at paintings looks a ring
   // length to either side.
-  world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(m.carried_painting)];
+  world::Painting& painting = game.world.painting_table[m.carried_painting];
   painting.room_x = m.room_x;
   painting.room_y = m.room_y;
   painting.ring_position = world::panel_centre(world::panel_number(point.x));
@@ -46,7 +46,7 @@ void painting_action(Game& game, CrewMember& m) {
 int delivered_paintings(const Game& game) {
   int n = 0;
   for (int i = 1; i <= world::kPaintings; ++i) {
-    const world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(i)];
+    const world::Painting& painting = game.world.painting_table[i];
     if (game.world.map.at(painting.room_x, painting.room_y).room_id == world::kPurpleRoom) ++n;
   }
   return n;

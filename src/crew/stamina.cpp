@@ -28,8 +28,7 @@ void update_stamina(CrewMember& m, const FrameFlags& flags) {
 }
 
 void supply(Game& game, int c) {
-  if (c < 1 || c > kCrewSize) return;
-  CrewMember& m = game.crew.crew_table[static_cast<std::size_t>(c)];
+  CrewMember& m = game.crew.crew_table[c];
   if (!is_controlled(game, c)) rest(m);
   if (m.dead == 1) {
     m.stamina = 0;

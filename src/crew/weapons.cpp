@@ -15,7 +15,7 @@ constexpr int kBlastLife = 8;
 bool hit_enemies(Game& game, const CrewMember& m, AimedPoint point) {
   bool hit = false;
   for (int i = 1; i <= hostiles::kEnemyCount; ++i) {
-    const hostiles::Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    const hostiles::Enemy& e = game.enemies[i];
     if (e.room_x != m.room_x || e.room_y != m.room_y) continue;
     const hostiles::HitRect r = hostiles::enemy_hit_rect(e, i);
     if (!touches(point, r.x, r.y, r.w, r.h, true)) continue;
@@ -30,16 +30,16 @@ void clean_slime(Game& game, const CrewMember& m, AimedPoint point) {
   if (!panel_slimed(game, m.room_x, m.room_y, panel)) return;
   if (!touches_panel(point, world::panel_start(panel), true)) return;
   // The amount stays; it is read only under a set flag.
-  game.world.slime_table.at(m.room_x, m.room_y).slimed[static_cast<std::size_t>(panel)] = 0;
+  game.world.slime_table.at(m.room_x, m.room_y).slimed[panel] = 0;
 }
 
 }  // namespace
 
 void fire_weapon(Game& game, int player, CrewMember& m, FrameFlags& flags) {
   m.fired = 0;
-  if (game.input.action_table[static_cast<std::size_t>(player)][shell::kShoot] == 0 || m.ammo <= 0) return;
+  if (game.input.action_table[player][shell::kShoot] == 0 || m.ammo <= 0) return;
   platform::Platform& p = game.platform;
-  game.assets.shot_channel = p.play_sound(game.assets.shoot_snd[static_cast<std::size_t>(p.rand(1, 4))]);
+  game.assets.shot_channel = p.play_sound(game.assets.shoot_snd[p.rand(1, 4)]);
   m.fired = 1;
   m.ammo -= 1;
   flags.fired = true;

@@ -1,11 +1,11 @@
 #include "ending/statistics.h"
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "ending/screen_frame.h"
 #include "shell/game.h"
+#include "shell/table.h"
 
 namespace vaultmire::ending {
 
@@ -17,8 +17,8 @@ constexpr float kFramesPerSecond = 75.0F;
 constexpr int kLeftLabelX = 290, kLeftValueX = 422;
 constexpr int kRightLabelX = 522, kRightValueX = 654;
 
-constexpr std::array<std::string_view, crew::kCrewSize + 1> kCrewLabels{
-    "", "Ben.............", "Edward..........", "Joe.............", "Harry..........."};
+constexpr Table<std::string_view, crew::kCrewSize> kCrewLabels{
+    "Ben.............", "Edward..........", "Joe.............", "Harry..........."};
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -28,12 +28,12 @@ void draw_line(Game& game, int label_x, int value_x, int y, std::string_view lab
 }
 
 std::string crew_fate(const Game& game, int c) {
-  return game.crew.crew_table[static_cast<std::size_t>(c)].dead == 0 ? "Survived" : "Dead";
+  return game.crew.crew_table[c].dead == 0 ? "Survived" : "Dead";
 }
 
 // Where a painting lies now; a carried one lies in no room and reads room 0.
 std::string painting_place(const Game& game, int n) {
-  const world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(n)];
+  const world::Painting& painting = game.world.painting_table[n];
   const int room = game.world.map.at(painting.room_x, painting.room_y).room_id;
   return room == world::kPurpleRoom ? "Recovered" : "Room " + std::to_string(room);
 }
@@ -44,8 +44,7 @@ void draw_figures(Game& game) {
   draw_line(game, kLeftLabelX, kLeftValueX, 330, "Aliens Killed...", std::to_string(stats[kAliensKilled]));
   draw_line(game, kLeftLabelX, kLeftValueX, 350, "Bosses Killed...", std::to_string(stats[kBossesKilled]));
   for (int c = 1; c <= crew::kCrewSize; ++c) {
-    draw_line(game, kLeftLabelX, kLeftValueX, 350 + 20 * c, kCrewLabels[static_cast<std::size_t>(c)],
-              crew_fate(game, c));
+    draw_line(game, kLeftLabelX, kLeftValueX, 350 + 20 * c, kCrewLabels[c], crew_fate(game, c));
   }
   for (int n = 1; n <= world::kPaintings; ++n) {
     const std::string label = "Painting " + std::to_string(n) + "......";

@@ -42,7 +42,7 @@ KeyNames make_key_names() {
 }
 
 std::string_view key_name(const KeyNames& names, int code) {
-  if (code < 0 || code >= shell::kKeyRows) return {};
+  if (!names.has_row(code)) return {};
   return names[code];
 }
 

@@ -2,15 +2,15 @@
 // Latin-1, and so are these strings.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "shell/input.h"
+#include "shell/table.h"
 
 namespace vaultmire::frontend {
 
-// [code 0..250]; codes with no name hold the empty string.
-using KeyNames = std::array<std::string_view, shell::kKeyRows>;
+// [virtual-key code 1..250]; codes with no name hold the empty string.
+using KeyNames = Table<std::string_view, shell::kLastKey>;
 
 KeyNames make_key_names();
 

@@ -49,7 +49,7 @@ void capture_key(Game& game) {
   OptionsState& o = game.front.options;
   o.highlight_x = key_column_x(o.capture_player);
   o.highlight_y = key_row_top(o.capture_action);
-  for (int k = 1; k < shell::kKeyRows; ++k) {
+  for (int k = 1; k <= shell::kLastKey; ++k) {
     if (shell::key_hit(game, k) == 0) continue;
     if (k == shell::kEscapeKey) {
       end_capture(o);

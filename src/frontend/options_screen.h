@@ -1,8 +1,10 @@
 // State 5: the options screen, where either player's eight keys are bound.
 #pragma once
 
-#include <array>
 #include <string_view>
+
+#include "frontend/key_bindings.h"
+#include "shell/table.h"
 
 namespace vaultmire {
 struct Game;
@@ -11,8 +13,8 @@ struct Game;
 namespace vaultmire::frontend {
 
 // Row labels of the eight actions, padded with dots to 14 characters.
-inline constexpr std::array<std::string_view, 9> kActionLabels{
-    "",           "Left..........", "Up............", "Right.........", "Down..........",
+inline constexpr Table<std::string_view, kBoundActions> kActionLabels{
+    "Left..........", "Up............", "Right.........", "Down..........",
     "Shoot.........", "Action........", "Use ladder....", "Change char...",
 };
 inline constexpr std::string_view kPressAKey = "PRESS A KEY";

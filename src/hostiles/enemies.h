@@ -1,7 +1,7 @@
 // The enemy table: rows 1..33 aliens, 34 the boss, 35 the bull.
 #pragma once
 
-#include <array>
+#include "shell/table.h"
 
 namespace vaultmire::hostiles {
 
@@ -30,6 +30,6 @@ struct Enemy {
   int respawn_now = 0;
 };
 
-using EnemyTable = std::array<Enemy, kEnemyCount + 1>;  // [1..35]
+using EnemyTable = Table<Enemy, kEnemyCount>;
 
 }  // namespace vaultmire::hostiles

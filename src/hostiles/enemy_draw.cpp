@@ -1,7 +1,6 @@
 #include "hostiles/enemy_draw.h"
 
 #include <algorithm>
-#include <array>
 
 #include "shell/game.h"
 #include "view/passes.h"
@@ -15,12 +14,11 @@ constexpr int kLungeDivisor = 80;  // the picture reaches full size in 80 frames
 // Sizes of the walking pictures, as the asset catalogue makes them.
 constexpr int kAlienWalkW = 129, kBossWalkW = 267;
 // Heights of the dying pictures 1..4 of each kind.
-constexpr std::array<int, 5> kAlienDyingH{0, 258, 277, 197, 277};
-constexpr std::array<int, 5> kBossDyingH{0, 286, 263, 206, 142};
-constexpr std::array<int, 5> kBullDyingH{0, 271, 300, 300, 300};
+constexpr Table<int, 4> kAlienDyingH{258, 277, 197, 277};
+constexpr Table<int, 4> kBossDyingH{286, 263, 206, 142};
+constexpr Table<int, 4> kBullDyingH{271, 300, 300, 300};
 
 int to_int(float v) { return static_cast<int>(v); }
-std::size_t slot(int n) { return static_cast<std::size_t>(n); }
 
 void draw_copies(Game& game, int image, float x, float y) {
   for (int copy : world::ring_copies(0)) game.platform.draw_image(image, x + static_cast<float>(copy), y, 0);
@@ -28,8 +26,8 @@ void draw_copies(Game& game, int image, float x, float y) {
 
 const crew::CrewMember* viewed_member(const Game& game) {
   const int c = game.crew.current_crew;
-  if (c < 1 || c > crew::kCrewSize) return nullptr;
-  return &game.crew.crew_table[slot(c)];
+  if (!crew::valid_member(c)) return nullptr;
+  return &game.crew.crew_table[c];
 }
 
 template <typename Record>
@@ -51,7 +49,7 @@ void draw_walking(Game& game, const Enemy& e, int i) {
   const bool mirrored = e.direction == 2;
   const int offset = mirrored ? (alien ? kAlienWalkW : kBossWalkW) : 0;
   p.set_scale(mirrored ? -1.0F : 1.0F, 1);
-  const int image = alien ? a.enemy_img[slot(f)] : a.boss_img[slot(f)];
+  const int image = alien ? a.enemy_img[f] : a.boss_img[f];
   draw_copies(game, image, static_cast<float>(e.ring_x + offset), alien ? 110.0F : 40.0F);
 }
 
@@ -79,8 +77,7 @@ void draw_attacking(Game& game, const Enemy& e, int i) {
 }  // namespace
 
 void draw_enemy(Game& game, int enemy, int) {
-  if (enemy < 1 || enemy > kEnemyCount) return;
-  const Enemy& e = game.enemies[slot(enemy)];
+  const Enemy& e = game.enemies[enemy];
   if (e.attack_timer < e.attack_delay)
     draw_walking(game, e, enemy);
   else
@@ -102,15 +99,15 @@ void draw_deaths(Game& game, int pass) {
     int image = 0;
     int y = 0;
     if (d.kind == 2) {
-      image = a.bossd_img[slot(n)];
-      y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBossDyingH[slot(n)]) * k);
+      image = a.bossd_img[n];
+      y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBossDyingH[n]) * k);
     } else if (d.kind == 3) {
-      image = a.bulld_img[slot(n)];
-      y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBullDyingH[slot(n)]) * k);
+      image = a.bulld_img[n];
+      y = (70 - d.offset_y) + to_int(static_cast<float>(kBossAttackH - kBullDyingH[n]) * k);
       if (pass == view::kMainPass) x = static_cast<float>(d.x) - static_cast<float>(d.offset_x) * 1.3F;
     } else {
-      image = a.enemyd_img[slot(n)];
-      y = (110 - d.offset_y) + to_int(static_cast<float>(kAlienAttackH - kAlienDyingH[slot(n)]) * k);
+      image = a.enemyd_img[n];
+      y = (110 - d.offset_y) + to_int(static_cast<float>(kAlienAttackH - kAlienDyingH[n]) * k);
     }
     draw_copies(game, image, x, static_cast<float>(y));
     p.set_scale(1, 1);

@@ -37,8 +37,7 @@ HitRect enemy_hit_rect(const Enemy& e, int i) {
 }
 
 void hit_enemy(Game& game, int i) {
-  if (i < 1 || i > kEnemyCount) return;
-  Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+  Enemy& e = game.enemies[i];
   e.hit_points -= 1;
   // At or below none left: an enemy can never be left in a room unkillable.
   if (e.hit_points > 0) return;

@@ -16,12 +16,10 @@ constexpr int kAttackFrameTicks = 5;
 constexpr int kLungeFrames = 80;   // a lunge not stopped by then kills
 constexpr int kProvokedLead = 10;  // a shot brings the attack this close
 
-bool is_crew(int c) { return c >= 1 && c <= crew::kCrewSize; }
-
-crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
+crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[c]; }
 
 bool in_room(Game& game, int c, const Enemy& e) {
-  if (!is_crew(c)) return false;
+  if (!crew::valid_member(c)) return false;
   const crew::CrewMember& m = member(game, c);
   return m.room_x == e.room_x && m.room_y == e.room_y;
 }
@@ -29,8 +27,8 @@ bool in_room(Game& game, int c, const Enemy& e) {
 // Player p's crew member, 0 when the player has none (player 2 of a
 // one-player game).
 int player_member(const Game& game, int player) {
-  const int c = game.crew.player_crew[static_cast<std::size_t>(player)];
-  return is_crew(c) ? c : 0;
+  const int c = game.crew.player_crew[player];
+  return crew::valid_member(c) ? c : 0;
 }
 
 bool player_in_room(Game& game, const Enemy& e) {
@@ -110,24 +108,24 @@ void roar(Game& game, Enemy& e, int i) {
 // take panels.
 void drop_painting(Game& game, crew::CrewMember& m, const Enemy& e) {
   const int n = m.carried_painting;
-  if (n < 1 || n > world::kPaintings) return;
-  std::array<bool, world::kRingPanels> taken{};
+  if (!world::valid_painting(n)) return;
+  world::RingTable<bool> taken{};
   for (int wall = world::kWest; wall <= world::kSouth; ++wall)
     if (const std::optional<int> start = world::exit_ring_position(game.world.map, e.room_x, e.room_y, wall))
-      taken[static_cast<std::size_t>(world::panel_of(*start))] = true;
+      taken[world::panel_of(*start)] = true;
   for (int k = 1; k <= world::kPaintings; ++k) {
-    const world::Painting& other = game.world.painting_table[static_cast<std::size_t>(k)];
+    const world::Painting& other = game.world.painting_table[k];
     if (other.room_x == e.room_x && other.room_y == e.room_y)
-      taken[static_cast<std::size_t>(world::panel_of(other.ring_position - world::kPanelCentre))] = true;
+      taken[world::panel_of(other.ring_position - world::kPanelCentre)] = true;
   }
   const int aimed = world::panel_of(crew::aimed_point(m).x);
   int panel = aimed;
-  for (int k = 1; k <= 10 && taken[static_cast<std::size_t>(panel)]; ++k) {
+  for (int k = 1; k <= 10 && taken[panel]; ++k) {
     panel = world::wrap_panel(aimed - k);
-    if (!taken[static_cast<std::size_t>(panel)]) break;
+    if (!taken[panel]) break;
     panel = world::wrap_panel(aimed + k);
   }
-  world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(n)];
+  world::Painting& painting = game.world.painting_table[n];
   painting.room_x = e.room_x;
   painting.room_y = e.room_y;
   painting.ring_position = world::panel_centre(panel);
@@ -137,10 +135,10 @@ void drop_painting(Game& game, crew::CrewMember& m, const Enemy& e) {
 // The lunge has run its course: the target dies. The enemy keeps it as its
 // target until its next update finds it gone.
 void kill_target(Game& game, const Enemy& e) {
-  if (e.attack_timer < e.attack_delay + kLungeFrames || !is_crew(e.target)) return;
+  if (e.attack_timer < e.attack_delay + kLungeFrames || !crew::valid_member(e.target)) return;
   const int t = e.target;
   crew::CrewMember& m = member(game, t);
-  game.platform.play_sound(game.assets.die_snd[static_cast<std::size_t>(t)]);
+  game.platform.play_sound(game.assets.die_snd[t]);
   m.dead = 1;
   // Death ends a ladder approach or climb, so the player's keys work again
   // at once and Change char can leave the dead member.
@@ -155,7 +153,7 @@ void kill_target(Game& game, const Enemy& e) {
 
 void update_enemies(Game& game) {
   for (int i = 1; i <= kEnemyCount; ++i) {
-    Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    Enemy& e = game.enemies[i];
     walk(e, i);
     choose_target(game, e);
     provoke(game, e);

@@ -10,12 +10,9 @@ constexpr int kRipe = 8;         // frames in a row on screen before the scare
 constexpr int kScared = 30;      // the counter of a painting that has scared
 constexpr int kViewWidth = 1024;  // twice the half screen, one or two players
 
-bool is_painting(int n) { return n >= 1 && n <= world::kPaintings; }
-std::size_t slot(int n) { return static_cast<std::size_t>(n); }
-
 const crew::CrewMember* crew_member(const Game& game, int c) {
-  if (c < 1 || c > crew::kCrewSize) return nullptr;
-  return &game.crew.crew_table[slot(c)];
+  if (!crew::valid_member(c)) return nullptr;
+  return &game.crew.crew_table[c];
 }
 
 bool lies_with(const world::Painting& painting, const crew::CrewMember* m) {
@@ -25,11 +22,11 @@ bool lies_with(const world::Painting& painting, const crew::CrewMember* m) {
 // A painting lying past the seam covers the panel at the other end of the ring.
 bool on_slime(const Game& game, const crew::CrewMember& m, const world::Painting& painting) {
   const int panel = world::panel_of(painting.ring_position - world::kPanelCentre);
-  return game.world.slime_table.at(m.room_x, m.room_y).slimed[slot(panel)] != 0;
+  return game.world.slime_table.at(m.room_x, m.room_y).slimed[panel] != 0;
 }
 
 void scare(Game& game, int n, const crew::CrewMember& m) {
-  world::Painting& painting = game.world.painting_table[slot(n)];
+  world::Painting& painting = game.world.painting_table[n];
   painting.seen_frames = kScared;
   painting.scare_done = 1;
   platform::Platform& p = game.platform;
@@ -54,12 +51,11 @@ void scare(Game& game, int n, const crew::CrewMember& m) {
 // Counts the frames in a row the painting's centre is on screen, once per
 // view, and scares when it has been there for 8 (never during a climb).
 void stare_at_painting(Game& game, int n, int ring_x) {
-  if (!is_painting(n)) return;
   const crew::CrewMember* m = crew_member(game, game.crew.current_crew);
   if (m == nullptr) return;
-  world::Painting& painting = game.world.painting_table[slot(n)];
+  world::Painting& painting = game.world.painting_table[n];
   if (on_slime(game, *m, painting)) return;
-  int& counted = game.stare.counted_in_view[slot(n)];
+  int& counted = game.stare.counted_in_view[n];
   const int v = m->view_position;
   bool seen = false;
   if (painting.scare_done == 0) {
@@ -81,9 +77,8 @@ void stare_at_painting(Game& game, int n, int ring_x) {
 // that no player's member is with; another player's view of another room does
 // not reset it.
 void end_of_stare(Game& game, int n) {
-  if (!is_painting(n)) return;
-  world::Painting& painting = game.world.painting_table[slot(n)];
-  int& counted = game.stare.counted_in_view[slot(n)];
+  world::Painting& painting = game.world.painting_table[n];
+  int& counted = game.stare.counted_in_view[n];
   if (lies_with(painting, crew_member(game, game.crew.current_crew)) && counted == 0 && painting.seen_frames < kRipe)
     painting.seen_frames = 0;
   counted = 0;

@@ -1,8 +1,7 @@
 // The haunted paintings: looking at one too long sets off its scare.
 #pragma once
 
-#include <array>
-
+#include "shell/table.h"
 #include "world/world_map.h"
 
 namespace vaultmire {
@@ -11,10 +10,10 @@ struct Game;
 
 namespace vaultmire::hostiles {
 
-// [1..5]: the painting's stare counter was raised in the view being drawn.
-// Cleared by end_of_stare once the view is done with the painting.
+// [painting]: the painting's stare counter was raised in the view being
+// drawn. Cleared by end_of_stare once the view is done with the painting.
 struct StareFlags {
-  std::array<int, world::kPaintings + 1> counted_in_view{};
+  Table<int, world::kPaintings> counted_in_view{};
 };
 
 // The viewed crew member looks at painting `painting` drawn at ring x

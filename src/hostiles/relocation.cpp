@@ -18,7 +18,7 @@ constexpr int kBigFirstY = 17;
 
 bool enemy_in(const Game& game, int x, int y) {
   for (int i = 1; i <= kEnemyCount; ++i) {
-    const Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    const Enemy& e = game.enemies[i];
     if (e.room_x == x && e.room_y == y) return true;
   }
   return false;
@@ -63,15 +63,14 @@ void countdown_kill_locks(Game& game) {
 // to (a map with fewer rooms than enemies) it stays put and, if it was
 // killed, tries again in its next update.
 void relocation_roll(Game& game, int i) {
-  if (i < 1 || i > kEnemyCount) return;
-  Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+  Enemy& e = game.enemies[i];
   const int roll = game.platform.rand(0, kRollRange);
   if (roll != kRollMoves && e.respawn_now <= 0) return;
 
   const bool big = i >= kBoss;
   const world::RoomList list = big ? big_rooms(game) : alien_rooms(game);
   if (list.count == 0) return;
-  const world::RoomXY to = list.entry[static_cast<std::size_t>(game.platform.rand(1, list.count))];
+  const world::RoomXY to = list.entry[game.platform.rand(1, list.count)];
   e.respawn_now = 0;
   if (big && game.crew.play_frames <= kLateGameFrame) {
     e.room_x = 0;

@@ -20,11 +20,11 @@ int hum_index_for(int room_id, int previous) {
 
 // Replaces the hum on hum_channel by the looping hum `sound_index`.
 void start_hum(Game& game, int playing, int sound_index) {
-  if (sound_index < 0 || sound_index >= static_cast<int>(game.assets.hum_loop_snd.size())) return;
+  if (!game.assets.hum_loop_snd.has_row(sound_index)) return;
   platform::Platform& p = game.platform;
   p.stop_channel(game.assets.hum_channel);
   game.ambient.hum_playing = playing;
-  game.assets.hum_channel = p.play_sound(game.assets.hum_loop_snd[static_cast<std::size_t>(sound_index)]);
+  game.assets.hum_channel = p.play_sound(game.assets.hum_loop_snd[sound_index]);
 }
 
 }  // namespace
@@ -34,8 +34,8 @@ void update_hum(Game& game) {
   // player's run must not start the hum again.
   if (game.game_state != 1) return;
   const int c = game.crew.player_crew[1];
-  if (c < 1 || c > crew::kCrewSize) return;
-  const crew::CrewMember& m = game.crew.crew_table[static_cast<std::size_t>(c)];
+  if (!crew::valid_member(c)) return;
+  const crew::CrewMember& m = game.crew.crew_table[c];
   AmbientState& a = game.ambient;
   a.hum_index = hum_index_for(game.world.map.at(m.room_x, m.room_y).room_id, a.hum_index);
   if (m.dead == 0) {

@@ -1,7 +1,7 @@
 // What the HUD and the ambient sound keep between frames, and the floor hum.
 #pragma once
 
-#include <array>
+#include "shell/table.h"
 
 namespace vaultmire {
 struct Game;
@@ -15,7 +15,7 @@ inline constexpr int kMinimapFull = 25;  // minimap_level when fully shown
 struct AmbientState {
   int hum_playing = 0;  // the floor hum that plays now, 0 none, kDeadHum the dead member's
   int hum_index = 0;    // the floor hum chosen last; kept for room ids that name no floor
-  std::array<int, 3> enemy_in_view{};  // [1], [2]: an enemy shows in that player's view
+  Table<int, 2> enemy_in_view{};  // [player 1..2]: an enemy shows in that player's view
   int other_alarm = 0;  // an uncontrolled crew member shares a room with an enemy (this frame)
 
   // The minimap lives for the whole run: a new game keeps it as the last one left it.

@@ -1,18 +1,14 @@
 // Small helpers the HUD's drawing shares.
 #pragma once
 
-#include <cstddef>
-
 #include "crew/crew.h"
 #include "shell/game.h"
 
 namespace vaultmire::hud {
 
-inline constexpr platform::Rgb kPlayerColour[3] = {{255, 255, 255}, {255, 200, 0}, {0, 200, 255}};
+inline constexpr Table<platform::Rgb, 2> kPlayerColour{{255, 200, 0}, {0, 200, 255}};  // [player 1..2]
 
-inline bool valid_member(int c) { return c >= 1 && c <= crew::kCrewSize; }
-
-inline crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
+inline crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[c]; }
 
 inline bool two_players(const Game& game) { return game.players == 2; }
 

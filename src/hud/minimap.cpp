@@ -1,12 +1,12 @@
 #include "hud/minimap.h"
 
-#include <array>
 #include <string>
 
 #include "frontend/backdrop.h"
 #include "hud/hud_common.h"
 #include "shell/game.h"
 #include "shell/lighting.h"
+#include "shell/table.h"
 #include "view/screen_layout.h"
 
 namespace vaultmire::hud {
@@ -24,10 +24,10 @@ struct YouMark {
   int rotation = 0, dx = 0, dy = 0;
 };
 // The crew mark turns about its top-left corner, shifted to stay in its cell.
-constexpr std::array<YouMark, 5> kYouMarks{{{}, {0, 0, 0}, {90, 20, 0}, {180, 20, 20}, {270, 0, 20}}};
+constexpr Table<YouMark, world::kSouth> kYouMarks{{0, 0, 0}, {90, 20, 0}, {180, 20, 20}, {270, 0, 20}};  // [view wall]
 
 YouMark you_mark(int view_wall) {
-  return view_wall >= 1 && view_wall <= 4 ? kYouMarks[static_cast<std::size_t>(view_wall)] : kYouMarks[1];
+  return kYouMarks.has_row(view_wall) ? kYouMarks[view_wall] : kYouMarks[1];
 }
 
 int minimap_centre_y(const Game& game, int player) {
@@ -63,9 +63,9 @@ void draw_minimap_cell(Game& game, const crew::CrewMember& m, int cx, int cy, in
 // The first painting in the painting order that waits below floor 1, or 0.
 int floor_of_waiting_painting(const Game& game) {
   for (int i = 1; i <= world::kPaintings; ++i) {
-    const int n = game.world.painting_order[static_cast<std::size_t>(i)];
-    if (n < 1 || n > world::kPaintings) continue;
-    const world::Painting& painting = game.world.painting_table[static_cast<std::size_t>(n)];
+    const int n = game.world.painting_order[i];
+    if (!world::valid_painting(n)) continue;
+    const world::Painting& painting = game.world.painting_table[n];
     const int f = world::floor_of(game.world.map.at(painting.room_x, painting.room_y).room_id);
     if (f > 1) return f;
   }
@@ -98,9 +98,8 @@ void minimap_key(Game& game) {
 }
 
 void draw_minimap(Game& game, int player) {
-  if (player < 1 || player > 2) return;
-  const int c = game.crew.player_crew[static_cast<std::size_t>(player)];
-  if (!valid_member(c)) return;
+  const int c = game.crew.player_crew[player];
+  if (!crew::valid_member(c)) return;
   const crew::CrewMember& m = member(game, c);
   platform::Platform& p = game.platform;
   const int cx = 959;
@@ -120,13 +119,12 @@ void draw_minimap(Game& game, int player) {
 }
 
 void draw_dead_view(Game& game, int player) {
-  if (player < 1 || player > 2) return;
   platform::Platform& p = game.platform;
   // Player 2's static view is shifted by its band's offset, player 1's is not;
   // the splitter meets the line between the bands either way.
   const int origin_y = player == 2 ? view::view_band(game.players, player).offset : 0;
   p.set_origin(0, origin_y);
-  game.ambient.enemy_in_view[static_cast<std::size_t>(player)] = 0;
+  game.ambient.enemy_in_view[player] = 0;
   view::clip_to_band(game, player);
   frontend::draw_specks(game, 336);
   p.set_blend(Blend::Mask);

@@ -1,13 +1,13 @@
 #include "hud/panels.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "hud/hud_common.h"
 #include "hud/minimap.h"
 #include "shell/game.h"
 #include "shell/lighting.h"
+#include "shell/table.h"
 #include "view/screen_layout.h"
 
 namespace vaultmire::hud {
@@ -21,11 +21,11 @@ struct PanelOrigin {
 };
 
 // Top-left corner of each member's face frame in the lower bar picture.
-constexpr std::array<PanelOrigin, crew::kCrewSize + 1> kOnePlayerPanels{{{}, {100, 400}, {100, 600}, {600, 400}, {600, 600}}};
-constexpr std::array<PanelOrigin, crew::kCrewSize + 1> kTwoPlayerPanels{{{}, {105, 586}, {105, 676}, {605, 586}, {605, 676}}};
+constexpr Table<PanelOrigin, crew::kCrewSize> kOnePlayerPanels{{100, 400}, {100, 600}, {600, 400}, {600, 600}};
+constexpr Table<PanelOrigin, crew::kCrewSize> kTwoPlayerPanels{{105, 586}, {105, 676}, {605, 586}, {605, 676}};
 
 PanelOrigin panel_origin(const Game& game, int c) {
-  return two_players(game) ? kTwoPlayerPanels[static_cast<std::size_t>(c)] : kOnePlayerPanels[static_cast<std::size_t>(c)];
+  return two_players(game) ? kTwoPlayerPanels[c] : kOnePlayerPanels[c];
 }
 
 // The top row of the player's drawing area: 0 with one player.
@@ -87,12 +87,12 @@ void advance_pulse(crew::CrewMember& m) {
 // A member's face is its own number's picture unless its record names another.
 int face_picture(const Game& game, int c, const crew::CrewMember& m) {
   if (m.dead != 0) return game.assets.dead_png;
-  const int face = m.face >= 1 && m.face <= crew::kCrewSize ? m.face : c;
-  return game.assets.face_img[static_cast<std::size_t>(face)];
+  const int face = game.assets.face_img.has_row(m.face) ? m.face : c;
+  return game.assets.face_img[face];
 }
 
 int painting_picture(const Game& game, int painting) {
-  return painting >= 1 && painting <= world::kPaintings ? game.assets.scary_img[static_cast<std::size_t>(painting)] : 0;
+  return world::valid_painting(painting) ? game.assets.scary_img[painting] : 0;
 }
 
 // Face, alarm overlay and border; the small face of two players sits inside
@@ -126,7 +126,7 @@ void draw_texts(Game& game, int c, const crew::CrewMember& m, PanelOrigin o) {
   const bool small = two_players(game);
   const float tx = static_cast<float>(o.x + 150);
   p.set_color(200, 200, 200);
-  p.draw_text(crew::kCrewNames[static_cast<std::size_t>(c)], tx, static_cast<float>(o.y));
+  p.draw_text(crew::kCrewNames[c], tx, static_cast<float>(o.y));
   p.set_color(100, 100, 100);
   const std::string status = m.dead != 0 ? "Last seen in: " + std::to_string(m.death_room)
                                          : "Room: " + std::to_string(game.world.map.at(m.room_x, m.room_y).room_id);
@@ -169,8 +169,8 @@ void draw_panel(Game& game, int c) {
 
 // The frame in the player colour around the panel of the member a player controls.
 void draw_selection(Game& game, int player) {
-  const int c = game.crew.player_crew[static_cast<std::size_t>(player)];
-  if (!valid_member(c)) return;
+  const int c = game.crew.player_crew[player];
+  if (!crew::valid_member(c)) return;
   const PanelOrigin o = panel_origin(game, c);
   set_colour(game, kPlayerColour[player]);
   if (two_players(game))
@@ -190,7 +190,7 @@ bool enemy_in_room(const hostiles::Enemy& e, int x, int y) {
 
 bool enemy_shares_room(const Game& game, const crew::CrewMember& m) {
   for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
-    if (enemy_in_room(game.enemies[static_cast<std::size_t>(e)], m.room_x, m.room_y)) return true;
+    if (enemy_in_room(game.enemies[e], m.room_x, m.room_y)) return true;
   }
   return false;
 }
@@ -198,9 +198,8 @@ bool enemy_shares_room(const Game& game, const crew::CrewMember& m) {
 }  // namespace
 
 void draw_view_hud(Game& game, int player) {
-  if (player < 1 || player > 2) return;
-  const int c = game.crew.player_crew[static_cast<std::size_t>(player)];
-  if (!valid_member(c) || member(game, c).dead != 0) return;
+  const int c = game.crew.player_crew[player];
+  if (!crew::valid_member(c) || member(game, c).dead != 0) return;
   platform::Platform& p = game.platform;
   p.set_origin(0, 0);
   view::clip_to_band(game, player);

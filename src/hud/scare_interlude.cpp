@@ -1,7 +1,5 @@
 #include "hud/scare_interlude.h"
 
-#include <cstddef>
-
 #include "shell/game.h"
 #include "shell/lighting.h"
 #include "view/darkness.h"
@@ -28,8 +26,8 @@ platform::Rgb picture_light(const Game& game, int x, int y) {
 }
 
 int scare_picture(const Game& game, int painting) {
-  if (painting < 1 || painting > world::kPaintings) return 0;
-  return game.assets.bigscary_img[static_cast<std::size_t>(painting)];
+  if (!world::valid_painting(painting)) return 0;
+  return game.assets.bigscary_img[painting];
 }
 
 void draw_picture(Game& game) {

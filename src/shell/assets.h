@@ -3,9 +3,10 @@
 // 0-based), and the catalogue that loads them in their fixed order.
 #pragma once
 
-#include <array>
 #include <string_view>
 #include <vector>
+
+#include "shell/table.h"
 
 namespace vaultmire {
 struct Game;
@@ -16,7 +17,7 @@ namespace vaultmire::shell {
 struct LauncherSlots {
   int sm_back_png = 0, sm_play_png = 0, sm_graphics_png = 0, sm_driver_png = 0, sm_quit_png = 0;
   int sm_splish_png = 0, sm_ticker_png = 0, sm_tab_png = 0;
-  std::array<int, 4> launcher_eyes_img{};  // [1..3]
+  Table<int, 3> launcher_eyes_img{};
   int laugh_wav = 0;
 };
 
@@ -32,27 +33,27 @@ struct AssetSlots {
   int facebord_png = 0, splitter_png = 0, indback_png = 0, tile_slime_png = 0, blight_png = 0;
   int mm_room_png = 0, mm_up_png = 0, mm_down_png = 0, mm_vert_png = 0, mm_hori_png = 0, mm_back_png = 0;
   int mm_you_png = 0, x_flash_png = 0, ladderup_png = 0, ladderdown_png = 0;
-  std::array<int, 5> face_img{};       // [1..4]
-  std::array<int, 5> enemy_img{};      // [1..3] walk, [4] attack
-  std::array<int, 5> enemyd_img{};     // [1..4] dying
-  std::array<int, 5> boss_img{};
-  std::array<int, 5> bossd_img{};
-  std::array<int, 3> bull_img{};       // [1] walk, [2] attack
-  std::array<int, 5> bulld_img{};
-  std::array<int, 3> crosshair_img{};  // [1] player 1, [2] player 2
-  std::array<int, 12> tile_img{};      // [1..11]
+  Table<int, 4> face_img{};       // [crew member 1..4]
+  Table<int, 4> enemy_img{};      // [1..3] walk, [4] attack
+  Table<int, 4> enemyd_img{};     // [1..4] dying
+  Table<int, 4> boss_img{};
+  Table<int, 4> bossd_img{};
+  Table<int, 2> bull_img{};       // [1] walk, [2] attack
+  Table<int, 4> bulld_img{};
+  Table<int, 2> crosshair_img{};  // [1] player 1, [2] player 2
+  Table<int, 11> tile_img{};
   int tile_ammo_png = 0;
-  std::array<int, 6> scary_img{};      // [1..5]
-  std::array<int, 6> bigscary_img{};   // [1..5]
+  Table<int, 5> scary_img{};      // [painting 1..5]
+  Table<int, 5> bigscary_img{};   // [painting 1..5]
   int eyes_png = 0, kerrostuma_png = 0;
 
-  std::array<int, 5> shoot_snd{};  // [1..4]
+  Table<int, 4> shoot_snd{};
   int moan_wav = 0, bigalarm_wav = 0, smallalarm_wav = 0, pickup_wav = 0;
-  std::array<int, 5> die_snd{};    // [1..4]
+  Table<int, 4> die_snd{};    // [crew member 1..4]
   int groar_wav = 0, roar_wav = 0, bullroar_wav = 0, death_wav = 0, success_wav = 0, snap_wav = 0;
   int ladder_wav = 0, shock_wav = 0, suspense_wav = 0;
-  std::array<int, 6> hum_loop_snd{};  // [0..5], looping
-  std::array<int, 6> hum_snd{};       // [0..5], one-shot
+  Table<int, 5, 0> hum_loop_snd{};  // [floor hum 0..5], looping
+  Table<int, 5, 0> hum_snd{};       // [floor hum 0..5], one-shot
 
   int big_alarm_channel = 0, small_alarm_channel = 0, shot_channel = 0, hum_channel = 0;
 };

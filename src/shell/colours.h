@@ -3,17 +3,17 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 
 #include "shell/platform/draw_types.h"
+#include "shell/table.h"
 
 namespace vaultmire::shell {
 
 inline constexpr int kBright = 1;
 inline constexpr int kDark = 2;
 
-// [colour 1..9][shade 1..2][red, green, blue]; row 0 and shade 0 hold nothing.
-using ColourTable = std::array<std::array<std::array<int, 3>, 3>, 10>;
+// [colour 1..9][shade 1..2][red, green, blue].
+using ColourTable = Table<Table<std::array<int, 3>, kDark>, 9>;
 
 constexpr ColourTable make_colour_table() {
   ColourTable t{};
@@ -33,8 +33,8 @@ constexpr ColourTable make_colour_table() {
 
 // Colour 1..9 in shade kBright or kDark; white for anything outside the table.
 constexpr platform::Rgb table_colour(const ColourTable& t, int colour, int shade) {
-  if (colour < 1 || colour > 9 || shade < kBright || shade > kDark) return {};
-  const auto& c = t[static_cast<std::size_t>(colour)][static_cast<std::size_t>(shade)];
+  if (!t.has_row(colour) || !t[colour].has_row(shade)) return {};
+  const auto& c = t[colour][shade];
   return {c[0], c[1], c[2]};
 }
 

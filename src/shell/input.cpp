@@ -8,7 +8,7 @@ namespace {
 
 // One row: a hit needs the key seen up (armed) before it is seen down, so a
 // held key hits once and a key held at start never hits until released.
-void poll_row(std::array<int, 3>& row, bool down) {
+void poll_row(PressRow& row, bool down) {
   row[kHit] = 0;
   if (!down) row[kArmed] = 1;
   if (down && row[kArmed] == 1) {
@@ -20,22 +20,22 @@ void poll_row(std::array<int, 3>& row, bool down) {
 }  // namespace
 
 void input_update(Game& game) {
-  for (int k = 1; k < kKeyRows; ++k) poll_row(game.input.key_table[k], game.platform.key_down(k));
+  for (int k = 1; k <= kLastKey; ++k) poll_row(game.input.key_table[k], game.platform.key_down(k));
   for (int b = 1; b <= 2; ++b) poll_row(game.input.mouse_table[b], game.platform.mouse_down(b));
 }
 
 int key_hit(const Game& game, int code) {
-  if (code < 1 || code >= kKeyRows) return 0;
+  if (!game.input.key_table.has_row(code)) return 0;
   return game.input.key_table[code][kHit];
 }
 
 int mouse_hit(const Game& game, int button) {
-  if (button < 1 || button > 2) return 0;
+  if (!game.input.mouse_table.has_row(button)) return 0;
   return game.input.mouse_table[button][kHit];
 }
 
 void input_flush(Game& game) {
-  for (int k = 1; k < kKeyRows; ++k) game.input.key_table[k][kHit] = 0;
+  for (int k = 1; k <= kLastKey; ++k) game.input.key_table[k][kHit] = 0;
   for (int b = 1; b <= 2; ++b) game.input.mouse_table[b][kHit] = 0;
 }
 
@@ -57,7 +57,7 @@ void refresh_action_table(Game& game) {
     game.crew.current_crew = c;
     // A member on or at a ladder takes no input; before the crew is set up
     // there is no member, and the row follows the keys.
-    if (c >= 1 && c <= crew::kCrewSize) {
+    if (crew::valid_member(c)) {
       const crew::CrewMember& member = game.crew.crew_table[c];
       if (member.ladder_approach != 0 || member.climb != 0) continue;
     }

@@ -2,7 +2,7 @@
 // and the per-frame action table of both players.
 #pragma once
 
-#include <array>
+#include "shell/table.h"
 
 namespace vaultmire {
 struct Game;
@@ -10,7 +10,7 @@ struct Game;
 
 namespace vaultmire::shell {
 
-inline constexpr int kKeyRows = 251;  // virtual-key codes 1..250
+inline constexpr int kLastKey = 250;  // virtual-key codes 1..250 have a row
 inline constexpr int kEscapeKey = 27;  // the virtual-key code of Escape
 inline constexpr int kHit = 1;        // column: went down this frame
 inline constexpr int kArmed = 2;      // column: seen up since the last hit
@@ -21,10 +21,16 @@ enum Action : int {
   kLeft = 1, kUp = 2, kRight = 3, kDown = 4, kShoot = 5, kAction = 6, kUseLadder = 7, kChangeChar = 8,
 };
 
+// A key's or a button's columns: kHit and kArmed.
+using PressRow = Table<int, kArmed>;
+using KeyTable = Table<PressRow, kLastKey>;  // [virtual-key code]
+// [row 0 global, 1 and 2 the players][action 1..8].
+using ActionTable = Table<Table<int, kChangeChar>, 2, 0>;
+
 struct InputTables {
-  std::array<std::array<int, 3>, kKeyRows> key_table{};
-  std::array<std::array<int, 3>, 3> mouse_table{};
-  std::array<std::array<int, 9>, 3> action_table{};
+  KeyTable key_table{};
+  Table<PressRow, 2> mouse_table{};  // [button 1 left, 2 right]
+  ActionTable action_table{};
 };
 
 // Refreshes key_table and mouse_table from the keys and buttons held now.

@@ -178,7 +178,7 @@ void draw_launcher(Game& game, const Launcher& l) {
   platform::Platform& p = game.platform;
   const LauncherSlots& a = game.assets.launcher;
   p.draw_image(a.sm_back_png, 0, 0, 0);
-  if (l.eye_frame != 0) p.draw_image(a.launcher_eyes_img[static_cast<std::size_t>(l.eye_frame)], 240, 130, 0);
+  if (l.eye_frame != 0) p.draw_image(a.launcher_eyes_img[l.eye_frame], 240, 130, 0);
   p.draw_image(a.sm_tab_png, 240, 125, 0);
   p.draw_image(a.sm_play_png, 240, 125, 0);
   p.draw_image(a.sm_tab_png, 240, 185, 0);

@@ -1,7 +1,6 @@
 #include "view/darkness.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "shell/game.h"
 #include "view/passes.h"
@@ -16,8 +15,6 @@ using platform::Blend;
 
 constexpr platform::Rgb kGrey{100, 100, 100};
 constexpr int kTorchSize = 248;
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // One step of a flickering light.
 void flicker_cell(Game& game, world::Cell& cell, FlashLength flash) {
@@ -54,7 +51,7 @@ platform::Rect torch_rect(const Game& game, const crew::CrewMember& viewed) {
 
 void draw_torch_pass(Game& game) {
   const ViewState& v = game.view;
-  const crew::CrewMember& viewed = game.crew.crew_table[at(v.viewed)];
+  const crew::CrewMember& viewed = game.crew.crew_table[v.viewed];
   const platform::Rect clip = torch_rect(game, viewed);
   game.platform.set_viewport(clip.x, clip.y, clip.w, clip.h);
   game.platform.set_color(kGrey.r, kGrey.g, kGrey.b);

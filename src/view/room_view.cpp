@@ -1,7 +1,5 @@
 #include "view/room_view.h"
 
-#include <cstddef>
-
 #include "hostiles/enemy_draw.h"
 #include "hostiles/haunting.h"
 #include "hud/minimap.h"
@@ -27,11 +25,7 @@ constexpr int kLadderUpY = 88;
 constexpr int kSpotY = 66;
 constexpr int kNameY = 40;
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[at(c)]; }
-
-bool valid_member(int c) { return c >= 1 && c <= crew::kCrewSize; }
+crew::CrewMember& member(Game& game, int c) { return game.crew.crew_table[c]; }
 
 bool same_room(const crew::CrewMember& a, int x, int y) { return a.room_x == x && a.room_y == y; }
 
@@ -60,7 +54,7 @@ void draw_floor_and_panels(Game& game, const world::Cell& room) {
   for (int i = 0; i < world::kRingPanels; ++i) draw_panel_copies(game, game.assets.floor_png, i, kFloorTop);
   for (int i = 0; i < world::kRingPanels; ++i) {
     const int image = room.room_id == world::kAmmoRoom ? game.assets.tile_ammo_png
-                                                      : world::panel_image(game, room.panel_picture[at(i)]);
+                                                      : world::panel_image(game, room.panel_picture[i]);
     if (image != 0) draw_panel_copies(game, image, i, world::kPanelTop);
   }
 }
@@ -75,11 +69,11 @@ void draw_exits(Game& game, int x, int y) {
 void draw_paintings(Game& game, int x, int y, int pass) {
   const bool purple = game.world.map.at(x, y).room_id == world::kPurpleRoom;
   for (int n = 1; n <= world::kPaintings; ++n) {
-    const world::Painting& painting = game.world.painting_table[at(n)];
+    const world::Painting& painting = game.world.painting_table[n];
     const bool here = (painting.room_x != 0 || painting.room_y != 0) && painting.room_x == x && painting.room_y == y;
     if (here) {
       for (int p : world::ring_copies(painting.ring_position)) {
-        game.platform.draw_image(game.assets.scary_img[at(n)], static_cast<float>(p), kPaintingY, 0);
+        game.platform.draw_image(game.assets.scary_img[n], static_cast<float>(p), kPaintingY, 0);
         if (purple) {
           game.platform.set_blend(Blend::Light);
           game.platform.set_alpha(static_cast<float>(game.view.glow_level) / 100.0f);
@@ -100,8 +94,8 @@ void draw_slime(Game& game, int x, int y) {
   const world::SlimeCell& slime = game.world.slime_table.at(x, y);
   game.platform.set_blend(Blend::Alpha);
   for (int i = 0; i < world::kRingPanels; ++i) {
-    if (slime.slimed[at(i)] == 0) continue;
-    game.platform.set_alpha(static_cast<float>(slime.amount[at(i)]) / 100.0f);
+    if (slime.slimed[i] == 0) continue;
+    game.platform.set_alpha(static_cast<float>(slime.amount[i]) / 100.0f);
     game.platform.set_scale(2, 2);
     draw_panel_copies(game, game.assets.tile_slime_png, i, world::kPanelTop);
     game.platform.set_scale(1, 1);
@@ -113,10 +107,10 @@ void draw_slime(Game& game, int x, int y) {
 // Every enemy of the room; in the main pass each one, walking or attacking,
 // keeps the big alarm sounding.
 void draw_enemies(Game& game, int x, int y, int pass) {
-  const std::size_t p = at(game.view.player);
+  const int p = game.view.player;
   if (pass == kMainPass) game.ambient.enemy_in_view[p] = 0;
   for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
-    const hostiles::Enemy& enemy = game.enemies[at(e)];
+    const hostiles::Enemy& enemy = game.enemies[e];
     if (enemy.room_x != x || enemy.room_y != y) continue;
     hostiles::draw_enemy(game, e, pass);
     if (pass != kMainPass) continue;
@@ -147,9 +141,9 @@ void begin_view(Game& game, int player) {
   ViewState& v = game.view;
   const int two = game.players == 2 ? 1 : 0;
   v.player = player;
-  v.viewed = game.crew.player_crew[at(player)];
-  v.other = two != 0 ? game.crew.player_crew[at(3 - player)] : 0;
-  if (!valid_member(v.other) || v.other == v.viewed) v.other = 0;
+  v.viewed = game.crew.player_crew[player];
+  v.other = two != 0 ? game.crew.player_crew[3 - player] : 0;
+  if (!crew::valid_member(v.other) || v.other == v.viewed) v.other = 0;
   v.band_offset = view_band(game.players, player).offset;
   v.climb_offset = climb_offset(member(game, v.viewed));
   v.other_climb_offset = v.other != 0 ? climb_offset(member(game, v.other)) : 0;
@@ -189,7 +183,7 @@ void draw_crew_markers(Game& game, const crew::CrewMember& viewed) {
     if (c == v.viewed || c == v.other) continue;
     const crew::CrewMember& m = member(game, c);
     if (!same_room(m, viewed.room_x, viewed.room_y)) continue;
-    const std::string_view name = crew::kCrewNames[at(c)];
+    const std::string_view name = crew::kCrewNames[c];
     for (int k = 0; k <= 2; ++k) {
       const int x = (k * world::kRingLength - world::kRingLength) + m.view_position + m.aim_x + 16;
       game.platform.draw_image(game.assets.spot_png, static_cast<float>(x), kSpotY, 0);
@@ -241,8 +235,7 @@ void draw_room_contents(Game& game, int pass) {
 }
 
 void draw_player_view(Game& game, int player) {
-  if (player < 1 || player > 2) return;
-  if (!valid_member(game.crew.player_crew[at(player)])) return;
+  if (!crew::valid_member(game.crew.player_crew[player])) return;
   begin_view(game, player);
   clip_to_band(game, player);
   ViewState& v = game.view;

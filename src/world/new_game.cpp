@@ -44,7 +44,7 @@ void scatter_slime(Game& game) {
   for (int i = 1; i <= kSlimeRooms; ++i) {
     const int k = pick(game, rooms);
     if (k == 0) continue;
-    const RoomXY r = rooms.entry[static_cast<std::size_t>(k)];
+    const RoomXY r = rooms.entry[k];
     const int first_wall = game.platform.rand(1, 4);
     const int walls = game.platform.rand(1, 3);
     slime_walls(game, r.x, r.y, first_wall, walls);
@@ -57,7 +57,7 @@ void scatter_slime(Game& game) {
 void reset_enemies(Game& game) {
   platform::Platform& p = game.platform;
   for (int i = 1; i <= kEnemyCount; ++i) {
-    hostiles::Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    hostiles::Enemy& e = game.enemies[i];
     e.ring_x = p.rand(32, 3928);
     e.anim_frame = p.rand(1, 4);
     e.anim_tick = p.rand(1, 10);
@@ -80,7 +80,7 @@ void reset_views(Game& game) {
 
 void reset_crew(Game& game) {
   for (int n = 1; n <= crew::kCrewSize; ++n) {
-    crew::CrewMember& m = game.crew.crew_table[static_cast<std::size_t>(n)];
+    crew::CrewMember& m = game.crew.crew_table[n];
     const int face = m.face;  // set once at start-up
     m = crew::CrewMember{};
     m.face = face;
@@ -95,11 +95,11 @@ void reset_crew(Game& game) {
 }
 
 void draw_painting_order(Game& game) {
-  std::array<int, kPaintings + 1> pool{0, 1, 2, 3, 4, 5};
+  Table<int, kPaintings> pool{1, 2, 3, 4, 5};
   for (int i = 1; i <= kPaintings; ++i) {
     const int k = game.platform.rand(1, kPaintings + 1 - i);
-    game.world.painting_order[static_cast<std::size_t>(i)] = pool[static_cast<std::size_t>(k)];
-    for (int j = k; j < kPaintings; ++j) pool[static_cast<std::size_t>(j)] = pool[static_cast<std::size_t>(j + 1)];
+    game.world.painting_order[i] = pool[k];
+    for (int j = k; j < kPaintings; ++j) pool[j] = pool[j + 1];
     pool[kPaintings] = 0;
   }
 }
@@ -107,11 +107,11 @@ void draw_painting_order(Game& game) {
 void place_paintings(Game& game) {
   RoomList rooms = eligible_rooms(game.world.map);
   for (int i = 1; i <= kPaintings; ++i) {
-    Painting& painting = game.world.painting_table[static_cast<std::size_t>(i)];
+    Painting& painting = game.world.painting_table[i];
     painting = Painting{};
     const int k = pick(game, rooms);
     if (k == 0) continue;
-    const RoomXY r = rooms.entry[static_cast<std::size_t>(k)];
+    const RoomXY r = rooms.entry[k];
     painting.room_x = r.x;
     painting.room_y = r.y;
     painting.ring_position = panel_centre(game.platform.rand(0, kRingPanels - 1));
@@ -122,7 +122,7 @@ void place_paintings(Game& game) {
 
 bool held_by_an_enemy(const Game& game, int x, int y) {
   for (int i = 1; i <= kEnemyCount; ++i) {
-    const hostiles::Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    const hostiles::Enemy& e = game.enemies[i];
     if (e.room_x == x && e.room_y == y) return true;
   }
   return false;
@@ -133,19 +133,19 @@ void place_enemies(Game& game) {
     const RoomList all = eligible_rooms(game.world.map);
     RoomList rooms;
     for (int j = 1; j <= all.count; ++j) {
-      const RoomXY r = all.entry[static_cast<std::size_t>(j)];
+      const RoomXY r = all.entry[j];
       if (!held_by_an_enemy(game, r.x, r.y)) rooms.add(r.x, r.y);
     }
     const int k = pick(game, rooms);
     if (k == 0) continue;
-    hostiles::Enemy& e = game.enemies[static_cast<std::size_t>(i)];
-    e.room_x = rooms.entry[static_cast<std::size_t>(k)].x;
-    e.room_y = rooms.entry[static_cast<std::size_t>(k)].y;
+    hostiles::Enemy& e = game.enemies[i];
+    e.room_x = rooms.entry[k].x;
+    e.room_y = rooms.entry[k].y;
   }
   // The boss and the bull come into the building later in the game.
   for (int i : {hostiles::kBoss, hostiles::kBull}) {
-    game.enemies[static_cast<std::size_t>(i)].room_x = 0;
-    game.enemies[static_cast<std::size_t>(i)].room_y = 0;
+    game.enemies[i].room_x = 0;
+    game.enemies[i].room_y = 0;
   }
 }
 
@@ -163,7 +163,7 @@ void set_lighting(Game& game) {
   for (int i = 1; i <= kFlickeringRooms; ++i) {
     const int k = pick(game, rooms);
     if (k == 0) continue;
-    Cell& c = map.at(rooms.entry[static_cast<std::size_t>(k)].x, rooms.entry[static_cast<std::size_t>(k)].y);
+    Cell& c = map.at(rooms.entry[k].x, rooms.entry[k].y);
     c.lights_out = 1;
     c.flicker_count = c.flicker_phase = 0;
     c.flickering = 1;
@@ -184,15 +184,15 @@ void set_lighting(Game& game) {
 }  // namespace
 
 void RoomList::add(int x, int y) {
-  if (count >= static_cast<int>(entry.size()) - 1) return;
+  if (!entry.has_row(count + 1)) return;
   ++count;
-  entry[static_cast<std::size_t>(count)] = {x, y};
+  entry[count] = {x, y};
 }
 
 void RoomList::remove(int k) {
   if (k < 1 || k > count) return;
-  for (int j = k; j < count; ++j) entry[static_cast<std::size_t>(j)] = entry[static_cast<std::size_t>(j + 1)];
-  entry[static_cast<std::size_t>(count)] = {};
+  for (int j = k; j < count; ++j) entry[j] = entry[j + 1];
+  entry[count] = {};
   --count;
 }
 
@@ -211,7 +211,7 @@ void slime_walls(Game& game, int x, int y, int first_wall, int walls) {
     const int wall = w > 4 ? w - 4 : w;
     if (wall < 1 || wall > 4) continue;
     for (int q = 0; q < kPanelsPerWall; ++q) {
-      const auto panel = static_cast<std::size_t>((wall - 1) * kPanelsPerWall + q);
+      const int panel = (wall - 1) * kPanelsPerWall + q;
       slime.slimed[panel] = 1;
       const int amount = game.platform.rand(60, 105);
       slime.amount[panel] = amount > 100 ? 100 : amount;

@@ -2,8 +2,7 @@
 // first play frame after it.
 #pragma once
 
-#include <array>
-
+#include "shell/table.h"
 #include "world/world_map.h"
 
 namespace vaultmire {
@@ -19,7 +18,7 @@ struct RoomXY {
 // The rooms a placement step may still pick from, in scan order (x outer,
 // y inner), entries [1..count].
 struct RoomList {
-  std::array<RoomXY, kMapWidth * kMapHeight + 1> entry{};
+  Table<RoomXY, kMapWidth * kMapHeight> entry{};
   int count = 0;
 
   void add(int x, int y);

@@ -7,10 +7,10 @@ namespace {
 
 void touch(Game& game, int image) { game.platform.draw_image(image, -2000, -2000, 0); }
 
-template <std::size_t N>
-void touch_family(Game& game, const std::array<int, N>& slots, int last, int times = 1) {
-  for (int i = 1; i <= last; ++i)
-    for (int t = 0; t < times; ++t) touch(game, slots[static_cast<std::size_t>(i)]);
+template <int N>
+void touch_family(Game& game, const Table<int, N>& family, int times = 1) {
+  for (int image : family)
+    for (int t = 0; t < times; ++t) touch(game, image);
 }
 
 }  // namespace
@@ -30,20 +30,20 @@ void warm_up_images(Game& game) {
                     a.blight_png, a.mm_room_png, a.mm_up_png, a.mm_down_png, a.mm_vert_png, a.mm_hori_png,
                     a.mm_back_png, a.mm_you_png, a.x_flash_png, a.ladderup_png, a.ladderdown_png})
     touch(game, image);
-  touch_family(game, a.face_img, 4);
-  touch_family(game, a.enemy_img, 4, 2);
-  touch_family(game, a.boss_img, 4, 2);
-  touch_family(game, a.bull_img, 2);
-  touch_family(game, a.crosshair_img, 2);
-  touch_family(game, a.tile_img, 11);
+  touch_family(game, a.face_img);
+  touch_family(game, a.enemy_img, 2);
+  touch_family(game, a.boss_img, 2);
+  touch_family(game, a.bull_img);
+  touch_family(game, a.crosshair_img);
+  touch_family(game, a.tile_img);
   touch(game, a.tile_ammo_png);
-  touch_family(game, a.scary_img, kPaintings);
-  touch_family(game, a.bigscary_img, kPaintings);
+  touch_family(game, a.scary_img);
+  touch_family(game, a.bigscary_img);
   touch(game, a.eyes_png);
   touch(game, a.kerrostuma_png);
-  touch_family(game, a.enemyd_img, 4);
-  touch_family(game, a.bulld_img, 4);
-  touch_family(game, a.bossd_img, 4);
+  touch_family(game, a.enemyd_img);
+  touch_family(game, a.bulld_img);
+  touch_family(game, a.bossd_img);
 }
 
 }  // namespace vaultmire::world

@@ -27,11 +27,11 @@ constexpr LadderSpot kLadderSpots[] = {
 // fields; 33..36 are the ladder and shade fields.
 void set_file_field(Cell& c, int k, int value) {
   if (k >= 5 && k <= 8) {
-    c.exit_panel[static_cast<std::size_t>(k - 4)] = value;
+    c.exit_panel[k - 4] = value;
     return;
   }
   if (k >= 9 && k <= 32) {
-    c.panel_picture[static_cast<std::size_t>(k - 9)] = value;
+    c.panel_picture[k - 9] = value;
     return;
   }
   switch (k) {
@@ -104,7 +104,7 @@ void check_cell(Cell& c, Corrections& fix, int x, int y) {
   fix.clamp(c.colour_scheme, kColourScheme, x, y);
   fix.clamp(c.door_east, kDoor, x, y);
   fix.clamp(c.door_south, kDoor, x, y);
-  for (int wall = kWest; wall <= kSouth; ++wall) fix.clamp(c.exit_panel[static_cast<std::size_t>(wall)], kExitPanel, x, y);
+  for (int wall = kWest; wall <= kSouth; ++wall) fix.clamp(c.exit_panel[wall], kExitPanel, x, y);
   for (int& code : c.panel_picture) fix.clamp(code, kPanelPicture, x, y);
   fix.clamp(c.ladder_kind, kLadderKind, x, y);
   fix.clamp(c.dim, kDim, x, y);
@@ -193,13 +193,13 @@ bool has_exit(const WorldMap& map, int x, int y, int wall) {
 
 std::optional<int> exit_ring_position(const WorldMap& map, int x, int y, int wall) {
   if (!has_exit(map, x, y, wall)) return std::nullopt;
-  return (wall - 1) * kWallWidth + kPanelWidth * map.at(x, y).exit_panel[static_cast<std::size_t>(wall)];
+  return (wall - 1) * kWallWidth + kPanelWidth * map.at(x, y).exit_panel[wall];
 }
 
 int panel_image(const Game& game, int code) {
   // Codes 12..20 repeat tiles 2..10, so those tiles turn up twice as often.
-  if (code >= 1 && code <= 11) return game.assets.tile_img[static_cast<std::size_t>(code)];
-  if (code >= 12 && code <= 20) return game.assets.tile_img[static_cast<std::size_t>(code - 10)];
+  if (code >= 1 && code <= 11) return game.assets.tile_img[code];
+  if (code >= 12 && code <= 20) return game.assets.tile_img[code - 10];
   return 0;
 }
 

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
+
+#include "shell/table.h"
 
 namespace vaultmire {
 struct Game;
@@ -34,6 +35,10 @@ inline constexpr int kPanelTop = 38;                            // screen y of t
 // Walls of the ring, in ring order.
 inline constexpr int kWest = 1, kNorth = 2, kEast = 3, kSouth = 4;
 
+// One value per ring panel 0..23.
+template <typename T>
+using RingTable = Table<T, kRingPanels - 1, 0>;
+
 inline constexpr int kPurpleRoom = 101;
 inline constexpr int kAmmoRoom = 555;
 
@@ -44,8 +49,8 @@ struct Cell {
   int colour_scheme = 0;  // row of the colour table, 1..9
   int door_east = 0;      // 1 = exit east to x+1
   int door_south = 0;     // 1 = exit south to y+1
-  std::array<int, 5> exit_panel{};      // [wall 1..4]: panel 0..5 of that wall's exit
-  std::array<int, kRingPanels> panel_picture{};  // [ring panel 0..23]: picture code 1..20
+  Table<int, kSouth> exit_panel{};  // [wall]: panel 0..5 of that wall's exit
+  RingTable<int> panel_picture{};   // picture code 1..20
 
   int lights_out = 0;
   int kill_lock = 0;  // frames left during which no enemy may be moved in
@@ -76,16 +81,16 @@ class Grid {
       outside_ = T{};
       return outside_;
     }
-    return cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    return cells_[x][y];
   }
   const T& at(int x, int y) const {
-    return inside(x, y) ? cells_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] : empty_;
+    return inside(x, y) ? cells_[x][y] : empty_;
   }
 
   bool operator==(const Grid& other) const { return cells_ == other.cells_; }
 
  private:
-  std::array<std::array<T, kMapHeight + 1>, kMapWidth + 1> cells_{};
+  Table<Table<T, kMapHeight, 0>, kMapWidth, 0> cells_{};
   T outside_{};
   T empty_{};
 };
@@ -95,8 +100,8 @@ using WorldMap = Grid<Cell>;
 // Slime of one room, per ring panel 0..23. The amount (60..100, an opacity in
 // percent) means something only while the panel's flag is set.
 struct SlimeCell {
-  std::array<int, kRingPanels> slimed{};
-  std::array<int, kRingPanels> amount{};
+  RingTable<int> slimed{};
+  RingTable<int> amount{};
   bool operator==(const SlimeCell&) const = default;
 };
 
@@ -113,14 +118,17 @@ struct Painting {
 };
 
 inline constexpr int kPaintings = 5;
-using PaintingTable = std::array<Painting, kPaintings + 1>;  // [1..5]
+using PaintingTable = Table<Painting, kPaintings>;
+
+// Whether n numbers a painting: a member carrying none holds 0.
+inline constexpr bool valid_painting(int n) { return PaintingTable::has_row(n); }
 
 // Everything the world keeps for the whole run.
 struct WorldState {
   WorldMap map;
   SlimeTable slime_table;
   PaintingTable painting_table{};
-  std::array<int, kPaintings + 1> painting_order{};  // [1..5], a permutation of 1..5
+  Table<int, kPaintings> painting_order{};  // a permutation of 1..5
   int lights_number = 0;  // the lights event happens when rand(1, 15000) draws it
 
   bool operator==(const WorldState&) const = default;

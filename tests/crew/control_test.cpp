@@ -50,12 +50,12 @@ TEST_F(TwoPlayers, ChangeCharNeverTakesTheOtherPlayersMember) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << "," << c.second << " player " << c.presser);
-    game.crew.player_crew = {0, c.first, c.second};
+    game.crew.player_crew = {c.first, c.second};
     std::vector<int> seen;
     for (std::size_t i = 0; i < c.sequence.size(); ++i) {
       press(c.presser, kChangeChar);
       step();
-      seen.push_back(game.crew.player_crew[static_cast<std::size_t>(c.presser)]);
+      seen.push_back(game.crew.player_crew[c.presser]);
     }
     EXPECT_EQ(seen, c.sequence);
   }
@@ -200,7 +200,7 @@ TEST_F(Control, PlayEndsWhenTheCrewIsLostOrFivePaintingsLieInThePurpleRoom) {
     game.game_state = 1;
     game.end.end_reason = 0;
     for (int i = 1; i <= 5; ++i)
-      game.world.painting_table[static_cast<std::size_t>(i)] =
+      game.world.painting_table[i] =
           i <= c.delivered ? vaultmire::world::Painting{3, 21, 82 + 165 * i} : vaultmire::world::Painting{};
     member(1).carried_painting = c.fifth_carried_in_101 ? 5 : 0;
     for (int n = 1; n <= 4; ++n) member(n).dead = c.all_dead ? 1 : 0;

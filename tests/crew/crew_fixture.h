@@ -39,9 +39,9 @@ class CrewTest : public ::testing::Test {
     hg.backend.sounds.clear();
   }
 
-  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
+  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[c]; }
   // Player p's member.
-  vaultmire::crew::CrewMember& of(int player) { return member(game.crew.player_crew[static_cast<std::size_t>(player)]); }
+  vaultmire::crew::CrewMember& of(int player) { return member(game.crew.player_crew[player]); }
   void put(int c, int x, int y) {
     member(c).room_x = x;
     member(c).room_y = y;
@@ -62,7 +62,7 @@ class CrewTest : public ::testing::Test {
     }
   }
   void press(int player, int action) {
-    game.input.action_table[static_cast<std::size_t>(player)][static_cast<std::size_t>(action)] = 1;
+    game.input.action_table[player][action] = 1;
   }
   // The crew's part of one play frame with the actions pressed so far, which
   // are let go afterwards.

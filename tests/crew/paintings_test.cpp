@@ -13,7 +13,7 @@ class Paintings : public vmtest::CrewTest {
   // Member 1 in room 103 (3, 19), whose panels 0..2 and 4..8 hold no exit.
   Paintings() { put(1, 3, 19); }
 
-  Painting& painting(int i) { return game.world.painting_table[static_cast<std::size_t>(i)]; }
+  Painting& painting(int i) { return game.world.painting_table[i]; }
   void action_at(int x) {
     aim(1, x);
     press(1, kAction);

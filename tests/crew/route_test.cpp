@@ -32,7 +32,7 @@ class Route : public ::testing::Test, public vmtest::Steering<Route> {
 
   Route() { started = shell::start_game_window(game, shell::kPlayOpenGL); }
 
-  crew::CrewMember& me() { return game.crew.crew_table[static_cast<std::size_t>(game.crew.player_crew[1])]; }
+  crew::CrewMember& me() { return game.crew.crew_table[game.crew.player_crew[1]]; }
   const world::WorldMap& map() const { return game.world.map; }
   int room() { return map().at(me().room_x, me().room_y).room_id; }
 
@@ -69,7 +69,7 @@ class Route : public ::testing::Test, public vmtest::Steering<Route> {
     const int x = me().room_x, y = me().room_y;
     const int start = world::exit_ring_position(map(), x, y, wall).value();
     ASSERT_TRUE(point_at(start + world::kPanelCentre, 30));
-    auto& slimed = game.world.slime_table.at(x, y).slimed[static_cast<std::size_t>(start / world::kPanelWidth)];
+    auto& slimed = game.world.slime_table.at(x, y).slimed[start / world::kPanelWidth];
     if (slimed == 0) return;
     ASSERT_GT(me().ammo, 0);
     ASSERT_TRUE(press_until(keys.shoot, [&] { return slimed == 0; }));
@@ -127,7 +127,7 @@ TEST_F(Route, DownToTheAmmoRoomAndBackWithAPainting) {
   alien.ring_x = 1700;
   // Four paintings already home, the fifth in the ammo room; room 102's
   // north door slimed over.
-  for (int i = 2; i <= 5; ++i) game.world.painting_table[static_cast<std::size_t>(i)] = {3, 21, 82 + 165 * (i - 2)};
+  for (int i = 2; i <= 5; ++i) game.world.painting_table[i] = {3, 21, 82 + 165 * (i - 2)};
   game.world.painting_table[1] = {23, 18, 1980 + 82};
   game.world.slime_table.at(3, 20).slimed[world::exit_ring_position(map(), 3, 20, world::kNorth).value() / 165] = 1;
 

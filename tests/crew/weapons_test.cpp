@@ -15,14 +15,14 @@ class Weapons : public vmtest::CrewTest {
 
   void aim_at(int x, int y = 156) { aim(1, x, y); }
   void alien(int i, int x, int y, int ring_x) {
-    auto& e = game.enemies[static_cast<std::size_t>(i)];
+    auto& e = game.enemies[i];
     e.room_x = x;
     e.room_y = y;
     e.ring_x = ring_x;
     e.attack_delay = 500;
     e.hit_points = 3;
   }
-  int hp(int i) const { return game.enemies[static_cast<std::size_t>(i)].hit_points; }
+  int hp(int i) const { return game.enemies[i].hit_points; }
   void shoot() {
     press(1, kShoot);
     vaultmire::crew::update_players(game);
@@ -103,12 +103,12 @@ TEST_F(Weapons, AMissShootsTheSlimeOffTheAimedPanel) {
     SCOPED_TRACE(c.aimed_x);
     auto& slime = game.world.slime_table.at(3, 19);
     slime = {};
-    slime.slimed[static_cast<std::size_t>(c.panel)] = 1;
-    slime.amount[static_cast<std::size_t>(c.panel)] = 70;
+    slime.slimed[c.panel] = 1;
+    slime.amount[c.panel] = 70;
     aim_at(c.aimed_x, c.aimed_y);
     shoot();
-    EXPECT_EQ(slime.slimed[static_cast<std::size_t>(c.panel)], c.cleaned ? 0 : 1);
-    EXPECT_EQ(slime.amount[static_cast<std::size_t>(c.panel)], 70);
+    EXPECT_EQ(slime.slimed[c.panel], c.cleaned ? 0 : 1);
+    EXPECT_EQ(slime.amount[c.panel], 70);
   }
 }
 

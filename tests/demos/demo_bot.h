@@ -91,8 +91,8 @@ class DemoBot : public Steering<DemoBot> {
   }
 
   // --- The controlled member ---
-  int member_id() const { return game->crew.player_crew[static_cast<std::size_t>(player)]; }
-  crew::CrewMember& me() { return game->crew.crew_table[static_cast<std::size_t>(member_id())]; }
+  int member_id() const { return game->crew.player_crew[player]; }
+  crew::CrewMember& me() { return game->crew.crew_table[member_id()]; }
   const world::WorldMap& map() const { return game->world.map; }
   int room() { return map().at(me().room_x, me().room_y).room_id; }
   bool alive() { return member_id() >= 1 && me().dead == 0; }
@@ -102,7 +102,7 @@ class DemoBot : public Steering<DemoBot> {
   // --- Enemies ---
   int enemy_here() {
     for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
-      const auto& en = game->enemies[static_cast<std::size_t>(e)];
+      const auto& en = game->enemies[e];
       if (en.room_x == me().room_x && en.room_y == me().room_y && en.hit_points > 0) return e;
     }
     return 0;
@@ -113,7 +113,7 @@ class DemoBot : public Steering<DemoBot> {
       const int e = enemy_here();
       if (e == 0 || me().ammo <= 0) return;
       const int centre = e <= 33 ? 65 : 133;
-      const auto ring = [&, e, centre] { return game->enemies[static_cast<std::size_t>(e)].ring_x + centre; };
+      const auto ring = [&, e, centre] { return game->enemies[e].ring_x + centre; };
       if (!point_at(ring, 10)) continue;
       frame({});
       frame({keys.shoot});
@@ -124,7 +124,7 @@ class DemoBot : public Steering<DemoBot> {
   // the panel holds).
   int& slime_at(int ring) {
     const int panel = ((ring % world::kRingLength + world::kRingLength) % world::kRingLength) / world::kPanelWidth;
-    return game->world.slime_table.at(me().room_x, me().room_y).slimed[static_cast<std::size_t>(panel)];
+    return game->world.slime_table.at(me().room_x, me().room_y).slimed[panel];
   }
   void unslime(int ring) {
     for (int i = 0; i < 8 && slime_at(ring) != 0 && me().ammo > 0 && playing() && alive(); ++i) {
@@ -206,7 +206,7 @@ class DemoBot : public Steering<DemoBot> {
     if (!point_at(start + world::kPanelCentre, 30)) return false;
     auto slimed = [&] {
       return game->world.slime_table.at(me().room_x, me().room_y)
-          .slimed[static_cast<std::size_t>(start / world::kPanelWidth)];
+          .slimed[start / world::kPanelWidth];
     };
     for (int i = 0; i < 6 && slimed() != 0 && me().ammo > 0; ++i) press_until(keys.shoot, [&] { return slimed() == 0; });
     return press_until(keys.action, [&] { return in(next); });

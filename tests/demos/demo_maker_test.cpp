@@ -64,7 +64,7 @@ void leave_to_title_and_exit(DemoBot& bot) {
 int nearest_enemy_room(DemoBot& bot, DemoBot::Cell& where) {
   std::size_t best = 1000;
   for (int e = 1; e <= hostiles::kEnemyCount; ++e) {
-    const auto& en = bot.game->enemies[static_cast<std::size_t>(e)];
+    const auto& en = bot.game->enemies[e];
     if (en.room_x == 0 || en.hit_points <= 0) continue;
     const DemoBot::Cell c{en.room_x, en.room_y};
     if (bot.in(c)) {
@@ -215,7 +215,7 @@ bool deliver_all(DemoBot& bot) {
     int best = 0;
     std::size_t best_len = 10000;
     for (int i = 1; i <= world::kPaintings; ++i) {
-      const auto& p = bot.game->world.painting_table[static_cast<std::size_t>(i)];
+      const auto& p = bot.game->world.painting_table[i];
       if (p.room_x == 0 || (p.room_x == kPurple.x && p.room_y == kPurple.y)) continue;
       const std::size_t len = bot.in({p.room_x, p.room_y}) ? 0 : bot.path_to({p.room_x, p.room_y}).size();
       if (len < best_len) {
@@ -224,7 +224,7 @@ bool deliver_all(DemoBot& bot) {
       }
     }
     if (best == 0) return bot.game->end.end_reason == 3;
-    const auto& target = bot.game->world.painting_table[static_cast<std::size_t>(best)];
+    const auto& target = bot.game->world.painting_table[best];
     if (!bot.go({target.room_x, target.room_y})) continue;
     bot.clear_room();
     const int ring = target.ring_position;

@@ -55,7 +55,7 @@ class EndTest : public Screens {
     return nullptr;
   }
 
-  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
+  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[c]; }
   // The room cell of a room number.
   std::pair<int, int> cell_of(int room_id) const {
     for (int x = 1; x <= vaultmire::world::kMapWidth; ++x)
@@ -65,7 +65,7 @@ class EndTest : public Screens {
   }
   void put_painting(int n, int room_id, int panel = 0) {
     auto [x, y] = cell_of(room_id);
-    game.world.painting_table[static_cast<std::size_t>(n)] = {x, y, panel * 165 + 82, 0, 0};
+    game.world.painting_table[n] = {x, y, panel * 165 + 82, 0, 0};
   }
   int stops_of(int channel) const {
     return static_cast<int>(std::count_if(hg.backend.sounds.begin(), hg.backend.sounds.end(), [&](const auto& e) {

@@ -78,7 +78,7 @@ TEST_F(ScareInterlude, ThePictureTakesTheLightOfTheRoom) {
   const int scheme = r.colour_scheme;
   ASSERT_GE(scheme, 1);
   const auto shade = [&](int s) {
-    const auto& c = game.colour_table[static_cast<std::size_t>(scheme)][static_cast<std::size_t>(s)];
+    const auto& c = game.colour_table[scheme][s];
     return Rgb{c[0], c[1], c[2]};
   };
   struct Case {
@@ -116,7 +116,7 @@ TEST_F(ScareInterlude, AScareWithoutAPaintingOrRoomDrawsSafely) {
     game.interlude.room_y = -3;
     game.game_state = 2;
     frame();
-    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(draws_in(game.assets.bigscary_img[static_cast<std::size_t>(n)]).empty());
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(draws_in(game.assets.bigscary_img[n]).empty());
   }
   game.interlude.painting = 1;  // in the cell of no room: no light to take
   game.interlude.room_x = 0;

@@ -126,7 +126,7 @@ TEST(KeyNames, EveryNamedCodeOnceAndLatin1Punctuation) {
   int named = 0;
   for (const auto name : names) named += name.empty() ? 0 : 1;
   EXPECT_EQ(named, 104);
-  EXPECT_EQ(names[0], "");
+  EXPECT_EQ(vaultmire::frontend::key_name(names, 0), "");
   EXPECT_EQ(names[16], "");  // the generic Shift has no name
   EXPECT_EQ(names[186], "\xA8");
   EXPECT_EQ(names[192], "\xD6");

@@ -107,7 +107,7 @@ class Screens : public ::testing::Test {
 // A 68-byte keys.dat as the game writes it.
 inline std::vector<int> keys_file(const vaultmire::frontend::KeyBindings& b) {
   std::vector<int> ints{41};
-  for (int p = 1; p <= 2; ++p) ints.insert(ints.end(), b[p].begin() + 1, b[p].end());
+  for (int p = 1; p <= 2; ++p) ints.insert(ints.end(), b[p].begin(), b[p].end());
   return ints;
 }
 

@@ -13,7 +13,7 @@ bool within(int v, int lo, int hi) { return v >= lo && v <= hi; }
 bool cell_in_range(const Cell& c) {
   bool ok = within(c.room_id, 0, 999) && within(c.colour_scheme, 0, 9) && within(c.door_east, 0, 1) &&
             within(c.door_south, 0, 1) && within(c.ladder_kind, 0, 2) && within(c.dim, 0, 1);
-  for (int wall = 1; wall <= 4; ++wall) ok = ok && within(c.exit_panel[static_cast<std::size_t>(wall)], 0, 5);
+  for (int wall = 1; wall <= 4; ++wall) ok = ok && within(c.exit_panel[wall], 0, 5);
   for (int code : c.panel_picture) ok = ok && within(code, 0, 20);
   if (c.ladder_kind == 0) return ok && c.ladder_target_x == 0 && c.ladder_target_y == 0;
   return ok && within(c.ladder_target_x, 1, vaultmire::world::kMapWidth) &&

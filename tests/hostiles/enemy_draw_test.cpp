@@ -83,10 +83,9 @@ TEST_F(EnemyDraw, WalkingAndLungingPicturesOfEachKind) {
   }
 }
 
-TEST_F(EnemyDraw, RowsOutsideTheTableDrawNothing) {
-  hostiles::draw_enemy(game, 0, view::kMainPass);
-  hostiles::draw_enemy(game, 36, view::kMainPass);
-  EXPECT_TRUE(images_drawn().empty());
+TEST_F(EnemyDraw, ARowOutsideTheTableIsAFault) {
+  if (!kCheckedTables) GTEST_SKIP() << "unchecked in a release build";
+  EXPECT_DEATH(hostiles::draw_enemy(game, 36, view::kMainPass), "table index 36 outside rows 1\\.\\.35");
 }
 
 // The dying animation shows pictures 1..4 over frames 5..19, at twice the
@@ -98,19 +97,19 @@ TEST_F(EnemyDraw, DeathRecordsAnimateOverFifteenFramesAtTheirFrozenSize) {
     int kind, pass;
     float scale;
     int offset_x, offset_y;
-    std::array<int, 5> image;
-    std::array<float, 5> y;  // per picture 1..4
+    Table<int, 4> image;
+    Table<float, 4> y;  // per picture 1..4
     float x;
   };
   const Case cases[] = {
       // 110 - 69 + Int((277 - h) * 1.75) for h 258, 277, 197, 277.
-      {"alien killed half way", 1, view::kMainPass, 0.875F, 71, 69, a.enemyd_img, {0, 74, 41, 181, 41}, 929},
+      {"alien killed half way", 1, view::kMainPass, 0.875F, 71, 69, a.enemyd_img, {74, 41, 181, 41}, 929},
       // Killed as its lunge began: k 0.75, no offsets.
-      {"alien killed early", 1, view::kMainPass, 0.375F, 0, 0, a.enemyd_img, {0, 124, 110, 170, 110}, 1000},
+      {"alien killed early", 1, view::kMainPass, 0.375F, 0, 0, a.enemyd_img, {124, 110, 170, 110}, 1000},
       // 70 - 69 + Int((300 - h) * 1.75) for h 286, 263, 206, 142.
-      {"boss", 2, view::kTorchPass, 0.875F, 71, 69, a.bossd_img, {0, 25, 65, 165, 277}, 929},
-      {"bull, main pass", 3, view::kMainPass, 0.875F, 71, 69, a.bulld_img, {0, 51, 1, 1, 1}, 1000 - 71 * 1.3F},
-      {"bull, torch pass", 3, view::kTorchPass, 0.875F, 71, 69, a.bulld_img, {0, 51, 1, 1, 1}, 929},
+      {"boss", 2, view::kTorchPass, 0.875F, 71, 69, a.bossd_img, {25, 65, 165, 277}, 929},
+      {"bull, main pass", 3, view::kMainPass, 0.875F, 71, 69, a.bulld_img, {51, 1, 1, 1}, 1000 - 71 * 1.3F},
+      {"bull, torch pass", 3, view::kTorchPass, 0.875F, 71, 69, a.bulld_img, {51, 1, 1, 1}, 929},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,7 +134,7 @@ TEST_F(EnemyDraw, DeathRecordsAnimateOverFifteenFramesAtTheirFrozenSize) {
       if (images_drawn().empty()) continue;
       ++frames_drawn;
       const int n = frame / 4;
-      expect_copies(c.image[static_cast<std::size_t>(n)], c.x, c.y[static_cast<std::size_t>(n)], 2 * c.scale,
+      expect_copies(c.image[n], c.x, c.y[n], 2 * c.scale,
                     2 * c.scale);
     }
     EXPECT_EQ(frames_drawn, 15);

@@ -48,7 +48,7 @@ class HitEnemy : public ::testing::Test {
   HitEnemy() { game.assets.death_wav = hg.platform.load_sound_wav(vmtest::make_wav(0.1), false); }
 
   Enemy& place(int i) {
-    Enemy& e = game.enemies[static_cast<std::size_t>(i)];
+    Enemy& e = game.enemies[i];
     e = enemy_at(1234, 550);
     e.room_x = 12;
     e.room_y = 18;
@@ -102,14 +102,10 @@ TEST_F(HitEnemy, TheLastHitPointKillsLocksTheRoomAndSendsTheEnemyAway) {
   EXPECT_EQ(deaths, 3);
 }
 
-TEST_F(HitEnemy, RowsOutsideTheTableAreIgnored) {
-  const auto before = game.enemies;
-  hit_enemy(game, 0);
-  hit_enemy(game, kEnemyCount + 1);
-  hit_enemy(game, -3);
-  for (int i = 0; i <= kEnemyCount; ++i)
-    EXPECT_EQ(game.enemies[static_cast<std::size_t>(i)].hit_points, before[static_cast<std::size_t>(i)].hit_points);
-  EXPECT_TRUE(game.records.deaths.empty());
+TEST_F(HitEnemy, ARowOutsideTheTableIsAFault) {
+  if (!vaultmire::kCheckedTables) GTEST_SKIP() << "unchecked in a release build";
+  EXPECT_DEATH(hit_enemy(game, 0), "table index 0 outside rows 1\\.\\.35");
+  EXPECT_DEATH(hit_enemy(game, kEnemyCount + 1), "table index 36 outside rows 1\\.\\.35");
 }
 
 }  // namespace

@@ -120,14 +120,14 @@ TEST_F(EnemyUpdate, StalkingThenTheRoarTheLungeAndTheKill) {
     for (int f = 451; f < 530; ++f) update();
     EXPECT_EQ(e.ring_x, walked_to);  // a lunging enemy stands still
     EXPECT_EQ(member(c.victim).dead, 0);
-    EXPECT_EQ(plays_of(game.assets.die_snd[static_cast<std::size_t>(c.victim)]), 0);
+    EXPECT_EQ(plays_of(game.assets.die_snd[c.victim]), 0);
 
     update();  // frame 530: 80 frames of lunge
     EXPECT_EQ(member(c.victim).dead, 1);
     EXPECT_EQ(member(c.victim).death_room, room);
     EXPECT_EQ(member(c.victim).room_x, 1);
     EXPECT_EQ(member(c.victim).room_y, 1);
-    EXPECT_EQ(plays_of(game.assets.die_snd[static_cast<std::size_t>(c.victim)]), 1);
+    EXPECT_EQ(plays_of(game.assets.die_snd[c.victim]), 1);
     EXPECT_EQ(e.target, c.victim);  // kept for one more frame
 
     update();

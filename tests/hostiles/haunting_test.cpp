@@ -18,7 +18,7 @@ class Haunting : public vmtest::HostilesTest {
   explicit Haunting(int players = 1) : HostilesTest(players) {
     crew_away();
     for (int p = 1; p <= players; ++p) {
-      put(game.crew.player_crew[static_cast<std::size_t>(p)], vmtest::kRoomX, vmtest::kRoomY);
+      put(game.crew.player_crew[p], vmtest::kRoomX, vmtest::kRoomY);
       of(p).view_position = kOnScreen;
     }
     lay(6 * 165 + 82);
@@ -28,14 +28,14 @@ class Haunting : public vmtest::HostilesTest {
 
   world::Painting& painting() { return game.world.painting_table[1]; }
   void lay(int ring) { painting() = {vmtest::kRoomX, vmtest::kRoomY, ring, 0, 0}; }
-  void slime(int panel) { game.world.slime_table.at(vmtest::kRoomX, vmtest::kRoomY).slimed[static_cast<std::size_t>(panel)] = 1; }
+  void slime(int panel) { game.world.slime_table.at(vmtest::kRoomX, vmtest::kRoomY).slimed[panel] = 1; }
 
   // The painting part of player p's view, as the room drawing runs it.
   void view(int p) {
-    const int c = game.crew.player_crew[static_cast<std::size_t>(p)];
+    const int c = game.crew.player_crew[p];
     game.crew.current_crew = c;
     for (int n = 1; n <= 5; ++n) {
-      const auto& pt = game.world.painting_table[static_cast<std::size_t>(n)];
+      const auto& pt = game.world.painting_table[n];
       if (pt.room_x == member(c).room_x && pt.room_y == member(c).room_y)
         for (int copy : world::ring_copies(pt.ring_position)) hostiles::stare_at_painting(game, n, copy);
       hostiles::end_of_stare(game, n);

@@ -22,7 +22,7 @@ class HostilesTest : public CrewTest {
                       &a.die_snd[3], &a.die_snd[4]})
       *slot = hg.platform.load_sound_wav(make_wav(0.1), false);
     for (auto* family : {&a.enemy_img, &a.enemyd_img, &a.boss_img, &a.bossd_img, &a.bulld_img})
-      for (std::size_t k = 1; k < family->size(); ++k) (*family)[k] = picture();
+      for (int& slot : *family) slot = picture();
     a.bull_img[1] = picture();
     a.bull_img[2] = picture();
     a.blast_png = picture();
@@ -34,7 +34,7 @@ class HostilesTest : public CrewTest {
 
   int picture() { return hg.platform.load_image_png(solid_png(4, 4, {200, 10, 10, 255}, false), 0, 0, 0, 1, 1); }
 
-  vaultmire::hostiles::Enemy& enemy(int i) { return game.enemies[static_cast<std::size_t>(i)]; }
+  vaultmire::hostiles::Enemy& enemy(int i) { return game.enemies[i]; }
   // Enemy i walking in room (x, y) at ring x `ring`, towards higher ring
   // positions, with its full hit points.
   vaultmire::hostiles::Enemy& place_enemy(int i, int x, int y, int delay = 450, int ring = 1000) {

@@ -20,7 +20,7 @@ class SoundTest : public HudTest {
  protected:
   explicit SoundTest(int players = 1) : HudTest(players) {}
   double length_of(int sound) const { return hg.backend.loaded_sounds().at(static_cast<std::size_t>(sound - 1)).length_ms; }
-  int hum(int i) const { return a.hum_loop_snd[static_cast<std::size_t>(i)]; }
+  int hum(int i) const { return a.hum_loop_snd[i]; }
   int p1() const { return game.crew.player_crew[1]; }
 };
 
@@ -127,7 +127,7 @@ TEST_F(SoundTest, BigAlarmStopsWhenNoViewShowsAnEnemy) {
     a.big_alarm_channel = hg.platform.play_sound(a.bigalarm_wav);
     hg.backend.clock_ms += length_of(a.bigalarm_wav) / 2;  // in the middle of the sound
     clear_record();
-    game.ambient.enemy_in_view = {0, c.in_view_1, c.in_view_2};
+    game.ambient.enemy_in_view = {c.in_view_1, c.in_view_2};
     hud::update_alarms(game);
     EXPECT_EQ(stops_of(a.big_alarm_channel), c.stopped ? 1 : 0);
     EXPECT_EQ(hg.platform.channel_playing(a.big_alarm_channel), !c.stopped);
@@ -143,10 +143,10 @@ TEST_F(SoundTest, BigAlarmStopsWhenNoViewShowsAnEnemy) {
 // nothing behind: a one-player game after it stops the big alarm as soon as
 // no enemy shows.
 TEST_F(SoundTest, AnEnemyInPlayerTwosViewDoesNotRingIntoTheNextGame) {
-  game.ambient.enemy_in_view = {0, 1, 1};
+  game.ambient.enemy_in_view = {1, 1};
   game.players = 1;
   world::setup_new_game(game);
-  EXPECT_EQ(game.ambient.enemy_in_view, (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(game.ambient.enemy_in_view, (Table<int, 2>{0, 0}));
   a.big_alarm_channel = hg.platform.play_sound(a.bigalarm_wav);
   game.ambient.enemy_in_view[1] = 0;  // player 1's view shows no enemy
   hud::update_alarms(game);

@@ -41,8 +41,8 @@ class HudTest : public ::testing::Test {
     hg.backend.drawing.clear();
   }
 
-  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
-  vaultmire::hostiles::Enemy& enemy(int e) { return game.enemies[static_cast<std::size_t>(e)]; }
+  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[c]; }
+  vaultmire::hostiles::Enemy& enemy(int e) { return game.enemies[e]; }
   void put(int c, int x, int y) {
     member(c).room_x = x;
     member(c).room_y = y;

@@ -169,18 +169,18 @@ TEST_F(MinimapTest, F1NamesTheFloorOfTheFirstWaitingPaintingInTheOrder) {
   const auto [x1, y1] = cell_of(104);
   const std::string top = "All paintings are on the top floor! Now just get them to the purple room!";
   struct Case {
-    std::array<int, 6> order;
-    std::array<std::pair<int, int>, 6> rooms;  // painting n lies at rooms[n]
+    Table<int, 5> order;
+    Table<std::pair<int, int>, 5> rooms;  // painting n lies at rooms[n]
     std::string message;
   };
   const Case cases[] = {
-      {{0, 2, 1, 3, 4, 5}, {{{}, {x3, y3}, {x5, y5}, {x1, y1}, {x1, y1}, {}}}, "There is a painting on floor 5"},
-      {{0, 1, 2, 3, 4, 5}, {{{}, {x3, y3}, {x5, y5}, {x1, y1}, {x1, y1}, {}}}, "There is a painting on floor 3"},
-      {{0, 5, 4, 3, 2, 1}, {{{}, {x3, y3}, {x5, y5}, {x1, y1}, {x1, y1}, {}}}, "There is a painting on floor 5"},
+      {{2, 1, 3, 4, 5}, {{x3, y3}, {x5, y5}, {x1, y1}, {x1, y1}, {}}, "There is a painting on floor 5"},
+      {{1, 2, 3, 4, 5}, {{x3, y3}, {x5, y5}, {x1, y1}, {x1, y1}, {}}, "There is a painting on floor 3"},
+      {{5, 4, 3, 2, 1}, {{x3, y3}, {x5, y5}, {x1, y1}, {x1, y1}, {}}, "There is a painting on floor 5"},
       // All on floor 1 but one carried (room cell 0, 0).
-      {{0, 1, 2, 3, 4, 5}, {{{}, {x1, y1}, {x1, y1}, {}, {x1, y1}, {x1, y1}}}, top},
+      {{1, 2, 3, 4, 5}, {{x1, y1}, {x1, y1}, {}, {x1, y1}, {x1, y1}}, top},
       // An order entry outside 1..5 is passed over.
-      {{0, 0, 9, 3, 4, 5}, {{{}, {x5, y5}, {x5, y5}, {x1, y1}, {x3, y3}, {x1, y1}}}, "There is a painting on floor 3"},
+      {{0, 9, 3, 4, 5}, {{x5, y5}, {x5, y5}, {x1, y1}, {x3, y3}, {x1, y1}}, "There is a painting on floor 3"},
   };
   hg.backend.keys_held = {112};
   for (const Case& c : cases) {
@@ -188,8 +188,8 @@ TEST_F(MinimapTest, F1NamesTheFloorOfTheFirstWaitingPaintingInTheOrder) {
     clear_record();
     game.world.painting_order = c.order;
     for (int n = 1; n <= 5; ++n) {
-      game.world.painting_table[static_cast<std::size_t>(n)].room_x = c.rooms[static_cast<std::size_t>(n)].first;
-      game.world.painting_table[static_cast<std::size_t>(n)].room_y = c.rooms[static_cast<std::size_t>(n)].second;
+      game.world.painting_table[n].room_x = c.rooms[n].first;
+      game.world.painting_table[n].room_y = c.rooms[n].second;
     }
     hud::draw_f1_hint(game);
     ASSERT_EQ(texts().size(), 1U);
@@ -233,10 +233,10 @@ TEST_F(TwoPlayerHudTest, DeadViewStaysInItsBandWhileTheOtherViewGoesOn) {
   for (const Case c : {Case{1, 0, 0}, Case{2, 246, 284}}) {
     SCOPED_TRACE(c.player);
     clear_record();
-    game.ambient.enemy_in_view = {0, 1, 1};
+    game.ambient.enemy_in_view = {1, 1};
     hud::draw_dead_view(game, c.player);
-    EXPECT_EQ(game.ambient.enemy_in_view[static_cast<std::size_t>(c.player)], 0);
-    EXPECT_EQ(game.ambient.enemy_in_view[static_cast<std::size_t>(3 - c.player)], 1);
+    EXPECT_EQ(game.ambient.enemy_in_view[c.player], 0);
+    EXPECT_EQ(game.ambient.enemy_in_view[3 - c.player], 1);
     const auto specks = draws_of(a.piste_png);
     ASSERT_EQ(specks.size(), 1000U);
     EXPECT_EQ(specks[0].origin_y, c.origin_y);
@@ -247,7 +247,7 @@ TEST_F(TwoPlayerHudTest, DeadViewStaysInItsBandWhileTheOtherViewGoesOn) {
     EXPECT_TRUE(draws_of(a.topbar_png).empty());
   }
   // Player 1 dead, player 2 alive: only player 2's view gets its HUD.
-  game.crew.player_crew = {0, 1, 2};
+  game.crew.player_crew = {1, 2};
   member(1).dead = 1;
   clear_record();
   hud::draw_view_hud(game, 1);

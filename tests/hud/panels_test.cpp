@@ -78,7 +78,7 @@ TEST_F(HudTest, DeadMemberPanelShowsTheDeadPictureAndWhereLastSeen) {
   ASSERT_EQ(dead.size(), 1U);
   EXPECT_EQ(dead[0].color, Rgb{});
   EXPECT_EQ(dead[0].dest, (platform::Rect{100, 600, 128, 128}));
-  EXPECT_EQ(draws_of(a.face_img[static_cast<std::size_t>(m.face)]).size(), 0U);
+  EXPECT_EQ(draws_of(a.face_img[m.face]).size(), 0U);
   ASSERT_NE(text("Last seen in: 412"), nullptr);
   EXPECT_EQ(text("Last seen in: 412")->dest.y, 630);
   EXPECT_EQ(text("Last seen in: 412")->color, (Rgb{100, 100, 100}));
@@ -93,7 +93,7 @@ TEST_F(HudTest, DeadMemberPanelShowsTheDeadPictureAndWhereLastSeen) {
 }
 
 TEST_F(HudTest, OnePlayerPanelsInTheirPlaces) {
-  const std::array<std::pair<int, int>, 5> origin{{{}, {100, 400}, {100, 600}, {600, 400}, {600, 600}}};
+  const Table<std::pair<int, int>, 4> origin{{100, 400}, {100, 600}, {600, 400}, {600, 600}};
   hud::draw_lower_bar(game);
   EXPECT_EQ(draws_of(a.lowbar_png).at(0).dest, (platform::Rect{0, 322, 1024, 446}));
   EXPECT_TRUE(draws_of(a.lowbar2_png).empty());
@@ -101,20 +101,20 @@ TEST_F(HudTest, OnePlayerPanelsInTheirPlaces) {
   EXPECT_EQ(texts().size(), 16U);  // name, room, two labels per member
   for (int c = 1; c <= 4; ++c) {
     SCOPED_TRACE(c);
-    const auto [x, y] = origin[static_cast<std::size_t>(c)];
+    const auto [x, y] = origin[c];
     const auto& m = member(c);
-    const auto face = draws_of(a.face_img[static_cast<std::size_t>(m.face)]);
+    const auto face = draws_of(a.face_img[m.face]);
     ASSERT_EQ(face.size(), 1U);
     EXPECT_EQ(face[0].dest, (platform::Rect{x, y, 128, 128}));
     const auto& cell = game.world.map.at(m.room_x, m.room_y);
-    const auto& light = game.colour_table[static_cast<std::size_t>(cell.colour_scheme)][static_cast<std::size_t>(cell.dim + 1)];
+    const auto& light = game.colour_table[cell.colour_scheme][cell.dim + 1];
     EXPECT_EQ(face[0].color, (Rgb{light[0], light[1], light[2]}));
-    ASSERT_NE(text(std::string(crew::kCrewNames[static_cast<std::size_t>(c)])), nullptr);
-    EXPECT_EQ(text(std::string(crew::kCrewNames[static_cast<std::size_t>(c)]))->dest.x, x + 150);
+    ASSERT_NE(text(std::string(crew::kCrewNames[c])), nullptr);
+    EXPECT_EQ(text(std::string(crew::kCrewNames[c]))->dest.x, x + 150);
   }
   ASSERT_NE(text("Room: 101"), nullptr);
   ASSERT_EQ(draws_of(a.selecta_png).size(), 1U);
-  const auto [sx, sy] = origin[static_cast<std::size_t>(game.crew.player_crew[1])];
+  const auto [sx, sy] = origin[game.crew.player_crew[1]];
   EXPECT_EQ(draws_of(a.selecta_png)[0].dest.x, sx - 20);
   EXPECT_EQ(draws_of(a.selecta_png)[0].dest.y, sy - 20);
   EXPECT_EQ(draws_of(a.selecta_png)[0].color, (Rgb{255, 200, 0}));
@@ -130,7 +130,7 @@ TEST_F(TwoPlayerHudTest, TwoPlayerPanelsAreSmallWithATabPerPlayer) {
   EXPECT_TRUE(draws_of(a.faceborder_png).empty());
   EXPECT_EQ(text("Ammo: "), nullptr);
   EXPECT_EQ(text("Stamina: "), nullptr);
-  const auto face = draws_of(a.face_img[static_cast<std::size_t>(member(3).face)]);
+  const auto face = draws_of(a.face_img[member(3).face]);
   ASSERT_EQ(face.size(), 1U);
   EXPECT_EQ(face[0].dest, (platform::Rect{637, 590, 64, 64}));  // Joe at (605, 586)
   EXPECT_EQ(text("Room: 101")->dest.y, 586 + 15);
@@ -196,7 +196,7 @@ TEST_F(HudTest, CarriedPaintingAndFacePicturesWithValuesOutOfRange) {
   EXPECT_FLOAT_EQ(small[0].scale_x, 0.25F);
   EXPECT_FLOAT_EQ(small[0].x, 910);
   EXPECT_FLOAT_EQ(small[0].y, 427);
-  for (int n : {1, 2, 3, 5}) EXPECT_TRUE(draws_of(a.scary_img[static_cast<std::size_t>(n)]).empty());
+  for (int n : {1, 2, 3, 5}) EXPECT_TRUE(draws_of(a.scary_img[n]).empty());
   EXPECT_NE(text("Edward"), nullptr);
 }
 
@@ -222,7 +222,7 @@ TEST_F(HudTest, OtherAlarmOnlyForMembersNoPlayerControls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.players << " players, enemy with " << c.enemy_with);
     game.players = c.players;
-    game.crew.player_crew = {0, c.p1, c.p2};
+    game.crew.player_crew = {c.p1, c.p2};
     for (int m = 1; m <= 4; ++m) put(m, 2 + m, 5);
     game.enemies = {};
     put_enemy(17, 2 + c.enemy_with, c.enemy_with == 0 ? 9 : 5);
@@ -258,7 +258,7 @@ TEST_F(AlertTest, PanelPulsesForEveryMemberWithAnEnemyAndStopsAtOnce) {
     ASSERT_EQ(s.size(), 3U);
     EXPECT_EQ(s[0].dest, (platform::Rect{100, 400, 128, 128}));
     EXPECT_EQ(s[1].color, Rgb{});  // in the dead picture's white
-    EXPECT_EQ(s[2].color, draws_of(a.face_img[static_cast<std::size_t>(member(3).face)]).at(0).color);
+    EXPECT_EQ(s[2].color, draws_of(a.face_img[member(3).face]).at(0).color);
     EXPECT_EQ(s[0].blend, Blend::Alpha);
     alphas.push_back(s[0].alpha);
   }

@@ -46,7 +46,7 @@ class Desktop : public ::testing::Test {
       if (call.kind == platform::DrawCall::Kind::Text && call.text == shell::kPausedText) return true;
     return false;
   }
-  crew::CrewMember& me() { return game.crew.crew_table[static_cast<std::size_t>(game.crew.player_crew[1])]; }
+  crew::CrewMember& me() { return game.crew.crew_table[game.crew.player_crew[1]]; }
 
   vmtest::HeadlessGame hg;
   Game& game = *hg.game;

@@ -100,7 +100,7 @@ TEST_F(InputTables, GlobalActionsWhileAGameRuns) {
 class PlayerRows : public InputTables {
  protected:
   PlayerRows() {
-    game.crew.player_crew = {0, 1, 3};
+    game.crew.player_crew = {1, 3};
     game.game_in_progress = 1;
     game.game_state = 1;
     poll({}, 0);
@@ -110,19 +110,20 @@ class PlayerRows : public InputTables {
     input_update(game);
     refresh_action_table(game);
   }
-  const std::array<int, 9>& row(int p) const { return game.input.action_table[p]; }
+  using Row = vaultmire::Table<int, 8>;
+  const Row& row(int p) const { return game.input.action_table[p]; }
 };
 
 TEST_F(PlayerRows, DirectionsWhileHeldTheOthersOncePerPress) {
   // Player 1: Left and Shoot; player 2: Right and Change char.
   const std::set<int> keys{37, 163, 68, 20};
   refresh(keys);
-  EXPECT_EQ(row(1), (std::array<int, 9>{0, 1, 0, 0, 0, 1, 0, 0, 0}));
-  EXPECT_EQ(row(2), (std::array<int, 9>{0, 0, 0, 1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(row(1), (Row{1, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(row(2), (Row{0, 0, 1, 0, 0, 0, 0, 1}));
   EXPECT_EQ(game.crew.current_crew, 3);
   refresh(keys);
-  EXPECT_EQ(row(1), (std::array<int, 9>{0, 1, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(row(2), (std::array<int, 9>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(row(1), (Row{1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(row(2), (Row{0, 0, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(PlayerRows, ComeFromTheBindingsAndOneKeyMayDriveTwoActions) {
@@ -130,8 +131,8 @@ TEST_F(PlayerRows, ComeFromTheBindingsAndOneKeyMayDriveTwoActions) {
   game.front.key_bindings[1][kAction] = 32;
   game.front.key_bindings[2][kUp] = 32;
   refresh({32, 163});
-  EXPECT_EQ(row(1), (std::array<int, 9>{0, 0, 0, 0, 0, 1, 1, 0, 0}));
-  EXPECT_EQ(row(2), (std::array<int, 9>{0, 0, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(row(1), (Row{0, 0, 0, 0, 1, 1, 0, 0}));
+  EXPECT_EQ(row(2), (Row{0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(PlayerRows, AMemberOnOrAtALadderTakesNoInputTheOtherPlayerStillDoes) {
@@ -141,8 +142,8 @@ TEST_F(PlayerRows, AMemberOnOrAtALadderTakesNoInputTheOtherPlayerStillDoes) {
   const Case cases[] = {{1, 1, 0}, {1, 2, 0}, {1, 0, 1}, {1, 0, 2}, {2, 2, 0}, {2, 0, 1}};
   // Every action of both players, hit in one frame.
   const std::set<int> all{37, 38, 39, 40, 163, 161, 13, 189, 65, 87, 68, 83, 81, 220, 9, 20};
-  const std::array<int, 9> full{0, 1, 1, 1, 1, 1, 1, 1, 1};
-  const std::array<int, 9> empty{};
+  const Row full{1, 1, 1, 1, 1, 1, 1, 1};
+  const Row empty{};
   for (const Case& c : cases) {
     auto& member = game.crew.crew_table[game.crew.player_crew[c.player]];
     member.ladder_approach = c.approach;
@@ -156,7 +157,7 @@ TEST_F(PlayerRows, AMemberOnOrAtALadderTakesNoInputTheOtherPlayerStillDoes) {
 }
 
 TEST_F(PlayerRows, PlayersWithoutAMemberStillReadTheirKeys) {
-  game.crew.player_crew = {0, 0, 9};  // before the crew is set up; and a bad number
+  game.crew.player_crew = {0, 9};  // before the crew is set up; and a bad number
   refresh({37});
   EXPECT_EQ(row(1)[kLeft], 1);
   EXPECT_EQ(row(2)[kLeft], 0);
@@ -216,17 +217,17 @@ TEST(SdlKeymap, EachPhysicalKeyGivesItsOwnCode) {
 
 TEST(SdlKeymap, EveryNamedKeyHasAPhysicalKeyAndTheGenericModifiersNone) {
   const auto names = vaultmire::frontend::make_key_names();
-  std::array<bool, 251> reachable{};
+  vaultmire::Table<bool, vaultmire::shell::kLastKey> reachable{};
   for (int s = 1; s < SDL_NUM_SCANCODES; ++s) {
     for (const bool num_lock : {false, true}) {
       for (const int vk : codes_down({static_cast<SDL_Scancode>(s)}, num_lock)) {
-        if (vk >= 0 && vk <= 250) reachable[static_cast<std::size_t>(vk)] = true;
+        if (reachable.has_row(vk)) reachable[vk] = true;
       }
     }
   }
   for (int vk = 1; vk <= 250; ++vk) {
-    if (!names[static_cast<std::size_t>(vk)].empty()) {
-      EXPECT_TRUE(reachable[static_cast<std::size_t>(vk)]) << vk;
+    if (!names[vk].empty()) {
+      EXPECT_TRUE(reachable[vk]) << vk;
     }
   }
   std::vector<SDL_Scancode> every;

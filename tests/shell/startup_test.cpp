@@ -40,7 +40,7 @@ TEST_F(StartUp, OpenGLOpensFullScreenAt60AndNamesTheWindowAfterwards) {
   EXPECT_EQ(hg.backend.title, "Vaultmire");
   EXPECT_EQ(game.graphics_mode, 0);
   EXPECT_EQ(game.game_state, 0);
-  for (int c = 1; c <= 4; ++c) EXPECT_EQ(game.crew.crew_table[static_cast<std::size_t>(c)].face, c);
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(game.crew.crew_table[c].face, c);
   EXPECT_EQ(api_dat(), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 0, 0, 0, 0}));  // 2232, OpenGL
 }
 

@@ -168,9 +168,9 @@ class Session {
 
   // Every painting put down in the purple room, as if carried there.
   void deliver_every_painting() {
-    for (int c = 1; c <= crew::kCrewSize; ++c) game().crew.crew_table[static_cast<std::size_t>(c)].carried_painting = 0;
+    for (int c = 1; c <= crew::kCrewSize; ++c) game().crew.crew_table[c].carried_painting = 0;
     for (int i = 1; i <= world::kPaintings; ++i) {
-      world::Painting& p = game().world.painting_table[static_cast<std::size_t>(i)];
+      world::Painting& p = game().world.painting_table[i];
       p.room_x = 3;
       p.room_y = 21;
       p.ring_position = (i + 6) * world::kPanelWidth + world::kPanelCentre;
@@ -181,10 +181,10 @@ class Session {
   // a carried painting left where the member stood.
   void lose_the_crew() {
     for (int c = 1; c <= crew::kCrewSize; ++c) {
-      crew::CrewMember& m = game().crew.crew_table[static_cast<std::size_t>(c)];
+      crew::CrewMember& m = game().crew.crew_table[c];
       if (m.dead != 0) continue;
       if (m.carried_painting != 0) {
-        world::Painting& p = game().world.painting_table[static_cast<std::size_t>(m.carried_painting)];
+        world::Painting& p = game().world.painting_table[m.carried_painting];
         p.room_x = m.room_x;
         p.room_y = m.room_y;
         p.ring_position = world::kPanelCentre;
@@ -201,12 +201,12 @@ class Session {
   void painting_into_view() {
     const int c = game().crew.player_crew[1];
     if (c < 1 || c > crew::kCrewSize) return;
-    const crew::CrewMember& m = game().crew.crew_table[static_cast<std::size_t>(c)];
+    const crew::CrewMember& m = game().crew.crew_table[c];
     for (int i = 1; i <= world::kPaintings; ++i) {
-      world::Painting& p = game().world.painting_table[static_cast<std::size_t>(i)];
+      world::Painting& p = game().world.painting_table[i];
       bool carried = false;
       for (int o = 1; o <= crew::kCrewSize; ++o)
-        carried = carried || game().crew.crew_table[static_cast<std::size_t>(o)].carried_painting == i;
+        carried = carried || game().crew.crew_table[o].carried_painting == i;
       if (carried || p.scare_done != 0) continue;
       p.room_x = m.room_x;
       p.room_y = m.room_y;
@@ -237,12 +237,12 @@ class Session {
 
   void check_game(const Game& g) {
     const world::WorldMap& map = g.world.map;
-    std::array<int, world::kPaintings + 1> carriers{};
+    vaultmire::Table<int, world::kPaintings> carriers{};
     for (int c = 1; c <= crew::kCrewSize; ++c) {
-      const crew::CrewMember& m = g.crew.crew_table[static_cast<std::size_t>(c)];
+      const crew::CrewMember& m = g.crew.crew_table[c];
       const std::string who = "member " + std::to_string(c) + ": ";
       if (m.carried_painting < 0 || m.carried_painting > world::kPaintings) broken(who + "carried painting");
-      else if (m.carried_painting > 0) ++carriers[static_cast<std::size_t>(m.carried_painting)];
+      else if (m.carried_painting > 0) ++carriers[m.carried_painting];
       if (m.ammo < 0 || m.ammo > m.max_ammo) broken(who + "ammo " + std::to_string(m.ammo));
       if (m.stamina < 0 || m.stamina > m.max_stamina) broken(who + "stamina " + std::to_string(m.stamina));
       if (m.dead != 0) continue;
@@ -250,9 +250,9 @@ class Session {
       if (m.view_position < g.crew.ring_min || m.view_position > g.crew.ring_max) broken(who + "view position");
     }
     for (int i = 1; i <= world::kPaintings; ++i) {
-      const world::Painting& p = g.world.painting_table[static_cast<std::size_t>(i)];
+      const world::Painting& p = g.world.painting_table[i];
       const std::string which = "painting " + std::to_string(i) + ": ";
-      const int n = carriers[static_cast<std::size_t>(i)];
+      const int n = carriers[i];
       if (n > 1) broken(which + "carried twice");
       const bool lying = p.room_x != 0 || p.room_y != 0;
       if (n == 1 && lying) broken(which + "carried and lying in a room");
@@ -261,7 +261,7 @@ class Session {
       if (lying && (p.ring_position < 0 || p.ring_position >= world::kRingLength)) broken(which + "off the ring");
     }
     for (int e = 1; e <= vaultmire::hostiles::kEnemyCount; ++e) {
-      const auto& enemy = g.enemies[static_cast<std::size_t>(e)];
+      const auto& enemy = g.enemies[e];
       const bool away = enemy.room_x == 0 && enemy.room_y == 0;
       if (!away && map.at(enemy.room_x, enemy.room_y).room_id <= 0) broken("enemy " + std::to_string(e) + " outside every room");
       if (enemy.target < 0 || enemy.target > crew::kCrewSize) broken("enemy " + std::to_string(e) + " target");

@@ -20,15 +20,15 @@ namespace vmtest {
 inline void make_scene_heavy(vaultmire::Game& g) {
   g.enemies = {};
   for (int player = 1; player <= 2; ++player) {
-    const int c = g.crew.player_crew[static_cast<std::size_t>(player)];
-    auto& m = g.crew.crew_table[static_cast<std::size_t>(c)];
+    const int c = g.crew.player_crew[player];
+    auto& m = g.crew.crew_table[c];
     auto& cell = g.world.map.at(m.room_x, m.room_y);
     cell.lights_out = 1;
     cell.flickering = 0;
     auto& slime = g.world.slime_table.at(m.room_x, m.room_y);
     slime.slimed.fill(1);
     slime.amount.fill(60);
-    auto& e = g.enemies[static_cast<std::size_t>(player)];
+    auto& e = g.enemies[player];
     e.room_x = m.room_x;
     e.room_y = m.room_y;
     e.ring_x = m.view_position + 300 + 200 * player;

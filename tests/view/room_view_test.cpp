@@ -76,7 +76,7 @@ TEST_F(RoomView, PanelsAndFloorCoverTheViewAcrossTheSeam) {
 TEST_F(RoomView, ExitsPaintingsAndLadderAtTheirThreeRingCopies) {
   room().door_east = 1;        // east exit
   room(kX - 1, kY).door_east = 1;  // west exit, the neighbour's east door
-  room().exit_panel = {0, 2, 0, 4, 0};
+  room().exit_panel = {2, 0, 4, 0};
   room().ladder_kind = 2;
   room().ladder_position = 3900;
   game.world.painting_table[3] = {kX, kY, 100, 0, 0};
@@ -116,7 +116,7 @@ TEST_F(RoomView, PanelPictureCodes) {
     for (const auto& call : hg.backend.drawing)
       if (call.y == 38 && call.x == 825 && call.image != game.assets.tile_img[7]) {
         ++at_panel_5;
-        EXPECT_EQ(call.image, game.assets.tile_img[static_cast<std::size_t>(c.tile)]);
+        EXPECT_EQ(call.image, game.assets.tile_img[c.tile]);
       }
     EXPECT_EQ(at_panel_5, c.tile == 0 ? 0 : 1);
   }

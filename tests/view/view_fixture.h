@@ -31,8 +31,8 @@ class ViewTest : public ::testing::Test {
     std::vector<int*> slots = {&a.floor_png, &a.tile_ammo_png, &a.tile_door_png, &a.blight_png, &a.tile_slime_png,
                                &a.eyes_png, &a.ladderup_png, &a.ladderdown_png, &a.x_flash_png, &a.kerrostuma_png,
                                &a.spot_png, &a.crosshair_img[1], &a.crosshair_img[2]};
-    for (int i = 1; i <= 11; ++i) slots.push_back(&a.tile_img[static_cast<std::size_t>(i)]);
-    for (int i = 1; i <= 5; ++i) slots.push_back(&a.scary_img[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 11; ++i) slots.push_back(&a.tile_img[i]);
+    for (int i = 1; i <= 5; ++i) slots.push_back(&a.scary_img[i]);
     for (int* slot : slots) *slot = hg.platform.load_image_png(solid_png(4, 4, {90, 90, 90, 255}, false), 0, 0, 0, 1, 1);
     a.bigalarm_wav = hg.platform.load_sound_wav(make_wav(0.1), false);
     a.big_alarm_channel = hg.platform.new_channel();
@@ -40,7 +40,7 @@ class ViewTest : public ::testing::Test {
     room(kX, kY) = room_cell(201);
     room(kOtherX, kOtherY) = room_cell(202);
     game.players = 1;
-    game.crew.player_crew = {0, 1, 2};
+    game.crew.player_crew = {1, 2};
     for (int c = 1; c <= 4; ++c) {
       auto& m = member(c);
       m.room_x = kOtherX;
@@ -61,7 +61,7 @@ class ViewTest : public ::testing::Test {
   }
 
   vaultmire::world::Cell& room(int x = kX, int y = kY) { return game.world.map.at(x, y); }
-  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[static_cast<std::size_t>(c)]; }
+  vaultmire::crew::CrewMember& member(int c) { return game.crew.crew_table[c]; }
 
   // Draws player p's view alone and keeps its draw calls.
   const std::vector<DrawCall>& view(int player = 1) {

@@ -39,18 +39,18 @@ class NewGame : public ::testing::Test {
 // The slimed walls of a room form one run of 1..3 adjacent, fully slimed walls
 // (wrapping from wall 4 to wall 1); returns its length, 0 for a clean room.
 int slimed_run(const SlimeCell& s) {
-  std::array<bool, 5> full{};
+  vaultmire::Table<bool, kSouth> full{};  // [wall]
   for (int w = 1; w <= 4; ++w) {
     int n = 0;
-    for (int q = 0; q < 6; ++q) n += s.slimed[static_cast<std::size_t>((w - 1) * 6 + q)];
+    for (int q = 0; q < 6; ++q) n += s.slimed[(w - 1) * 6 + q];
     if (n != 0 && n != 6) return -1;
-    full[static_cast<std::size_t>(w)] = n == 6;
+    full[w] = n == 6;
   }
   int walls = 0, starts = 0;
   for (int w = 1; w <= 4; ++w) {
-    walls += full[static_cast<std::size_t>(w)];
+    walls += full[w];
     const int before = w == 1 ? 4 : w - 1;
-    starts += full[static_cast<std::size_t>(w)] && !full[static_cast<std::size_t>(before)];
+    starts += full[w] && !full[before];
   }
   if (walls == 0) return 0;
   return walls <= 3 && starts == 1 ? walls : -1;
@@ -79,10 +79,10 @@ TEST_F(NewGame, EveryGameOfAThousandSeedsKeepsTheRulesOfTheStart) {
         ++slimed_rooms;
         ASSERT_GE(floor_at(x, y), 2);
         for (int p = 0; p < kRingPanels; ++p) {
-          if (s.slimed[static_cast<std::size_t>(p)] == 0) continue;
-          ASSERT_GE(s.amount[static_cast<std::size_t>(p)], 60);
-          ASSERT_LE(s.amount[static_cast<std::size_t>(p)], 100);
-          saw_full_amount |= s.amount[static_cast<std::size_t>(p)] == 100;
+          if (s.slimed[p] == 0) continue;
+          ASSERT_GE(s.amount[p], 60);
+          ASSERT_LE(s.amount[p], 100);
+          saw_full_amount |= s.amount[p] == 100;
         }
       }
     }
@@ -92,13 +92,13 @@ TEST_F(NewGame, EveryGameOfAThousandSeedsKeepsTheRulesOfTheStart) {
     std::set<std::pair<int, int>> painting_rooms;
     std::set<int> order;
     for (int i = 1; i <= kPaintings; ++i) {
-      const Painting& p = game.world.painting_table[static_cast<std::size_t>(i)];
+      const Painting& p = game.world.painting_table[i];
       painting_rooms.insert({p.room_x, p.room_y});
       ASSERT_GE(floor_at(p.room_x, p.room_y), 2);
       ASSERT_EQ(((p.ring_position - 82) % 165 + 165) % 165, 0);
       ASSERT_FALSE(on_exit_panel(p.room_x, p.room_y, p.ring_position)) << "painting " << i;
       ASSERT_EQ(p.scare_done + p.seen_frames, 0);
-      order.insert(game.world.painting_order[static_cast<std::size_t>(i)]);
+      order.insert(game.world.painting_order[i]);
     }
     ASSERT_EQ(painting_rooms.size(), 5U);
     ASSERT_EQ(order, (std::set<int>{1, 2, 3, 4, 5}));
@@ -106,7 +106,7 @@ TEST_F(NewGame, EveryGameOfAThousandSeedsKeepsTheRulesOfTheStart) {
     // Enemies: 33 aliens in 33 rooms off floor 1; the boss and the bull outside.
     std::set<std::pair<int, int>> enemy_rooms;
     for (int i = 1; i <= kEnemyCount; ++i) {
-      const auto& e = game.enemies[static_cast<std::size_t>(i)];
+      const auto& e = game.enemies[i];
       ASSERT_GE(e.ring_x, 32);
       ASSERT_LE(e.ring_x, 3928);
       ASSERT_EQ(e.hit_points, i <= 33 ? 3 : i == 34 ? 9 : 6);
@@ -161,7 +161,7 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
     game.players = players;
     auto& crew = game.crew;
     for (int n = 1; n <= 4; ++n) {
-      auto& m = crew.crew_table[static_cast<std::size_t>(n)];
+      auto& m = crew.crew_table[n];
       m.face = n;
       m.dead = m.carried_painting = m.climb = m.scare_timer = m.death_room = 3;
       m.room_x = 1;
@@ -172,7 +172,7 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
     game.world.painting_table[2].scare_done = 1;
     setup_new_game(game);
     for (int n = 1; n <= 4; ++n) {
-      const auto& m = crew.crew_table[static_cast<std::size_t>(n)];
+      const auto& m = crew.crew_table[n];
       EXPECT_EQ(m.face, n);
       EXPECT_EQ(m.view_position, 500 * n);
       EXPECT_EQ((std::array<int, 8>{m.aim_x, m.aim_y, m.room_x, m.room_y, m.ammo, m.max_ammo, m.stamina,
@@ -208,7 +208,7 @@ TEST_F(NewGame, TheSameSeedGivesTheSameGameAfterAnyOtherGame) {
     for (int x = 0; x <= kMapWidth; ++x) {
       for (int y = 0; y <= kMapHeight; ++y) {
         SlimeCell& c = s->world.slime_table.at(x, y);
-        for (std::size_t p = 0; p < c.amount.size(); ++p)
+        for (int p = 0; p < kRingPanels; ++p)
           if (c.slimed[p] == 0) c.amount[p] = 0;
       }
     }
@@ -234,7 +234,7 @@ TEST_F(NewGame, APaintingOnAWestExitPanelMovesOnePanelEitherWay) {
   RoomXY with{}, without{};
   const RoomList rooms = eligible_rooms(game.world.map);
   for (int k = 1; k <= rooms.count; ++k) {
-    const RoomXY r = rooms.entry[static_cast<std::size_t>(k)];
+    const RoomXY r = rooms.entry[k];
     const bool west = has_exit(game.world.map, r.x, r.y, kWest);
     if (west && cell(r.x, r.y).exit_panel[1] == 3 && with.x == 0) with = r;
     if (!west && without.x == 0) without = r;
@@ -256,7 +256,7 @@ TEST_F(NewGame, ASlimeRunFromWallFourWrapsToWallsOneAndTwo) {
   const SlimeCell& s = game.world.slime_table.at(12, 20);
   for (int p = 0; p < kRingPanels; ++p) {
     const int wall = p / 6 + 1;
-    EXPECT_EQ(s.slimed[static_cast<std::size_t>(p)], wall == 3 ? 0 : 1) << "panel " << p;
+    EXPECT_EQ(s.slimed[p], wall == 3 ? 0 : 1) << "panel " << p;
   }
 }
 
@@ -278,7 +278,7 @@ TEST(NewGameOnAForeignMap, PicksFromAnEmptyListAreSkipped) {
 
   std::set<std::pair<int, int>> rooms;
   for (int i = 1; i <= kPaintings; ++i) {
-    const Painting& p = game.world.painting_table[static_cast<std::size_t>(i)];
+    const Painting& p = game.world.painting_table[i];
     if (i <= 3) {
       rooms.insert({p.room_x, p.room_y});
     } else {
@@ -287,7 +287,7 @@ TEST(NewGameOnAForeignMap, PicksFromAnEmptyListAreSkipped) {
   }
   EXPECT_EQ(rooms, (std::set<std::pair<int, int>>{{6, 1}, {6, 2}, {6, 3}}));
   for (int i = 1; i <= kEnemyCount; ++i) {
-    const auto& e = game.enemies[static_cast<std::size_t>(i)];
+    const auto& e = game.enemies[i];
     EXPECT_EQ(e.room_x, i <= 3 ? 6 : 0) << "enemy " << i;
   }
   int slimed = 0, flickering = 0;
@@ -334,7 +334,7 @@ TEST_F(NewGame, TheFirstPlayFrameDrawsEveryPlayPictureOnceOffScreen) {
                             a.titleback_png, a.players_png, a.options_png, a.splish_png, a.exit_png,
                             a.failed_png, a.complete_png, a.title_png};
   std::set<int> twice;
-  for (int i = 1; i <= 4; ++i) twice.insert({a.enemy_img[static_cast<std::size_t>(i)], a.boss_img[static_cast<std::size_t>(i)]});
+  for (int i = 1; i <= 4; ++i) twice.insert({a.enemy_img[i], a.boss_img[i]});
   for (int players : {1, 2}) {
     SCOPED_TRACE(testing::Message() << players << " players");
     game.players = players;

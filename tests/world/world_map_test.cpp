@@ -148,8 +148,8 @@ TEST(WorldMapLoad, FileFieldsLandInTheirNamedFieldsAndRunTimeFieldsAreLeftAlone)
       EXPECT_EQ(c.colour_scheme, raw(x, y, 2));
       EXPECT_EQ(c.door_east, raw(x, y, 3));
       EXPECT_EQ(c.door_south, raw(x, y, 4));
-      for (int w = 1; w <= 4; ++w) EXPECT_EQ(c.exit_panel[static_cast<std::size_t>(w)], raw(x, y, 4 + w));
-      for (int p = 0; p < kRingPanels; ++p) EXPECT_EQ(c.panel_picture[static_cast<std::size_t>(p)], raw(x, y, 9 + p));
+      for (int w = 1; w <= 4; ++w) EXPECT_EQ(c.exit_panel[w], raw(x, y, 4 + w));
+      for (int p = 0; p < kRingPanels; ++p) EXPECT_EQ(c.panel_picture[p], raw(x, y, 9 + p));
       EXPECT_EQ(c.ladder_target_x, raw(x, y, 33));
       EXPECT_EQ(c.ladder_target_y, raw(x, y, 34));
       EXPECT_EQ(c.ladder_kind, raw(x, y, 35));
@@ -265,7 +265,7 @@ TEST(RingGeometry, PanelsAndWallsOfRingPositionsInAndOutsideTheRing) {
 
 TEST(PanelImage, CodesElevenAndUpReuseTheTilesAndForeignCodesHaveNoPicture) {
   vmtest::HeadlessGame hg;
-  for (int i = 1; i <= 11; ++i) hg.game->assets.tile_img[static_cast<std::size_t>(i)] = 100 + i;
+  for (int i = 1; i <= 11; ++i) hg.game->assets.tile_img[i] = 100 + i;
   struct Case {
     int code, image;
   };

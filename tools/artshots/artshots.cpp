@@ -144,8 +144,8 @@ class Stage {
         for (auto& p : g.world.painting_table)
           if (p.room_x == x && p.room_y == y) p.room_x = p.room_y = 0;
         for (int m = 1; m <= 4; ++m) {
-          g.crew.crew_table[static_cast<std::size_t>(m)].room_x = 1;
-          g.crew.crew_table[static_cast<std::size_t>(m)].room_y = 1;
+          g.crew.crew_table[m].room_x = 1;
+          g.crew.crew_table[m].room_y = 1;
         }
         me().room_x = x;
         me().room_y = y;
@@ -161,7 +161,7 @@ class Stage {
   }
 
   void place(int enemy, int ring_x, int attack = -1) {
-    auto& e = game_->enemies[static_cast<std::size_t>(enemy)];
+    auto& e = game_->enemies[enemy];
     e.room_x = me().room_x;
     e.room_y = me().room_y;
     e.ring_x = ring_x;
@@ -251,8 +251,8 @@ int main(int argc, char** argv) {
     s.cell(x, y).lights_out = 0;
     auto& slime = s.game().world.slime_table.at(x, y);
     for (int p = 6; p < 12; ++p) {
-      slime.slimed[static_cast<std::size_t>(p)] = 1;
-      slime.amount[static_cast<std::size_t>(p)] = p == 9 ? 100 : 80;
+      slime.slimed[p] = 1;
+      slime.amount[p] = p == 9 ? 100 : 80;
     }
     s.game().enemies[2].room_x = 0;
     const Pixels slimed = strip(s.draw_view());

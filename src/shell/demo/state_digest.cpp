@@ -29,6 +29,11 @@ class Hash {
     for (const T& v : values) *this << v;
     return *this;
   }
+  // Every row from 0, the empty row 0 of a 1-based table included.
+  template <typename T, int Last, int First>
+  Hash& operator<<(const Table<T, Last, First>& table) {
+    return *this << table.storage();
+  }
   std::uint32_t value() const { return h_; }
 
  private:
@@ -37,7 +42,7 @@ class Hash {
 
 std::uint32_t crew_hash(const Game& game) {
   Hash h;
-  for (const crew::CrewMember& m : game.crew.crew_table) {
+  for (const crew::CrewMember& m : game.crew.crew_table.storage()) {
     h << m.aim_x << m.aim_y << m.view_position << m.room_x << m.room_y << m.ammo << m.max_ammo << m.stamina
       << m.max_stamina << m.carried_painting << m.dead << m.fired << m.face << m.alarm_blink << m.alarm_level
       << m.enemy_near << m.death_room << m.ladder_approach << m.climb << m.climb_count << m.climb_target_x
@@ -49,7 +54,7 @@ std::uint32_t crew_hash(const Game& game) {
 
 std::uint32_t enemy_hash(const Game& game) {
   Hash h;
-  for (const hostiles::Enemy& e : game.enemies) {
+  for (const hostiles::Enemy& e : game.enemies.storage()) {
     h << e.room_x << e.room_y << e.ring_x << e.anim_frame << e.anim_tick << e.attack_timer << e.target
       << e.committed << e.attack_delay << e.direction << e.hit_points << e.respawn_now;
   }
@@ -58,7 +63,7 @@ std::uint32_t enemy_hash(const Game& game) {
 
 std::uint32_t painting_hash(const Game& game) {
   Hash h;
-  for (const world::Painting& p : game.world.painting_table)
+  for (const world::Painting& p : game.world.painting_table.storage())
     h << p.room_x << p.room_y << p.ring_position << p.scare_done << p.seen_frames;
   h << game.world.painting_order << game.world.lights_number;
   return h.value();
@@ -128,7 +133,7 @@ Digest digest_of(const Game& game) {
   d.field[kStatsField] = (Hash() << game.game_stats.entries).value();
   d.field[kEndField] = end_hash(game);
   Hash bindings;
-  for (const auto& row : game.front.key_bindings) bindings << row;
+  for (const auto& row : game.front.key_bindings.storage()) bindings << row;
   d.field[kBindingField] = bindings.value();
   d.field[kRandomField] = random_hash(game);
   return d;
