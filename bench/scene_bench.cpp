@@ -55,6 +55,20 @@ void offscreen() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+// llvmpipe rasterises on its own threads after the draws return, and the
+// swap of an offscreen window does not wait for it (under X it does): a frame
+// is timed until its pixels are done, ours and the floor's alike.
+class FinishFrame {
+ public:
+  FinishFrame() : finish_(reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"))) {}
+  void operator()() const {
+    if (finish_ != nullptr && SDL_GL_GetCurrentContext() != nullptr) finish_();
+  }
+
+ private:
+  void (*finish_)();
+};
+
 // The heavy scene's draw list, as the headless backend recorded it.
 struct RecordedScene {
   RecordedScene() : platform(backend, "/tmp"), game(std::make_unique<vaultmire::Game>(platform)) {
@@ -163,15 +177,18 @@ void BM_HeavyScene(benchmark::State& state) {
   }
   vmtest::FrameReplay<PlainSdl> floor(scene.platform, scene.backend.last_frame());
   floor.upload(plain);
+  const FinishFrame finish;
   std::vector<double> frames, floors;
   for (auto _ : state) {
     auto t = Clock::now();
     ours.draw(target);
     backend.present(0);
+    finish();
     frames.push_back(ms_since(t));
     t = Clock::now();
     floor.draw(plain);
     plain.present();
+    finish();
     floors.push_back(ms_since(t));
   }
   const Spread f = spread_of(frames), p = spread_of(floors);
@@ -202,10 +219,12 @@ void BM_TitleMenu(benchmark::State& state) {
   vaultmire::shell::load_game_assets(*game);
   game->game_state = 0;
   vaultmire::shell::run_frame(*game);
+  const FinishFrame finish;
   std::vector<double> frames;
   for (auto _ : state) {
     const auto t = Clock::now();
     vaultmire::shell::run_frame(*game);
+    finish();
     frames.push_back(ms_since(t));
   }
   report(state, "", spread_of(frames));
@@ -240,19 +259,25 @@ void BM_TitleAt60(benchmark::State& state) {
   auto game = std::make_unique<vaultmire::Game>(p);
   vaultmire::shell::load_game_assets(*game);
   game->game_state = 0;
+  // The rate is counted from the end of the first frame timed: the frame
+  // before may have ended late, with the next one due soon after.
   vaultmire::shell::run_frame(*game);
   const double thread0 = cpu_seconds(RUSAGE_THREAD), process0 = cpu_seconds(RUSAGE_SELF);
   const auto start = Clock::now();
   std::vector<double> intervals;
-  auto last = start;
+  Clock::time_point first, last;
   for (auto _ : state) {
     vaultmire::shell::run_frame(*game);
     const auto now = Clock::now();
-    intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    if (first == Clock::time_point{}) {
+      first = now;
+    } else {
+      intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    }
     last = now;
   }
   const double wall = ms_since(start) / 1000.0;
-  state.counters["fps"] = static_cast<double>(intervals.size()) / wall;
+  state.counters["fps"] = static_cast<double>(intervals.size()) / std::chrono::duration<double>(last - first).count();
   state.counters["main_cpu_pct"] = 100.0 * (cpu_seconds(RUSAGE_THREAD) - thread0) / wall;
   state.counters["process_cpu_pct"] = 100.0 * (cpu_seconds(RUSAGE_SELF) - process0) / wall;
   report(state, "interval_", spread_of(intervals));

@@ -1,5 +1,6 @@
-// Sound costs: converting every sound of the catalogue to the mixer's format
-// at start-up, and one mixer buffer through the limiter.
+// Sound costs: decoding every sound of the catalogue at start-up, resampling
+// the voices of one loud mixer buffer as they play, and one mixer buffer
+// through the limiter.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,8 +11,9 @@
 
 namespace {
 
-using vaultmire::platform::convert;
 using vaultmire::platform::decode_wav;
+using vaultmire::platform::Pcm;
+using vaultmire::platform::Resampled;
 
 // The game loads each hum twice, as a loop and as a one-shot.
 constexpr const char* kSounds[] = {
@@ -21,17 +23,32 @@ constexpr const char* kSounds[] = {
     "suspense.wav", "hum0.wav", "hum1.wav", "hum2.wav", "hum3.wav", "hum4.wav", "hum5.wav",
     "hum0.wav", "hum1.wav", "hum2.wav", "hum3.wav", "hum4.wav", "hum5.wav"};
 
-void BM_ConvertEverySound(benchmark::State& state) {
+void BM_DecodeEverySound(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t frames = 0;
-    for (const char* name : kSounds) {
-      const auto pcm = decode_wav(*vaultmire::shell::embedded_file(name));
-      frames += convert(*pcm, 44100, 2, name[0] == 'h', 0.25F).frames();
-    }
+    for (const char* name : kSounds) frames += decode_wav(*vaultmire::shell::embedded_file(name))->frames();
     benchmark::DoNotOptimize(frames);
   }
 }
-BENCHMARK(BM_ConvertEverySound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeEverySound)->Unit(benchmark::kMillisecond);
+
+// One 1024-frame stereo buffer at 44100 Hz of the loudest the game gets: a
+// hum, both alarms, two shots, a death cry, a dying alien and a roar.
+void BM_ResampleOneLoudBuffer(benchmark::State& state) {
+  std::vector<Pcm> pcms;
+  for (const char* name : {"hum1.wav", "bigalarm.wav", "smallalarm.wav", "shoot1.wav", "shoot1.wav", "die4.wav",
+                           "death.wav", "bullroar.wav"}) {
+    pcms.push_back(*decode_wav(*vaultmire::shell::embedded_file(name)));
+  }
+  std::vector<Resampled> voices;
+  for (const Pcm& pcm : pcms) voices.emplace_back(pcm, 44100, 2, &pcm == &pcms.front(), 0.2F);
+  std::vector<float> buffer(2048);
+  for (auto _ : state) {
+    for (const Resampled& v : voices) v.render(1000, buffer);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_ResampleOneLoudBuffer)->Unit(benchmark::kMicrosecond);
 
 // One 1024-frame stereo buffer of a loud mix, a tenth of it over the knee.
 void BM_LimitOneBuffer(benchmark::State& state) {

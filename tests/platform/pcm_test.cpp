@@ -22,7 +22,8 @@ Pcm sine_loop(int rate, std::size_t frames, int cycles) {
   p.rate = rate;
   p.channels = 1;
   for (std::size_t i = 0; i < frames; ++i) {
-    p.samples.push_back(0.8F * static_cast<float>(std::sin(6.283185307 * cycles * static_cast<double>(i) / frames)));
+    const double v = 0.8 * std::sin(6.283185307 * cycles * static_cast<double>(i) / static_cast<double>(frames));
+    p.samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767)));
   }
   return p;
 }
@@ -40,13 +41,12 @@ TEST(Pcm, ALoopKeepsItsLengthWholeAndItsSeamSmooth) {
   for (const Case c : {Case{22050, 44100}, Case{11025, 44100}, Case{8000, 44100}, Case{22050, 48000}}) {
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
     const Pcm in = sine_loop(c.from, 2000, 7);
-    const Pcm out = convert(in, c.to, 1, true, 1.0F);
-    EXPECT_EQ(out.frames(), static_cast<std::size_t>(std::llround(2000.0 * c.to / c.from)));
-    const float seam = std::abs(out.samples.front() - out.samples.back());
-    EXPECT_LE(seam, largest_step(out.samples) * 1.01F);
+    const std::vector<float> out = convert(in, c.to, 1, true, 1.0F);
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(std::llround(2000.0 * c.to / c.from)));
+    const float seam = std::abs(out.front() - out.back());
+    EXPECT_LE(seam, largest_step(out) * 1.01F);
     // A one-shot of the same data ends by falling toward silence instead.
-    const Pcm once = convert(in, c.to, 1, false, 1.0F);
-    EXPECT_EQ(once.frames(), out.frames());
+    EXPECT_EQ(convert(in, c.to, 1, false, 1.0F).size(), out.size());
   }
 }
 
@@ -54,18 +54,39 @@ TEST(Pcm, ChannelsAndGain) {
   Pcm stereo;
   stereo.rate = 44100;
   stereo.channels = 2;
-  stereo.samples = {0.5F, -0.5F, 0.25F, 0.75F};
-  const Pcm mono = convert(stereo, 44100, 1, false, 1.0F);
-  EXPECT_FLOAT_EQ(mono.samples[0], 0.0F);
-  EXPECT_FLOAT_EQ(mono.samples[1], 0.5F);
-  const Pcm same = convert(stereo, 44100, 2, false, 0.5F);
-  EXPECT_EQ(same.samples, (std::vector<float>{0.25F, -0.25F, 0.125F, 0.375F}));
+  stereo.samples = {16384, -16384, 8192, 24576};  // 0.5, -0.5, 0.25, 0.75
+  const std::vector<float> mono = convert(stereo, 44100, 1, false, 1.0F);
+  EXPECT_FLOAT_EQ(mono[0], 0.0F);
+  EXPECT_FLOAT_EQ(mono[1], 0.5F);
+  EXPECT_EQ(convert(stereo, 44100, 2, false, 0.5F), (std::vector<float>{0.25F, -0.25F, 0.125F, 0.375F}));
 
   Pcm one = stereo;
   one.channels = 1;
-  const Pcm wide = convert(one, 44100, 2, false, 1.0F);
-  ASSERT_EQ(wide.frames(), 4U);
-  EXPECT_EQ(wide.samples[2], wide.samples[3]) << "mono plays on both sides";
+  const std::vector<float> wide = convert(one, 44100, 2, false, 1.0F);
+  ASSERT_EQ(wide.size(), 8U);
+  EXPECT_EQ(wide[4], wide[5]) << "mono plays on both sides";
+}
+
+// The mixer works a sound out a stretch at a time, from wherever a play
+// begins: any stretch is the same as that part of the whole, and a loop
+// goes round while a one-shot is silent past its end.
+TEST(Pcm, AnyStretchIsThatPartOfTheWholeSound) {
+  const Pcm in = sine_loop(22050, 999, 5);
+  for (const bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "loop" : "one-shot");
+    const vaultmire::platform::Resampled sound(in, 48000, 2, loop, 0.2F);
+    const std::vector<float> whole = convert(in, 48000, 2, loop, 0.2F);
+    const std::size_t frames = sound.frames();
+    for (const std::size_t first : {std::size_t{0}, std::size_t{1}, frames / 3, frames - 2}) {
+      std::vector<float> stretch(2 * (frames + 5));
+      sound.render(first, stretch);
+      for (std::size_t k = 0; k < frames + 5; ++k) {
+        const std::size_t j = loop ? (first + k) % frames : first + k;
+        const float expected = j < frames ? whole[2 * j] : 0.0F;
+        ASSERT_EQ(stretch[2 * k], expected) << "from " << first << ", frame " << k;
+      }
+    }
+  }
 }
 
 TEST(Pcm, DecodesOurFormatsAndRefusesDamagedFiles) {
@@ -74,6 +95,12 @@ TEST(Pcm, DecodesOurFormatsAndRefusesDamagedFiles) {
   ASSERT_TRUE(pcm.has_value());
   EXPECT_EQ(pcm->rate, 8000);
   EXPECT_EQ(pcm->frames(), 80U);
+  // 8-bit samples are widened exactly: 128 is silence, 0 full scale.
+  std::vector<unsigned char> edges = wav;
+  edges[edges.size() - 2] = 128;
+  edges[edges.size() - 1] = 0;
+  EXPECT_EQ(decode_wav(edges)->samples[78], 0);
+  EXPECT_EQ(decode_wav(edges)->samples[79], -32768);
 
   std::vector<unsigned char> wrong_format = wav;
   wrong_format[20] = 3;  // floating point: not ours

@@ -76,6 +76,45 @@ TEST(PixmanCompositorThreads, TheTitleMenusSpecksAreTheSameOnOneThreadAndFour) {
   expect_same_on_one_and_four_threads(hg);
 }
 
+// What reaches the window: the frame itself in a window of its size (rows
+// at any stride and alignment), or scaled into the letterbox with black
+// bars round it.
+TEST(PixmanPresent, TheWindowGetsTheFrameWholeOrScaledBetweenBlackBars) {
+  struct Case {
+    int window_w, window_h, stride_words, offset_words;
+    vaultmire::platform::Rect into;
+  };
+  for (const Case c : {Case{16, 8, 16, 0, {0, 0, 16, 8}}, Case{16, 8, 19, 1, {0, 0, 16, 8}},
+                       Case{40, 16, 40, 0, {4, 0, 32, 16}}}) {
+    SCOPED_TRACE(std::to_string(c.window_w) + " wide, stride " + std::to_string(c.stride_words));
+    PixmanCompositor comp(16, 8, 4);
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16 * 8; ++i) rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i), 7, 200, 255});
+    const int id = comp.add_picture({16, 8, rgba}, false);
+    comp.clear({1, 2, 3});
+    DrawCall call;
+    call.blend = Blend::Solid;
+    call.clip = {0, 0, 16, 8};
+    call.source = {0, 0, 16, 8};
+    call.dest = {3, 2, 16, 8};
+    comp.draw(call, id);
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(c.stride_words * c.window_h + c.offset_words), 0x12345678U);
+    comp.present_into(window.data() + c.offset_words, c.window_w, c.window_h, c.stride_words * 4, c.into);
+    std::size_t differ = 0;
+    for (int y = 0; y < c.window_h; ++y) {
+      for (int x = 0; x < c.window_w; ++x) {
+        const int fx = (x - c.into.x) * 16 / c.into.w, fy = (y - c.into.y) * 8 / c.into.h;
+        const bool inside = x >= c.into.x && x < c.into.x + c.into.w && y >= c.into.y && y < c.into.y + c.into.h;
+        const std::uint32_t expected = inside ? comp.frame()[fy * 16 + fx] : 0xFF000000U;
+        const std::uint32_t got = window[static_cast<std::size_t>(c.offset_words + y * c.stride_words + x)];
+        differ += (got & 0xFFFFFFU) != (expected & 0xFFFFFFU) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differ, 0U);
+    EXPECT_EQ(comp.frame()[3 * 16 + 5] & 0xFFFFFFU, 0x1207C8U) << "the picture was drawn";
+  }
+}
+
 // One 1 x 1 picture drawn over a grey screen; the pixel it lands on.
 class PixmanRecipes : public ::testing::Test {
  protected:

@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 using vaultmire::platform::convert;
 using vaultmire::platform::decode_wav;
 using vaultmire::platform::kMixGain;
-using vaultmire::platform::Pcm;
 using vaultmire::platform::SdlMix;
 
 namespace {
@@ -70,12 +69,16 @@ class RealMix : public ::testing::Test {
 
   // The sound as the mixer holds it, one channel: the steps it makes itself.
   float own_largest_step(const char* name, bool loop) {
-    const Pcm pcm = reference(name, loop);
-    return largest_step(pcm.samples, 0, pcm.samples.size());
+    const std::vector<float> own = reference(name, loop);
+    return largest_step(own, 0, own.size());
   }
-  Pcm reference(const char* name, bool loop) {
+  // The sound worked out whole, one channel: left, or both folded when `channels` is 1.
+  std::vector<float> reference(const char* name, bool loop, int channels = 1) {
     const auto pcm = decode_wav(*vaultmire::shell::embedded_file(name));
-    return convert(*pcm, rate, 1, loop, kMixGain);
+    const std::vector<float> all = convert(*pcm, rate, channels, loop, kMixGain);
+    std::vector<float> left;
+    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(channels)) left.push_back(all[i]);
+    return left;
   }
 
   std::size_t written() const {
@@ -158,9 +161,9 @@ TEST_F(RealMix, HumsLoopSeamlesslyAndStartAndStopWithoutAClick) {
     const std::string name = "hum" + std::to_string(k) + ".wav";
     SCOPED_TRACE(name);
     if (k > 0) reopen();
-    const Pcm own = reference(name.c_str(), true);
-    const std::size_t frames = own.frames();
-    const float inside = largest_step(own.samples, 0, own.samples.size());
+    const std::vector<float> own = reference(name.c_str(), true);
+    const std::size_t frames = own.size();
+    const float inside = largest_step(own, 0, own.size());
     const int channel = mix->play_sound(load(name.c_str(), true));
     run_for(static_cast<double>(frames) / rate + 0.1);
     mix->stop_channel(channel);
@@ -202,7 +205,7 @@ TEST_F(RealMix, AHumChangeFadesOneIntoTheNext) {
 // on from where it stopped, losing and repeating nothing.
 TEST_F(RealMix, APauseFadesAndResumesWhereItLeftOff) {
   const char* name = "die4.wav";
-  const std::size_t frames = reference(name, false).frames();
+  const std::size_t frames = reference(name, false).size();
   const int channel = mix->play_sound(load(name, false));
   run_for(0.6);
   mix->pause_channel(channel);
@@ -227,6 +230,41 @@ TEST_F(RealMix, APauseFadesAndResumesWhereItLeftOff) {
   EXPECT_GT(gap, ms(300));
   const double heard = static_cast<double>(end + 1 - start - gap);
   EXPECT_NEAR(heard, static_cast<double>(frames), static_cast<double>(ms(60)));
+}
+
+// The mix plays each sound sample for sample as worked out whole, rising
+// from silence over its first two milliseconds: a one-shot of 8-bit, one of
+// 16-bit, a stereo one and a loop twice round.
+TEST_F(RealMix, EachSoundPlaysExactlyAsWorkedOutWhole) {
+  struct Case {
+    const char* name;
+    bool loop;
+  };
+  for (const Case c : {Case{"death.wav", false}, Case{"die4.wav", false}, Case{"suspense.wav", false},
+                       Case{"hum0.wav", true}}) {
+    SCOPED_TRACE(c.name);
+    reopen();
+    const std::vector<float> own = reference(c.name, c.loop, mix->channels());
+    const std::size_t length = c.loop ? 2 * own.size() : own.size();
+    const int channel = mix->play_sound(load(c.name, c.loop));
+    run_for(static_cast<double>(length) / rate + 0.05);
+    mix->stop_channel(channel);
+    const std::vector<float> out = played();
+
+    // The gain stage's rise, step for step as the mixer takes it.
+    std::vector<float> expected(length);
+    const auto rise = static_cast<float>(1000.0 / (vaultmire::platform::kStartMs * rate));
+    float gain = 0.0F;
+    for (std::size_t k = 0; k < length; ++k) {
+      expected[k] = own[k % own.size()] * gain;
+      gain = std::min(1.0F, gain + rise);
+    }
+    const std::size_t start = first_sound(out) - first_sound(expected);
+    ASSERT_LE(start + length, out.size());
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < length; ++k) differ += out[start + k] != expected[k] ? 1 : 0;
+    EXPECT_EQ(differ, 0U) << "of " << length << " frames";
+  }
 }
 
 }  // namespace

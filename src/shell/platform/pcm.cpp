@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "shell/platform/wav_info.h"
 
@@ -10,11 +9,12 @@ namespace vaultmire::platform {
 
 namespace {
 
-float sample_at(std::span<const unsigned char> data, std::size_t i, int bits) {
-  if (bits == 8) return (static_cast<float>(data[i]) - 128.0F) / 128.0F;
-  const auto v = static_cast<std::int16_t>(data[2 * i] | (data[2 * i + 1] << 8U));
-  return static_cast<float>(v) / 32768.0F;
+std::int16_t sample_at(std::span<const unsigned char> data, std::size_t i, int bits) {
+  if (bits == 8) return static_cast<std::int16_t>((data[i] - 128) * 256);
+  return static_cast<std::int16_t>(data[2 * i] | (data[2 * i + 1] << 8U));
 }
+
+float unit(std::int16_t v) { return static_cast<float>(v) / 32768.0F; }
 
 // Catmull-Rom through four neighbours, at fraction t between p1 and p2.
 float cubic(float p0, float p1, float p2, float p3, float t) {
@@ -24,7 +24,7 @@ float cubic(float p0, float p1, float p2, float p3, float t) {
 // One channel of the input, read a frame at a time; outside the sound a
 // loop wraps round and a one-shot is silent.
 struct Source {
-  const float* samples;
+  const std::int16_t* samples;
   long frames;
   int stride;
   bool loop;
@@ -33,33 +33,17 @@ struct Source {
       if (!loop) return 0.0F;
       i = ((i % frames) + frames) % frames;
     }
-    return samples[i * stride];
+    return unit(samples[i * stride]);
   }
   // The value at i + t.
   float between(long i, float t) const {
     if (i >= 1 && i + 2 < frames) {
-      const float* p = samples + (i - 1) * stride;
-      return cubic(p[0], p[stride], p[2 * stride], p[3 * stride], t);
+      const std::int16_t* p = samples + (i - 1) * stride;
+      return cubic(unit(p[0]), unit(p[stride]), unit(p[2 * stride]), unit(p[3 * stride]), t);
     }
     return cubic(at(i - 1), at(i), at(i + 1), at(i + 2), t);
   }
 };
-
-// One output frame from input position i + t. Mono goes to the front pair,
-// stereo keeps its sides (and folds down for a mono device); further
-// channels are silent.
-void put_frame(const Source& left_in, const Source& right_in, long i, float t, float gain, float* out,
-               int out_channels) {
-  const float left = gain * left_in.between(i, t);
-  const float right = right_in.samples == left_in.samples ? left : gain * right_in.between(i, t);
-  if (out_channels == 1) {
-    out[0] = 0.5F * (left + right);
-    return;
-  }
-  out[0] = left;
-  out[1] = right;
-  for (int c = 2; c < out_channels; ++c) out[c] = 0.0F;
-}
 
 }  // namespace
 
@@ -80,26 +64,60 @@ std::optional<Pcm> decode_wav(std::span<const unsigned char> wav) {
   return pcm;
 }
 
-Pcm convert(const Pcm& in, int rate, int channels, bool loop, float gain) {
-  Pcm out;
-  out.rate = rate;
-  out.channels = channels;
-  const std::size_t n = in.frames();
-  if (n == 0 || rate <= 0 || channels <= 0 || in.rate <= 0) return out;
-  const auto frames = std::max<std::size_t>(
-      1, static_cast<std::size_t>(std::llround(static_cast<double>(n) * rate / in.rate)));
+Resampled::Resampled(const Pcm& pcm, int rate, int channels, bool loop, float gain)
+    : pcm_(&pcm), channels_(channels), loop_(loop), gain_(gain) {
+  const std::size_t n = pcm.frames();
+  if (n == 0 || rate <= 0 || channels <= 0 || pcm.rate <= 0) return;
+  frames_ = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(static_cast<double>(n) * rate / pcm.rate)));
   // Frame j of the output sits at j * n / frames of the input, so a loop maps
   // exactly onto a whole number of output frames.
-  const double step = static_cast<double>(n) / static_cast<double>(frames);
-  const Source left{in.samples.data(), static_cast<long>(n), in.channels, loop};
-  const Source right{in.samples.data() + (in.channels == 2 ? 1 : 0), static_cast<long>(n), in.channels, loop};
-  out.samples.resize(frames * static_cast<std::size_t>(channels));
-  for (std::size_t j = 0; j < frames; ++j) {
-    const double at = static_cast<double>(j) * step;
-    const double whole = std::floor(at);
-    put_frame(left, right, static_cast<long>(whole), static_cast<float>(at - whole), gain,
-              &out.samples[j * static_cast<std::size_t>(channels)], channels);
+  step_ = static_cast<double>(n) / static_cast<double>(frames_);
+}
+
+// Output frame j. Mono goes to the front pair, stereo keeps its sides (and
+// folds down for a mono device); further channels are silent.
+void Resampled::put_frame(std::size_t j, float* out) const {
+  const double at = static_cast<double>(j) * step_;
+  const double whole = std::floor(at);
+  const auto i = static_cast<long>(whole);
+  const auto t = static_cast<float>(at - whole);
+  const auto n = static_cast<long>(pcm_->frames());
+  const Source left_in{pcm_->samples.data(), n, pcm_->channels, loop_};
+  const float left = gain_ * left_in.between(i, t);
+  float right = left;
+  if (pcm_->channels == 2) {
+    const Source right_in{pcm_->samples.data() + 1, n, 2, loop_};
+    right = gain_ * right_in.between(i, t);
   }
+  if (channels_ == 1) {
+    out[0] = 0.5F * (left + right);
+    return;
+  }
+  out[0] = left;
+  out[1] = right;
+  for (int c = 2; c < channels_; ++c) out[c] = 0.0F;
+}
+
+void Resampled::render(std::size_t first, std::span<float> out) const {
+  if (channels_ <= 0) return;
+  const auto width = static_cast<std::size_t>(channels_);
+  const std::size_t count = out.size() / width;
+  for (std::size_t k = 0; k < count; ++k) {
+    float* frame = out.data() + k * width;
+    std::size_t j = first + k;
+    if (loop_ && frames_ > 0) j %= frames_;
+    if (j >= frames_) {
+      std::fill(frame, frame + width, 0.0F);
+      continue;
+    }
+    put_frame(j, frame);
+  }
+}
+
+std::vector<float> convert(const Pcm& in, int rate, int channels, bool loop, float gain) {
+  const Resampled sound(in, rate, channels, loop, gain);
+  std::vector<float> out(sound.frames() * static_cast<std::size_t>(std::max(channels, 0)));
+  sound.render(0, out);
   return out;
 }
 

@@ -1,8 +1,14 @@
 #include "shell/platform/pixman_compositor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vaultmire::platform {
 
@@ -369,6 +375,16 @@ bool PixmanCompositor::view_of(Picture& p, Copy copy, Rgb tint, const Placement&
   return true;
 }
 
+std::size_t PixmanCompositor::TileKeyHash::operator()(const TileKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.words);
+  auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9E3779B97F4A7C15ULL + (h << 6U) + (h >> 2U); };
+  for (const int v : {k.x, k.y, k.w, k.h, k.dest_w, k.dest_h, k.degrees}) mix(static_cast<std::uint32_t>(v));
+  mix(std::bit_cast<std::uint32_t>(k.pivot_x));
+  mix(std::bit_cast<std::uint32_t>(k.pivot_y));
+  mix((k.flip_x ? 1U : 0U) | (k.flip_y ? 2U : 0U) | (k.smooth ? 4U : 0U));
+  return h;
+}
+
 // Small pictures turned by whole degrees (the menus' thousand specks) come
 // from a tile turned once: a turn costs pixman far more than a plain blend.
 // The tile holds exactly the texels the turned draw would sample, relative
@@ -527,8 +543,49 @@ Pixels PixmanCompositor::read_rgba() {
 
 void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                                     const Rect& into) {
+  if (window_w == width_ && window_h == height_ && into == Rect{0, 0, width_, height_}) {
+    // A window of the frame's size: each band is drawn and copied out while
+    // it is still in the cache, in one run of the pool.
+    pool_.run(bands_, [&](int band) {
+      replay(band);
+      copy_band(band, window, stride_bytes);
+    });
+    commands_.clear();
+    return;
+  }
   flush();
   pool_.run(bands_, [&](int band) { present_band(band, window, window_w, window_h, stride_bytes, into); });
+}
+
+namespace {
+
+// One row of the frame into the window. The window's pixels are only
+// written, never read back: streaming stores spare the cache from loading
+// them first, a third of the present's memory traffic.
+void copy_row(std::uint32_t* to, const std::uint32_t* from, int words) {
+#if defined(__SSE2__)
+  const int wide = reinterpret_cast<std::uintptr_t>(to) % 16 == 0 ? words / 4 : 0;
+  for (int i = 0; i < wide; ++i) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to) + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from) + i));
+  }
+  std::memcpy(to + wide * 4, from + wide * 4, static_cast<std::size_t>(words - wide * 4) * 4);
+#else
+  std::memcpy(to, from, static_cast<std::size_t>(words) * 4);
+#endif
+}
+
+}  // namespace
+
+void PixmanCompositor::copy_band(int band, std::uint32_t* window, int stride_bytes) const {
+  const Rect rows = band_rows(band, bands_, width_, height_);
+  auto* bytes = reinterpret_cast<unsigned char*>(window);
+  for (int y = rows.y; y < rows.y + rows.h; ++y) {
+    copy_row(reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * stride_bytes),
+             &frame_[static_cast<std::size_t>(y) * width_], width_);
+  }
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed rows are visible before the window shows them
+#endif
 }
 
 // One band of the window's rows: black bars, and the frame scaled into `into`.

@@ -9,10 +9,9 @@
 
 #include <pixman.h>
 
-#include <compare>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/platform/backend.h"
@@ -75,7 +74,10 @@ class PixmanCompositor {
     float pivot_x, pivot_y;
     int degrees;
     bool flip_x, flip_y, smooth;
-    auto operator<=>(const TileKey&) const = default;
+    bool operator==(const TileKey&) const = default;
+  };
+  struct TileKeyHash {
+    std::size_t operator()(const TileKey& k) const;
   };
 
   bool place(const std::vector<std::uint32_t>& copy, int copy_w, int copy_h, const Placement& at,
@@ -90,6 +92,7 @@ class PixmanCompositor {
   void record_shade(const Composite& view, Rgb tint);
   void record_view(pixman_op_t op, const Composite& view, int alpha);
   void replay(int band);
+  void copy_band(int band, std::uint32_t* window, int stride_bytes) const;
   void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                     const Rect& into);
 
@@ -101,7 +104,7 @@ class PixmanCompositor {
   static constexpr std::size_t kTintedBudgetBytes = 16U << 20U;
   std::size_t tinted_bytes_ = 0;
   static constexpr std::size_t kMaxTiles = 8192;
-  std::map<TileKey, Tile> tiles_;
+  std::unordered_map<TileKey, Tile, TileKeyHash> tiles_;
   static constexpr int kBandsPerThread = 4;
   BandPool pool_;
   int bands_;

@@ -94,12 +94,13 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   buttons_ = 0;
   focused_ = true;
   game_window_ = request.depth != 0;
-  // The GL frame is drawn at its own size and scaled into the window once a
-  // present. Drawing straight into a window of the frame's size would save
-  // that copy, but costs llvmpipe some 60 MB more.
-  if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, target_);
-  clip_ = {-1, -1, -1, -1};
   update_letterbox();
+  clip_ = {-1, -1, -1, -1};
+  if (renderer_ != nullptr && !choose_gl_target()) {
+    failure_.reason = SDL_GetError();
+    close_window();
+    return false;
+  }
   pump_events();
   return true;
 }
@@ -143,14 +144,11 @@ bool SdlBackend::create_window_and_renderer(const WindowRequest& request, int dr
   const Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE |
                                 (request.driver == Driver::OpenGL ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
   renderer_ = SDL_CreateRenderer(window_, driver_index, renderer_flags);
-  if (renderer_ != nullptr) {
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.width,
-                                request.height);
-  }
-  if (renderer_ == nullptr || target_ == nullptr) {
+  if (renderer_ == nullptr) {
     failure_.reason = SDL_GetError();
     return false;
   }
+  gl_flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   return true;
 }
 
@@ -177,6 +175,7 @@ void SdlBackend::close_window() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   target_ = nullptr;
+  gl_flush_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   buttons_ = 0;
@@ -371,17 +370,37 @@ void SdlBackend::present(int) {
   }
   if (renderer_ == nullptr) return;
   flush_quads();
-  SDL_SetRenderTarget(renderer_, nullptr);
-  update_letterbox();  // the window manager may resize the window at any time
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  if (target_ != nullptr && SDL_GetRenderTarget(renderer_) == target_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  }
   SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
-  clip_ = {-1, -1, -1, -1};
+  // Swapping an offscreen window does not flush: without this, llvmpipe
+  // would bin frame after frame into scenes of tens of MB before drawing any.
+  if (gl_flush_ != nullptr) gl_flush_();
+  update_letterbox();  // the window manager may resize the window at any time
+  choose_gl_target();
   pump_events();
+}
+
+// A window of exactly the frame's size takes the draws itself; any other
+// gets the frame drawn into its own target and scaled into the letterbox,
+// one copy a present (drawing everything at the larger size would cost a
+// CPU rasteriser more than that copy).
+bool SdlBackend::choose_gl_target() {
+  const bool direct = letterbox_.x == 0 && letterbox_.y == 0 && letterbox_.w == width_ && letterbox_.h == height_;
+  if (!direct && target_ == nullptr) {
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (target_ == nullptr) return false;
+    update_letterbox();
+  }
+  SDL_SetRenderTarget(renderer_, direct ? nullptr : target_);
+  clip_ = {-1, -1, -1, -1};
+  return true;
 }
 
 int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
@@ -476,7 +495,7 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
   if (texture < 1 || texture > static_cast<int>(textures_.size()) || call.dest.w <= 0 || call.dest.h <= 0) return;
   Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
   SDL_Texture* tex = texture_for(t, call.blend);
-  if (tex == nullptr || !reaches_clip(call)) return;
+  if (tex == nullptr) return;
   const bool global_alpha = call.blend == Blend::Alpha || call.blend == Blend::Light;
   const Uint8 alpha = global_alpha ? alpha_byte(call.alpha) : 255;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -484,9 +503,13 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
   if (call.blend == Blend::Light) mode = SDL_BLENDMODE_ADD;
   if (call.blend == Blend::Shade) mode = SDL_BLENDMODE_MOD;
   if (call.rotation != 0.0F || call.flip_x || call.flip_y) {
-    queue_quad(tex, t, mode, call, alpha);
+    const Quad corners = turned_corners(call);
+    if (reaches_clip(corners, call.clip)) queue_quad(tex, t, mode, call, alpha, corners);
     return;
   }
+  const SDL_FPoint top_left{static_cast<float>(call.dest.x), static_cast<float>(call.dest.y)};
+  const SDL_FPoint bottom_right{top_left.x + static_cast<float>(call.dest.w), top_left.y + static_cast<float>(call.dest.h)};
+  if (!reaches_clip(std::array{top_left, bottom_right}, call.clip)) return;
   flush_quads();
   SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
   SDL_SetTextureAlphaMod(tex, alpha);
@@ -497,12 +520,10 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
   SDL_RenderCopy(renderer_, tex, &src, &dst);
 }
 
-namespace {
-
 // The corners of a draw on the screen: its destination turned clockwise
 // about the pivot, in the order top-left, top-right, bottom-right,
 // bottom-left of the unturned picture.
-std::array<SDL_FPoint, 4> turned_corners(const DrawCall& call) {
+SdlBackend::Quad SdlBackend::turned_corners(const DrawCall& call) {
   const auto x0 = static_cast<float>(call.dest.x), y0 = static_cast<float>(call.dest.y);
   const float x1 = x0 + static_cast<float>(call.dest.w), y1 = y0 + static_cast<float>(call.dest.h);
   const float cx = x0 + call.pivot_x, cy = y0 + call.pivot_y;
@@ -512,31 +533,27 @@ std::array<SDL_FPoint, 4> turned_corners(const DrawCall& call) {
   return {turn(x0, y0), turn(x1, y0), turn(x1, y1), turn(x0, y1)};
 }
 
-}  // namespace
-
-// Draws wholly outside their viewport never reach SDL.
-bool SdlBackend::reaches_clip(const DrawCall& call) const {
-  float left = static_cast<float>(call.dest.x), top = static_cast<float>(call.dest.y);
-  float right = left + static_cast<float>(call.dest.w), bottom = top + static_cast<float>(call.dest.h);
-  if (call.rotation != 0.0F) {
-    const auto corners = turned_corners(call);
-    left = top = 1e30F;
-    right = bottom = -1e30F;
-    for (const SDL_FPoint& p : corners) {
-      left = std::min(left, p.x), top = std::min(top, p.y), right = std::max(right, p.x), bottom = std::max(bottom, p.y);
-    }
+// Draws wholly outside their viewport never reach SDL: false when the box
+// round `corners` misses the clip.
+bool SdlBackend::reaches_clip(std::span<const SDL_FPoint> corners, const Rect& clip) {
+  float left = 1e30F, top = 1e30F, right = -1e30F, bottom = -1e30F;
+  for (const SDL_FPoint& p : corners) {
+    left = std::min(left, p.x), top = std::min(top, p.y), right = std::max(right, p.x), bottom = std::max(bottom, p.y);
   }
-  const Rect& c = call.clip;
-  return right > static_cast<float>(c.x) && left < static_cast<float>(c.x + c.w) && bottom > static_cast<float>(c.y) &&
-         top < static_cast<float>(c.y + c.h);
+  return right > static_cast<float>(clip.x) && left < static_cast<float>(clip.x + clip.w) &&
+         bottom > static_cast<float>(clip.y) && top < static_cast<float>(clip.y + clip.h);
 }
 
 // Turned and mirrored draws become quads of one geometry call while the
-// texture, blend and viewport stay the same (the menus' thousand specks are
-// one call); the tint and alpha ride on the vertices.
-void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha) {
-  if (!quads_.vertices.empty() && (quads_.texture != tex || quads_.mode != mode || !(quads_.clip == call.clip)))
-    flush_quads();
+// texture, blend and viewport stay the same; the tint and alpha ride on the
+// vertices. A call takes at most kBatchQuads: llvmpipe goes over every
+// vertex of a draw each time its small vertex buffer fills, so one call of
+// the menus' thousand specks would cost the square of its size.
+void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
+                            const Quad& corners) {
+  constexpr std::size_t kBatchQuads = 64;
+  const bool same = quads_.texture == tex && quads_.mode == mode && quads_.clip == call.clip;
+  if (!quads_.vertices.empty() && (!same || quads_.vertices.size() >= kBatchQuads * 4)) flush_quads();
   quads_.texture = tex;
   quads_.mode = mode;
   quads_.clip = call.clip;
@@ -546,7 +563,6 @@ void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mo
   if (call.flip_x) std::swap(u0, u1);
   if (call.flip_y) std::swap(v0, v1);
   const SDL_Color colour{clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b), alpha};
-  const auto corners = turned_corners(call);
   const std::array<SDL_FPoint, 4> uv{SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   const int base = static_cast<int>(quads_.vertices.size());
   for (std::size_t i = 0; i < 4; ++i) quads_.vertices.push_back({corners[i], colour, uv[i]});

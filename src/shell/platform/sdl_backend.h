@@ -9,6 +9,7 @@
 #include <utility>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "shell/platform/backend.h"
@@ -117,17 +118,22 @@ class SdlBackend final : public Backend {
   void follow_cursor();
   bool from_this_window(Uint32 window_id) const;
   void update_letterbox();
+  bool choose_gl_target();
   SDL_Texture* texture_for(Texture& t, Blend blend);
   SDL_Texture* shade_copy(Texture& t);
   void apply_clip(const Rect& clip);
   void draw_text(const DrawCall& call);
-  bool reaches_clip(const DrawCall& call) const;
-  void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha);
+  using Quad = std::array<SDL_FPoint, 4>;
+  static Quad turned_corners(const DrawCall& call);
+  static bool reaches_clip(std::span<const SDL_FPoint> corners, const Rect& clip);
+  void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
+                  const Quad& corners);
   void flush_quads();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // the frame, while the window is not the frame's size
+  void (*gl_flush_)() = nullptr;    // glFlush of the renderer's context
   QuadBatch quads_;
   std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
   WindowFailure failure_;

@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-
-#include "shell/platform/pcm.h"
 
 namespace vaultmire::platform {
 
@@ -21,12 +21,15 @@ enum Fade : int { Rising, Falling, Silent };
 
 }  // namespace
 
-// The gain stage of one mixer channel, run by SDL_mixer on the audio thread
-// for every piece of the channel's sound before it is summed.
+// The resampling and gain stage of one mixer channel, run by SDL_mixer on
+// the audio thread for every piece of the channel's silence before it is
+// summed: the sound from where the piece is, then its gain.
 struct Voice {
   std::atomic<int> fade{Rising};
   std::atomic<std::size_t> silent_at{0};  // frames played when the fall ended
   // Set before each play, then touched only by the audio thread.
+  const Resampled* sound = nullptr;
+  std::size_t first = 0;  // frame of the sound the play began at
   int channels = 2;
   float gain = 0.0F;
   float rise = 1.0F, fall = 1.0F;  // gain change per frame
@@ -37,9 +40,8 @@ struct SdlMix::Slot {
   int owner = 0;      // the handle playing here; 0 once no handle controls it
   bool held = false;  // paused: kept for its owner
   int sound = 0;
-  std::size_t start = 0;      // frame of the sound this play began at
-  Mix_Chunk chunk{};          // points into the sound, or into `turned`
-  std::vector<float> turned;  // a loop rotated to begin mid-way
+  std::size_t start = 0;  // frame of the sound this play began at
+  Mix_Chunk chunk{};      // silence of the length to play
   Voice voice;
 };
 
@@ -51,7 +53,9 @@ void SDLCALL shape_voice(int /*channel*/, void* stream, int len, void* udata) {
   const auto channels = static_cast<std::size_t>(v.channels);
   const std::size_t frames = static_cast<std::size_t>(len) / (sizeof(float) * channels);
   const int fade = v.fade.load(std::memory_order_acquire);
-  for (std::size_t i = 0; i < frames; ++i) {
+  // A voice faded out stays the silence it was given.
+  if (fade != Silent) v.sound->render(v.first + v.played, {s, frames * channels});
+  for (std::size_t i = 0; i < frames && fade != Silent; ++i) {
     if (fade == Rising && v.gain >= 1.0F) break;
     for (std::size_t c = 0; c < channels; ++c) s[i * channels + c] *= v.gain;
     if (fade == Rising) {
@@ -94,6 +98,22 @@ float per_frame(double ms, int rate) { return static_cast<float>(1000.0 / std::m
 
 }  // namespace
 
+Silence::~Silence() {
+  for (const Mapping& m : mappings_) munmap(m.start, m.bytes);
+}
+
+// A longer sound gets a new, longer mapping; the old ones stay for the
+// mixer channels that may still be playing them.
+const unsigned char* Silence::at_least(std::size_t bytes) {
+  if (mappings_.empty() || mappings_.back().bytes < bytes) {
+    const std::size_t length = std::max<std::size_t>(bytes, 1);
+    void* start = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (start == MAP_FAILED) return nullptr;
+    mappings_.push_back({start, length});
+  }
+  return static_cast<const unsigned char*>(mappings_.back().start);
+}
+
 // Without a sound device the game still runs, silent, on SDL's dummy driver.
 SdlMix::SdlMix() {
   open_ = open_device();
@@ -118,17 +138,26 @@ SdlMix::~SdlMix() {
 }
 
 int SdlMix::load_sound(std::span<const unsigned char> wav, bool loop) {
-  Sound s;
-  s.loop = loop;
+  auto s = std::make_unique<Sound>();
+  s->loop = loop;
   if (open_) {
-    if (const std::optional<Pcm> pcm = decode_wav(wav)) {
-      Pcm played = convert(*pcm, rate_, out_channels_, loop, kMixGain);
-      s.frames = played.frames();
-      s.samples = std::move(played.samples);
+    if (std::optional<Pcm> pcm = decode_wav(wav)) {
+      s->pcm = shared_pcm(std::move(*pcm));
+      s->played = Resampled(*s->pcm, rate_, out_channels_, loop, kMixGain);
+      silence_.at_least(s->frames() * static_cast<std::size_t>(out_channels_) * sizeof(float));
     }
   }
   sounds_.push_back(std::move(s));
   return static_cast<int>(sounds_.size());
+}
+
+// The copy a sound already loaded holds of the same samples (the hums load
+// as loops and as one-shots), or `pcm` itself.
+std::shared_ptr<const Pcm> SdlMix::shared_pcm(Pcm pcm) const {
+  for (const auto& s : sounds_) {
+    if (s->pcm && *s->pcm == pcm) return s->pcm;
+  }
+  return std::make_shared<const Pcm>(std::move(pcm));
 }
 
 int SdlMix::play_sound(int sound) {
@@ -173,24 +202,22 @@ int SdlMix::free_slot() {
   return static_cast<int>(first_new);
 }
 
-// Points the slot's chunk at `snd` from frame `from`; a loop that starts
-// mid-way gets a turned copy so it still repeats whole.
-void SdlMix::aim_chunk(Slot& s, const Sound& snd, std::size_t from) const {
-  const auto ch = static_cast<std::size_t>(out_channels_);
-  const float* begin = snd.samples.data() + from * ch;
-  if (snd.loop && from > 0) {
-    s.turned.assign(begin, snd.samples.data() + snd.samples.size());
-    s.turned.insert(s.turned.end(), snd.samples.data(), begin);
-    begin = s.turned.data();
-  }
-  const std::size_t frames = snd.loop ? snd.frames : snd.frames - from;
-  s.chunk = Mix_Chunk{0, reinterpret_cast<Uint8*>(const_cast<float*>(begin)),
-                      static_cast<Uint32>(frames * ch * sizeof(float)), MIX_MAX_VOLUME};
+// Gives the slot's chunk the length of `snd` from frame `from` on; a loop
+// plays whole from there, going round.
+bool SdlMix::aim_chunk(Slot& s, const Sound& snd, std::size_t from) {
+  const std::size_t frames = snd.loop ? snd.frames() : snd.frames() - from;
+  const std::size_t bytes = frames * static_cast<std::size_t>(out_channels_) * sizeof(float);
+  const unsigned char* zeros = silence_.at_least(bytes);
+  if (zeros == nullptr) return false;
+  s.chunk = Mix_Chunk{0, const_cast<Uint8*>(zeros), static_cast<Uint32>(bytes), MIX_MAX_VOLUME};
+  return true;
 }
 
-void SdlMix::arm_voice(Voice& v, double ramp_ms) const {
+void SdlMix::arm_voice(Voice& v, const Sound& snd, std::size_t from, double ramp_ms) const {
   v.fade.store(Rising, std::memory_order_relaxed);
   v.silent_at.store(0, std::memory_order_relaxed);
+  v.sound = &snd.played;
+  v.first = from;
   v.channels = out_channels_;
   v.gain = 0.0F;
   v.rise = per_frame(ramp_ms, rate_);
@@ -200,11 +227,11 @@ void SdlMix::arm_voice(Voice& v, double ramp_ms) const {
 
 // Plays `sound` for `handle` from frame `from`, rising from silence.
 bool SdlMix::start(int handle, int sound, std::size_t from, double ramp_ms) {
-  const Sound& snd = sounds_[static_cast<std::size_t>(sound - 1)];
-  if (from >= snd.frames) return false;
+  const Sound& snd = *sounds_[static_cast<std::size_t>(sound - 1)];
+  if (from >= snd.frames()) return false;
   const int m = free_slot();
   Slot& s = *slots_[static_cast<std::size_t>(m)];
-  aim_chunk(s, snd, from);
+  if (!aim_chunk(s, snd, from)) return false;
   s.owner = handle;
   s.held = false;
   s.sound = sound;
@@ -213,7 +240,7 @@ bool SdlMix::start(int handle, int sound, std::size_t from, double ramp_ms) {
   // with this channel's last voice before it is set up again; the play
   // takes it again and hands the new voice over.
   Mix_RegisterEffect(m, shape_voice, nullptr, &s.voice);
-  arm_voice(s.voice, ramp_ms);
+  arm_voice(s.voice, snd, from, ramp_ms);
   if (Mix_PlayChannel(m, &s.chunk, snd.loop ? -1 : 0) != m) {
     Mix_UnregisterAllEffects(m);
     s.owner = 0;
@@ -259,9 +286,9 @@ void SdlMix::resume_channel(int channel) {
   s.held = false;
   int falling = Falling;
   if (s.voice.fade.compare_exchange_strong(falling, Rising, std::memory_order_acq_rel)) return;
-  const Sound& snd = sounds_[static_cast<std::size_t>(s.sound - 1)];
+  const Sound& snd = *sounds_[static_cast<std::size_t>(s.sound - 1)];
   std::size_t from = s.start + s.voice.silent_at.load(std::memory_order_relaxed);
-  if (snd.loop) from %= snd.frames;
+  if (snd.loop) from %= snd.frames();
   if (Mix_Playing(ch->slot) != 0) Mix_HaltChannel(ch->slot);
   s.owner = 0;
   ch->slot = -1;

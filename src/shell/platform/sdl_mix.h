@@ -1,18 +1,21 @@
 // The game's sound channels on SDL_mixer.
 //
 // The game sees channel handles that play, stop, pause and resume at once.
-// Underneath, every sound is converted once at load to the device's rate
-// (loops kept whole, so they repeat without a seam) and played on a mixer
-// channel through a small gain stage: starts rise from zero, and a stop or
-// pause fades over a few milliseconds on a mixer channel the handle no
-// longer controls. Mixing is in floating point, with headroom, and the sum
-// passes a soft limiter so no sample of the output reaches full scale.
+// Underneath, every sound is kept as its file holds it (one copy for every
+// load of the same file) and played on a mixer channel through a small
+// stage that resamples it to the device's rate as it goes (loops kept whole,
+// so they repeat without a seam) and sets its gain: starts rise from zero,
+// and a stop or pause fades over a few milliseconds on a mixer channel the
+// handle no longer controls. Mixing is in floating point, with headroom, and
+// the sum passes a soft limiter so no sample of the output reaches full scale.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "shell/platform/pcm.h"
 
 namespace vaultmire::platform {
 
@@ -27,7 +30,28 @@ inline constexpr float kMixGain = 0.2F;
 inline constexpr double kStartMs = 2.0;
 inline constexpr double kStopMs = 5.0;
 
-struct Voice;  // the gain stage of one mixer channel
+struct Voice;  // the resampling and gain stage of one mixer channel
+
+// Zeros for SDL_mixer to play: each mixer channel plays this much silence,
+// its sound's length, and its voice writes the sound over it. The zeros are
+// read-only mappings of the kernel's zero page, so they cost no memory
+// however long the sounds are.
+class Silence {
+ public:
+  Silence() = default;
+  ~Silence();
+  Silence(const Silence&) = delete;
+  Silence& operator=(const Silence&) = delete;
+  // At least `bytes` of zeros, staying mapped as long as this.
+  const unsigned char* at_least(std::size_t bytes);
+
+ private:
+  struct Mapping {
+    void* start;
+    std::size_t bytes;
+  };
+  std::vector<Mapping> mappings_;  // the last is the longest
+};
 
 class SdlMix {
  public:
@@ -55,10 +79,12 @@ class SdlMix {
   struct Slot;  // one SDL_mixer channel and the voice playing on it
 
  private:
+  // Read by the audio thread while it plays, so kept in place as more load.
   struct Sound {
-    std::vector<float> samples;  // interleaved, at the device's rate and channels
-    std::size_t frames = 0;
+    std::shared_ptr<const Pcm> pcm;  // shared by every load of the same file
+    Resampled played;                // at the device's rate and channels
     bool loop = false;
+    std::size_t frames() const { return played.frames(); }
   };
   struct Channel {
     int slot = -1;        // the mixer channel of the handle's sound
@@ -68,13 +94,15 @@ class SdlMix {
   Channel* channel_at(int handle);
   bool owns(int handle);
   int free_slot();
-  void aim_chunk(Slot& s, const Sound& snd, std::size_t from) const;
-  void arm_voice(Voice& v, double ramp_ms) const;
+  std::shared_ptr<const Pcm> shared_pcm(Pcm pcm) const;
+  bool aim_chunk(Slot& s, const Sound& snd, std::size_t from);
+  void arm_voice(Voice& v, const Sound& snd, std::size_t from, double ramp_ms) const;
   bool start(int handle, int sound, std::size_t from, double ramp_ms);
 
   bool open_ = false;
   int rate_ = 0, out_channels_ = 0;
-  std::vector<Sound> sounds_;     // id - 1
+  Silence silence_;  // what every mixer channel plays
+  std::vector<std::unique_ptr<Sound>> sounds_;  // id - 1
   std::vector<Channel> channels_; // handle - 1
   std::vector<std::unique_ptr<Slot>> slots_;  // by mixer channel
   std::vector<int> held_;                     // handles paused by hold_all
