@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "demos/demo_bot.h"
+#include "shell/input.h"
 #include "demos/golden.h"
 #include "shell/session.h"
 #include "shell/version.h"
@@ -17,7 +18,8 @@ using namespace vaultmire;
 using vmtest::DemoBot;
 
 constexpr int kNewGameItem = 1, kPlayersItem = 2, kOptionsItem = 3, kExitItem = 4;
-constexpr int kEscape = 27, kYes = 89;
+using vaultmire::shell::kEscapeKey;
+using vaultmire::shell::kYesKey;
 const DemoBot::Cell kPurple{3, 21};
 
 std::filesystem::path demo_dir() { return vmtest::reference_dir(); }
@@ -52,9 +54,9 @@ struct Logged {
 void leave_to_title_and_exit(DemoBot& bot) {
   for (int i = 0; i < 4000 && bot.game->game_state != 0 && !bot.ended; ++i) {
     const int s = bot.game->game_state;
-    if (s == 1 || s == 2) bot.tap(kEscape);
-    else if (s == 4 && bot.game->end.end_reason == 1) bot.tap(kYes);
-    else if (s == 112 || s == 33 || s == 34) bot.tap(kEscape);
+    if (s == 1 || s == 2) bot.tap(kEscapeKey);
+    else if (s == 4 && bot.game->end.end_reason == 1) bot.tap(kYesKey);
+    else if (s == 112 || s == 33 || s == 34) bot.tap(kEscapeKey);
     else bot.idle(1);
   }
   bot.idle(30);

@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "ending/end_fixture.h"
+#include "shell/input.h"
 
 using vaultmire::ending::kFramesPlayed;
 using vaultmire::platform::Blend;
 
 namespace {
 
-constexpr int kEsc = 27, kYes = 89, kNo = 78;
+using vaultmire::shell::kEscapeKey;
+using vaultmire::shell::kYesKey;
+using vaultmire::shell::kNoKey;
 
 class EndOfPlay : public vmtest::EndTest {};
 
 TEST_F(EndOfPlay, EscapeVeilsTheLastPlayPictureThenShowsTheQuitScreen) {
-  hold({kEsc});
+  hold({kEscapeKey});
   ASSERT_EQ(game.game_state, 4);
   EXPECT_EQ(game.end.end_reason, 1);
   // The single frame of the end of play: the darkened play picture and the caption.
@@ -35,7 +38,7 @@ TEST_F(EndOfPlay, EscapeVeilsTheLastPlayPictureThenShowsTheQuitScreen) {
 }
 
 TEST_F(EndOfPlay, TheEscapeThatOpensTheQuitScreenDoesNotCloseIt) {
-  hold({kEsc}, 5);
+  hold({kEscapeKey}, 5);
   hold({}, 3);
   EXPECT_EQ(game.game_state, 4);
   EXPECT_EQ(game.game_in_progress, 1);
@@ -48,17 +51,17 @@ TEST_F(EndOfPlay, QuitAnswers) {
     int in_progress;  // game_in_progress after it
   };
   const Case cases[] = {
-      {{kNo}, 1, 1},
-      {{kEsc}, 1, 1},
-      {{kYes}, 0, 0},
+      {{kNoKey}, 1, 1},
+      {{kEscapeKey}, 1, 1},
+      {{kYesKey}, 0, 0},
       // Once the game has ended it never goes back to play.
-      {{kYes, kNo}, 0, 0},
-      {{kYes, kEsc}, 0, 0},
+      {{kYesKey, kNoKey}, 0, 0},
+      {{kYesKey, kEscapeKey}, 0, 0},
   };
   for (const Case& c : cases) {
     game.game_state = 1;
     game.game_in_progress = 1;
-    tap({kEsc});
+    tap({kEscapeKey});
     ASSERT_EQ(game.game_state, 4);
     tap(c.keys);
     EXPECT_EQ(game.game_state, c.state) << *c.keys.begin();
@@ -68,14 +71,14 @@ TEST_F(EndOfPlay, QuitAnswers) {
 
 TEST_F(EndOfPlay, NoGoesOnExactlyWherePlayStopped) {
   auto& me = member(game.crew.player_crew[1]);
-  tap({kEsc});
+  tap({kEscapeKey});
   const auto room_x = me.room_x, view = me.view_position;
   const int played = game.game_stats[kFramesPlayed];
   const int stops = stops_of(game.assets.hum_channel);
   hold({}, 10);
   EXPECT_GE(stops_of(game.assets.hum_channel), stops + 10);  // the hum stays off on the end screen
   EXPECT_EQ(game.game_stats[kFramesPlayed], played);              // end-screen frames are not play
-  tap({kNo});
+  tap({kNoKey});
   EXPECT_EQ(game.game_state, 1);
   EXPECT_EQ(me.room_x, room_x);
   EXPECT_EQ(me.view_position, view);
@@ -101,7 +104,7 @@ TEST_F(EndOfPlay, FailureAndCompletionRunOutAfter200FramesWhateverIsPressed) {
     ASSERT_EQ(game.end.end_reason, c.reason);
     const int played = game.game_stats[kFramesPlayed];
     for (int f = 2; f < 200; ++f) {
-      hold(f % 2 == 0 ? std::set<int>{kEsc, kYes, kNo} : std::set<int>{});
+      hold(f % 2 == 0 ? std::set<int>{kEscapeKey, kYesKey, kNoKey} : std::set<int>{});
       ASSERT_EQ(game.game_state, 4) << "frame " << f;
       ASSERT_EQ(draws_in(caption).size(), 1U) << "frame " << f;
     }
@@ -120,11 +123,11 @@ TEST_F(EndOfPlay, FailureAndCompletionRunOutAfter200FramesWhateverIsPressed) {
 
 TEST_F(EndOfPlay, TheEndScreenWaitsForTheFrameTicker) {
   game.frame_ticker = hg.platform.create_timer(10);  // slow, to tell its wait from the pacing of present
-  tap({kEsc});
+  tap({kEscapeKey});
   const double before = hg.backend.clock_ms;
   hold({}, 3);
   EXPECT_GE(hg.backend.clock_ms - before, 299.0);
-  tap({kNo});
+  tap({kNoKey});
   const double in_play = hg.backend.clock_ms;
   hold({}, 3);  // play itself does not wait for it
   EXPECT_LT(hg.backend.clock_ms - in_play, 99.0);

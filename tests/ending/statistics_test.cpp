@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ending/end_fixture.h"
+#include "shell/input.h"
 #include "ending/statistics.h"
 
 namespace ending = vaultmire::ending;
@@ -12,7 +13,7 @@ using vaultmire::platform::DrawCall;
 
 namespace {
 
-constexpr int kEsc = 27;
+using vaultmire::shell::kEscapeKey;
 
 class AfterPlay : public vmtest::EndTest {
  protected:
@@ -145,7 +146,7 @@ TEST_F(AfterPlay, EscapeOrAClickLeavesTheEndingTextForTheStatisticsOnly) {
   for (const bool by_click : {false, true}) {
     game.game_state = 112;
     move_to(512, 530);
-    hg.backend.keys_held = by_click ? std::set<int>{} : std::set<int>{kEsc};
+    hg.backend.keys_held = by_click ? std::set<int>{} : std::set<int>{kEscapeKey};
     hg.backend.buttons_held[1] = by_click;
     frame();
     EXPECT_EQ(game.game_state, 34);
@@ -156,7 +157,7 @@ TEST_F(AfterPlay, EscapeOrAClickLeavesTheEndingTextForTheStatisticsOnly) {
     hg.backend.keys_held.clear();
     hg.backend.buttons_held[1] = false;
     frame();
-    tap({kEsc});
+    tap({kEscapeKey});
     EXPECT_EQ(game.game_state, 0);
   }
 }
@@ -164,11 +165,11 @@ TEST_F(AfterPlay, EscapeOrAClickLeavesTheEndingTextForTheStatisticsOnly) {
 TEST_F(AfterPlay, EscapeLeavesTheStatisticsForTheTitleMenu) {
   for (const int state : {33, 34}) {
     game.game_state = state;
-    hold({kEsc});
+    hold({kEscapeKey});
     EXPECT_EQ(game.game_state, 0);
     // That frame still shows the screen in full.
     EXPECT_NE(text_at("Game Length....."), nullptr);
-    hold({kEsc}, 2);  // the title menu's own Escape would end the program
+    hold({kEscapeKey}, 2);  // the title menu's own Escape would end the program
     EXPECT_EQ(game.game_state, 0);
     hold({});
   }

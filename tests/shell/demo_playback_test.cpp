@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "demos/demo_bot.h"
+#include "shell/input.h"
 #include "shell/command_line.h"
 #include "shell/session.h"
 #include "shell/version.h"
@@ -17,7 +18,9 @@ namespace {
 using namespace vaultmire;
 using vmtest::DemoBot;
 
-constexpr int kShoot = 163, kRight = 39, kUp = 38, kEscape = 27, kYes = 89;
+constexpr int kShoot = 163, kRight = 39, kUp = 38;
+using vaultmire::shell::kEscapeKey;
+using vaultmire::shell::kYesKey;
 
 // A short game: the title, a new game, turning and shooting, Escape and Y
 // back to the title, and Exit. Digests are taken after every frame.
@@ -43,8 +46,8 @@ Recorded record_game(const std::filesystem::path& file, std::optional<std::vecto
   for (int i = 0; i < 240; ++i) bot.frame(i % 3 == 0 ? std::set<int>{kRight, kUp} : std::set<int>{kRight});
   for (int i = 0; i < 8; ++i) bot.tap(shoot_key);
   bot.idle(100);
-  bot.tap(kEscape);
-  bot.tap(kYes);
+  bot.tap(kEscapeKey);
+  bot.tap(kYesKey);
   bot.idle(20);
   bot.click_menu(4);
   EXPECT_TRUE(bot.ended);
@@ -118,7 +121,7 @@ TEST(DemoPlayback, EscapeHeldForASecondStopsAPlayback) {
   shell::SessionFiles files;
   ASSERT_EQ(shell::open_session_files(o, files), "");
   platform::HeadlessBackend backend;
-  backend.keys_held = {kEscape};
+  backend.keys_held = {kEscapeKey};
   demo::DigestLog played;
   EXPECT_EQ(shell::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}, &played), 0);
   // Paced at 60 frames a second on the virtual clock: about one second.

@@ -1,4 +1,5 @@
 #include "soak/soak_session.h"
+#include "shell/input.h"
 
 #include <algorithm>
 #include <random>
@@ -23,7 +24,8 @@ namespace crew = vaultmire::crew;
 // Keys a player uses: both players' default bindings, Escape, F1, F12, Y, N
 // and a few others.
 constexpr int kKeys[] = {37, 38, 39, 40, 163, 161, 13, 189, 65, 87, 68, 83, 81, 220, 9, 20, 27, 112, 123, 89, 78, 75, 32};
-constexpr int kEscape = 27, kYes = 89;
+using vaultmire::shell::kEscapeKey;
+using vaultmire::shell::kYesKey;
 
 // What a session sets out to do; the random input does the rest.
 enum class Plan { Wander, OnePlayer, TwoPlayers, Quit, Win, Lose, Scare, LeaveLauncher };
@@ -81,7 +83,7 @@ class Session {
       if (n == decide_at) {
         if (plan_ == Plan::LeaveLauncher) {
           const int how = pick(0, 2);
-          if (how == 0) b.keys_held.insert(kEscape);
+          if (how == 0) b.keys_held.insert(kEscapeKey);
           if (how == 1) b.close_request = true;
           if (how == 2) press(b, 240, 305);  // Quit
         } else {
@@ -134,7 +136,7 @@ class Session {
     b.buttons_held = {};
     for (int i = pick(0, 3); i > 0; --i) {
       const int key = kKeys[pick(0, static_cast<int>(std::size(kKeys)) - 1)];
-      if (key != kEscape || chance(state == 1 ? 0 : 3)) b.keys_held.insert(key);
+      if (key != kEscapeKey || chance(state == 1 ? 0 : 3)) b.keys_held.insert(key);
     }
     if (chance(20)) {
       b.mouse_at_x = pick(-20, 1050);
@@ -145,8 +147,8 @@ class Session {
       b.buttons_held[2] = chance(5);
     }
     if (state == 0 && plan_ != Plan::Wander) title_choice(b);
-    if (state == 1 && plan_ == Plan::Quit && play_frames_ > kNudgeAfter && chance(2)) b.keys_held.insert(kEscape);
-    if (state == 4 && plan_ == Plan::Quit && chance(5)) b.keys_held.insert(kYes);
+    if (state == 1 && plan_ == Plan::Quit && play_frames_ > kNudgeAfter && chance(2)) b.keys_held.insert(kEscapeKey);
+    if (state == 4 && plan_ == Plan::Quit && chance(5)) b.keys_held.insert(kYesKey);
   }
 
   // Two players first when the plan says so, then New game.
