@@ -205,30 +205,42 @@ BENCHMARK(BM_HeavyScene)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The title menu on the driver the benchmark names, its pictures loaded.
+struct TitleRig {
+  TitleRig() : platform(backend, "/tmp") {}
+  bool open(benchmark::State& state, int hz) {
+    offscreen();
+    platform.select_driver(static_cast<Driver>(state.range(0)));
+    if (!platform.open_window(1024, 768, 0, hz)) {
+      state.SkipWithError("driver not available");
+      return false;
+    }
+    game = std::make_unique<vaultmire::Game>(platform);
+    vaultmire::shell::load_game_assets(*game);
+    game->game_state = 0;
+    return true;
+  }
+  vaultmire::platform::SdlBackend backend;
+  vaultmire::platform::Platform platform;
+  std::unique_ptr<vaultmire::Game> game;
+};
+
 // The title menu, whole frames through the game's frame loop, unpaced.
 void BM_TitleMenu(benchmark::State& state) {
-  offscreen();
-  vaultmire::platform::SdlBackend backend;
-  vaultmire::platform::Platform p(backend, "/tmp");
-  p.select_driver(static_cast<Driver>(state.range(0)));
-  if (!p.open_window(1024, 768, 0, 0)) {
-    state.SkipWithError("driver not available");
-    return;
-  }
-  auto game = std::make_unique<vaultmire::Game>(p);
-  vaultmire::shell::load_game_assets(*game);
-  game->game_state = 0;
-  vaultmire::shell::run_frame(*game);
+  TitleRig rig;
+  if (!rig.open(state, 0)) return;
+  vaultmire::Game& game = *rig.game;
+  vaultmire::shell::run_frame(game);
   const FinishFrame finish;
   std::vector<double> frames;
   for (auto _ : state) {
     const auto t = Clock::now();
-    vaultmire::shell::run_frame(*game);
+    vaultmire::shell::run_frame(game);
     finish();
     frames.push_back(ms_since(t));
   }
   report(state, "", spread_of(frames));
-  state.SetLabel(backend.renderer_name());
+  state.SetLabel(rig.backend.renderer_name());
 }
 BENCHMARK(BM_TitleMenu)
     ->Arg(static_cast<int>(Driver::Direct3D7))
@@ -248,26 +260,18 @@ double cpu_seconds(int who) {
 // rate held, and the share of a core the main thread and the whole process
 // use.
 void BM_TitleAt60(benchmark::State& state) {
-  offscreen();
-  vaultmire::platform::SdlBackend backend;
-  vaultmire::platform::Platform p(backend, "/tmp");
-  p.select_driver(static_cast<Driver>(state.range(0)));
-  if (!p.open_window(1024, 768, 0, 60)) {
-    state.SkipWithError("driver not available");
-    return;
-  }
-  auto game = std::make_unique<vaultmire::Game>(p);
-  vaultmire::shell::load_game_assets(*game);
-  game->game_state = 0;
+  TitleRig rig;
+  if (!rig.open(state, 60)) return;
+  vaultmire::Game& game = *rig.game;
   // The rate is counted from the end of the first frame timed: the frame
   // before may have ended late, with the next one due soon after.
-  vaultmire::shell::run_frame(*game);
+  vaultmire::shell::run_frame(game);
   const double thread0 = cpu_seconds(RUSAGE_THREAD), process0 = cpu_seconds(RUSAGE_SELF);
   const auto start = Clock::now();
   std::vector<double> intervals;
   Clock::time_point first, last;
   for (auto _ : state) {
-    vaultmire::shell::run_frame(*game);
+    vaultmire::shell::run_frame(game);
     const auto now = Clock::now();
     if (first == Clock::time_point{}) {
       first = now;
@@ -281,7 +285,7 @@ void BM_TitleAt60(benchmark::State& state) {
   state.counters["main_cpu_pct"] = 100.0 * (cpu_seconds(RUSAGE_THREAD) - thread0) / wall;
   state.counters["process_cpu_pct"] = 100.0 * (cpu_seconds(RUSAGE_SELF) - process0) / wall;
   report(state, "interval_", spread_of(intervals));
-  state.SetLabel(backend.renderer_name());
+  state.SetLabel(rig.backend.renderer_name());
 }
 BENCHMARK(BM_TitleAt60)
     ->Arg(static_cast<int>(Driver::Direct3D7))
