@@ -2,9 +2,7 @@
 // screens.
 #pragma once
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
+#include "shell/table.h"
 
 namespace vaultmire::ending {
 
@@ -14,15 +12,13 @@ inline constexpr int kBossesKilled = 2;  // the boss and the bull
 inline constexpr int kFramesPlayed = 3;  // play frames only: not the interlude, not the end screens
 inline constexpr int kStatEntries = 20;
 
-struct GameStats {
-  std::array<int, kStatEntries + 1> entries{};
-
-  int& operator[](int i) { return entries[static_cast<std::size_t>(i)]; }
-  int operator[](int i) const { return entries[static_cast<std::size_t>(i)]; }
-  bool operator==(const GameStats&) const = default;
-};
+// Rows 0..20: entry 0 is kept, unused, so the record keeps the layout the
+// statistics have always had.
+using GameStats = Table<int, kStatEntries, 0>;
 
 // A new game counts afresh: entries 1..20 go to 0, entry 0 is left as it is.
-inline void clear_game_stats(GameStats& stats) { std::fill(stats.entries.begin() + 1, stats.entries.end(), 0); }
+inline void clear_game_stats(GameStats& stats) {
+  for (int i = 1; i <= kStatEntries; ++i) stats[i] = 0;
+}
 
 }  // namespace vaultmire::ending

@@ -168,7 +168,7 @@ TEST_F(NewGame, ResetsTheCrewCountersAndViewsForOneAndTwoPlayers) {
       m.ammo = 0;
     }
     crew.play_frames = 1234;
-    game.game_stats.entries.fill(5);
+    game.game_stats.fill(5);
     game.world.painting_table[2].scare_done = 1;
     setup_new_game(game);
     for (int n = 1; n <= 4; ++n) {

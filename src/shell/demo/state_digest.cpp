@@ -130,7 +130,7 @@ Digest digest_of(const Game& game) {
   d.field[kSlimeField] = slime_hash(game);
   d.field[kEffectField] = effect_hash(game);
   d.field[kDeathField] = death_hash(game);
-  d.field[kStatsField] = (Hash() << game.game_stats.entries).value();
+  d.field[kStatsField] = (Hash() << game.game_stats).value();
   d.field[kEndField] = end_hash(game);
   Hash bindings;
   for (const auto& row : game.front.key_bindings.storage()) bindings << row;
