@@ -3,6 +3,7 @@
 // rotation and clipping on a known source over a known screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -37,11 +38,11 @@ class SdlPixels : public ::testing::TestWithParam<Driver> {
     platform->set_clear_color(100, 100, 100);
     platform->clear_screen();
   }
-  Px at(int x, int y) {
-    const auto frame = backend->read_frame();
+  static Px at_in(const vaultmire::platform::Pixels& frame, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * frame.width + x) * 4;
     return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
   }
+  Px at(int x, int y) { return at_in(backend->read_frame(), x, y); }
   int picture(vmtest::Rgba colour, bool alpha, int w = 4, int h = 4) {
     const int img = platform->load_image_png(vmtest::solid_png(w, h, colour, alpha), 0, 0, 0, 1, 1);
     return img;
@@ -117,6 +118,39 @@ TEST_P(SdlPixels, RotationTurnsClockwiseAboutTheHandle) {
   expect_px(at(28, 34), {255, 255, 0}, "on the turned bar");
   expect_px(at(34, 30), {100, 100, 100}, "where the bar lay");
   expect_px(at(28, 26), {100, 100, 100}, "not turned the other way");
+}
+
+// A small picture turned or mirrored covers its own turned square and
+// nothing beyond it, each pixel it covers in the picture's colour.
+TEST_P(SdlPixels, SmallTurnedPicturesCoverOnlyTheirSquare) {
+  const int speck = picture({255, 0, 0, 255}, false, 4, 4);
+  platform->center_handle(speck);
+  struct Turn {
+    float rotation, scale_x, scale_y;
+  };
+  for (const Turn turn : {Turn{30, 1, 1}, Turn{45, 1, 1}, Turn{90, -1, 1}, Turn{200, 1, -1}, Turn{0, -1, -1}}) {
+    platform->clear_screen();
+    platform->set_blend(Blend::Alpha);
+    platform->set_scale(turn.scale_x, turn.scale_y);
+    platform->set_rotation(turn.rotation);
+    platform->draw_image(speck, 32, 32, 0);
+    platform->set_scale(1, 1);
+    platform->set_rotation(0);
+    const auto frame = backend->read_frame();
+    int covered = 0, beyond = 0, off_colour = 0;
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const Px px = at_in(frame, x, y);
+        if (px.r == 100 && px.g == 100 && px.b == 100) continue;
+        ++covered;
+        beyond += std::hypot(x + 0.5 - 32, y + 0.5 - 32) > 2.0 * std::sqrt(2.0) + 0.01 ? 1 : 0;
+        off_colour += px.r == 255 && px.g == 0 && px.b == 0 ? 0 : 1;
+      }
+    }
+    EXPECT_NEAR(covered, 16, 4) << "rotation " << turn.rotation;
+    EXPECT_EQ(beyond, 0) << "rotation " << turn.rotation;
+    EXPECT_EQ(off_colour, 0) << "rotation " << turn.rotation;
+  }
 }
 
 TEST_P(SdlPixels, TheViewportClips) {

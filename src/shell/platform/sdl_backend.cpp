@@ -28,14 +28,30 @@ int render_driver_index(std::string_view name) {
   return -1;
 }
 
-SDL_Texture* make_texture(SDL_Renderer* renderer, const Pixels& pixels, const std::vector<std::uint8_t>& rgba,
+SDL_Texture* make_texture(SDL_Renderer* renderer, int width, int height, const std::vector<std::uint8_t>& rgba,
                           bool filtered) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                     pixels.width, pixels.height);
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (t == nullptr) return nullptr;
-  SDL_UpdateTexture(t, nullptr, rgba.data(), pixels.width * 4);
+  SDL_UpdateTexture(t, nullptr, rgba.data(), width * 4);
   SDL_SetTextureScaleMode(t, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return t;
+}
+
+// The largest picture given a framed copy (see SdlBackend::queue_triangle).
+constexpr int kFramedMaxSide = 16;
+
+// The picture in the middle of a frame of transparent black one picture and
+// a pixel wide all round: three times its size and two pixels more.
+std::vector<std::uint8_t> framed_pixels(const Pixels& pixels) {
+  const int w = 3 * pixels.width + 2, h = 3 * pixels.height + 2;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4, 0);
+  const auto row_bytes = static_cast<std::size_t>(pixels.width) * 4;
+  for (int y = 0; y < pixels.height; ++y) {
+    const auto to = (static_cast<std::size_t>(y + pixels.height + 1) * w + pixels.width + 1) * 4;
+    std::copy_n(pixels.rgba.begin() + static_cast<std::ptrdiff_t>(y * row_bytes), row_bytes,
+                out.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  return out;
 }
 
 // The frame clock: CLOCK_MONOTONIC, the clock clock_nanosleep can wait on.
@@ -162,13 +178,13 @@ void SdlBackend::close_window() {
     SDL_Delay(5);
   }
   for (Texture& t : textures_) {
-    for (SDL_Texture* tex : {t.plain, t.mask, t.shade}) {
+    for (SDL_Texture* tex : {t.plain, t.mask, t.shade, t.framed}) {
       if (tex != nullptr) SDL_DestroyTexture(tex);
     }
     t = {};
   }
   textures_.clear();
-  quads_ = {};
+  batch_ = {};
   font_texture_ = 0;
   cpu_.reset();
   if (target_ != nullptr) SDL_DestroyTexture(target_);
@@ -353,8 +369,8 @@ void SdlBackend::follow_cursor() {
 void SdlBackend::clear(Rgb color) {
   if (cpu_) cpu_->compositor().clear(color);
   if (renderer_ == nullptr) return;
-  quads_.vertices.clear();  // nothing drawn before a clear can show
-  quads_.indices.clear();
+  batch_.vertices.clear();  // nothing drawn before a clear can show
+  batch_.indices.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {-1, -1, -1, -1};
   SDL_SetRenderDrawColor(renderer_, clamp_byte(color.r), clamp_byte(color.g), clamp_byte(color.b), 255);
@@ -369,7 +385,7 @@ void SdlBackend::present(int) {
     return;
   }
   if (renderer_ == nullptr) return;
-  flush_quads();
+  flush_batch();
   if (target_ != nullptr && SDL_GetRenderTarget(renderer_) == target_) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -411,7 +427,10 @@ int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
   t.width = pixels.width;
   t.height = pixels.height;
   t.filtered = filtered;
-  t.plain = make_texture(renderer_, pixels, pixels.rgba, filtered);
+  t.plain = make_texture(renderer_, pixels.width, pixels.height, pixels.rgba, filtered);
+  if (!filtered && pixels.width <= kFramedMaxSide && pixels.height <= kFramedMaxSide) {
+    t.framed = make_texture(renderer_, 3 * pixels.width + 2, 3 * pixels.height + 2, framed_pixels(pixels), false);
+  }
   bool two_levels = true;
   for (std::size_t i = 3; i < pixels.rgba.size() && two_levels; i += 4) {
     two_levels = pixels.rgba[i] == 0 || pixels.rgba[i] == 255;
@@ -419,7 +438,7 @@ int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
   if (!two_levels) {
     std::vector<std::uint8_t> copy = pixels.rgba;
     for (std::size_t i = 3; i < copy.size(); i += 4) copy[i] = copy[i] >= 128 ? 255 : 0;
-    t.mask = make_texture(renderer_, pixels, copy, filtered);
+    t.mask = make_texture(renderer_, pixels.width, pixels.height, copy, filtered);
   }
   textures_.push_back(t);
   return static_cast<int>(textures_.size());
@@ -430,7 +449,7 @@ int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
 // picture is transparent.
 SDL_Texture* SdlBackend::shade_copy(Texture& t) {
   if (t.shade != nullptr || t.plain == nullptr) return t.shade;
-  flush_quads();
+  flush_batch();
   t.shade = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, t.width, t.height);
   if (t.shade == nullptr) return nullptr;
   SDL_SetTextureScaleMode(t.shade, t.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -449,10 +468,10 @@ SDL_Texture* SdlBackend::shade_copy(Texture& t) {
 
 void SdlBackend::release_image(int texture) {
   if (cpu_) cpu_->compositor().remove_picture(texture);
-  if (renderer_ != nullptr) flush_quads();
+  if (renderer_ != nullptr) flush_batch();
   if (texture < 1 || texture > static_cast<int>(textures_.size())) return;
   Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
-  for (SDL_Texture* tex : {t.plain, t.mask, t.shade}) {
+  for (SDL_Texture* tex : {t.plain, t.mask, t.shade, t.framed}) {
     if (tex != nullptr) SDL_DestroyTexture(tex);
   }
   t = {};
@@ -504,13 +523,20 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
   if (call.blend == Blend::Shade) mode = SDL_BLENDMODE_MOD;
   if (call.rotation != 0.0F || call.flip_x || call.flip_y) {
     const Quad corners = turned_corners(call);
-    if (reaches_clip(corners, call.clip)) queue_quad(tex, t, mode, call, alpha, corners);
+    if (!reaches_clip(corners, call.clip)) return;
+    const bool framed = t.framed != nullptr && tex == t.plain && call.source == Rect{0, 0, t.width, t.height} &&
+                        (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD);
+    if (framed) {
+      queue_triangle(t, mode, call, alpha, corners);
+    } else {
+      queue_quad(tex, t, mode, call, alpha, corners);
+    }
     return;
   }
   const SDL_FPoint top_left{static_cast<float>(call.dest.x), static_cast<float>(call.dest.y)};
   const SDL_FPoint bottom_right{top_left.x + static_cast<float>(call.dest.w), top_left.y + static_cast<float>(call.dest.h)};
   if (!reaches_clip(std::array{top_left, bottom_right}, call.clip)) return;
-  flush_quads();
+  flush_batch();
   SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
   SDL_SetTextureAlphaMod(tex, alpha);
   SDL_SetTextureBlendMode(tex, mode);
@@ -544,19 +570,24 @@ bool SdlBackend::reaches_clip(std::span<const SDL_FPoint> corners, const Rect& c
          bottom > static_cast<float>(clip.y) && top < static_cast<float>(clip.y + clip.h);
 }
 
-// Turned and mirrored draws become quads of one geometry call while the
+// Turned and mirrored draws become triangles of one geometry call while the
 // texture, blend and viewport stay the same; the tint and alpha ride on the
-// vertices. A call takes at most kBatchQuads: llvmpipe goes over every
+// vertices. A call takes at most kBatchTriangles: llvmpipe goes over every
 // vertex of a draw each time its small vertex buffer fills, so one call of
 // the menus' thousand specks would cost the square of its size.
+void SdlBackend::start_batch(SDL_Texture* tex, SDL_BlendMode mode, const Rect& clip, int triangles) {
+  constexpr std::size_t kBatchTriangles = 128;
+  const bool same = batch_.texture == tex && batch_.mode == mode && batch_.clip == clip;
+  const std::size_t after = batch_.indices.size() / 3 + static_cast<std::size_t>(triangles);
+  if (!batch_.vertices.empty() && (!same || after > kBatchTriangles)) flush_batch();
+  batch_.texture = tex;
+  batch_.mode = mode;
+  batch_.clip = clip;
+}
+
 void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
                             const Quad& corners) {
-  constexpr std::size_t kBatchQuads = 64;
-  const bool same = quads_.texture == tex && quads_.mode == mode && quads_.clip == call.clip;
-  if (!quads_.vertices.empty() && (!same || quads_.vertices.size() >= kBatchQuads * 4)) flush_quads();
-  quads_.texture = tex;
-  quads_.mode = mode;
-  quads_.clip = call.clip;
+  start_batch(tex, mode, call.clip, 2);
   const float tw = static_cast<float>(std::max(t.width, 1)), th = static_cast<float>(std::max(t.height, 1));
   float u0 = static_cast<float>(call.source.x) / tw, u1 = static_cast<float>(call.source.x + call.source.w) / tw;
   float v0 = static_cast<float>(call.source.y) / th, v1 = static_cast<float>(call.source.y + call.source.h) / th;
@@ -564,21 +595,46 @@ void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mo
   if (call.flip_y) std::swap(v0, v1);
   const SDL_Color colour{clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b), alpha};
   const std::array<SDL_FPoint, 4> uv{SDL_FPoint{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  const int base = static_cast<int>(quads_.vertices.size());
-  for (std::size_t i = 0; i < 4; ++i) quads_.vertices.push_back({corners[i], colour, uv[i]});
-  for (const int i : {0, 1, 2, 0, 2, 3}) quads_.indices.push_back(base + i);
+  const int base = static_cast<int>(batch_.vertices.size());
+  for (std::size_t i = 0; i < 4; ++i) batch_.vertices.push_back({corners[i], colour, uv[i]});
+  for (const int i : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + i);
 }
 
-void SdlBackend::flush_quads() {
-  if (quads_.vertices.empty()) return;
-  SDL_SetTextureColorMod(quads_.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(quads_.texture, 255);
-  SDL_SetTextureBlendMode(quads_.texture, quads_.mode);
-  apply_clip(quads_.clip);
-  SDL_RenderGeometry(renderer_, quads_.texture, quads_.vertices.data(), static_cast<int>(quads_.vertices.size()),
-                     quads_.indices.data(), static_cast<int>(quads_.indices.size()));
-  quads_.vertices.clear();
-  quads_.indices.clear();
+// llvmpipe sets up every triangle on the main thread, so a small picture
+// drawn whole goes as one triangle instead of a quad's two: the triangle on
+// the quad's top and left edges, twice their length, over the framed copy.
+// Its half beyond the quad samples the transparent frame, which blending and
+// adding leave as it was; the frame is wide enough for the texture
+// coordinates to stay inside the copy (SDL refuses any outside 0..1) however
+// the picture is mirrored.
+void SdlBackend::queue_triangle(const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
+                                const Quad& corners) {
+  start_batch(t.framed, mode, call.clip, 1);
+  const float tw = static_cast<float>(3 * t.width + 2), th = static_cast<float>(3 * t.height + 2);
+  float u0 = static_cast<float>(t.width + 1) / tw, u1 = static_cast<float>(2 * t.width + 1) / tw;
+  float v0 = static_cast<float>(t.height + 1) / th, v1 = static_cast<float>(2 * t.height + 1) / th;
+  if (call.flip_x) std::swap(u0, u1);
+  if (call.flip_y) std::swap(v0, v1);
+  auto twice = [](SDL_FPoint from, SDL_FPoint to) { return SDL_FPoint{2 * to.x - from.x, 2 * to.y - from.y}; };
+  const SDL_Color colour{clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b), alpha};
+  const SDL_FPoint top_left{u0, v0};
+  const int base = static_cast<int>(batch_.vertices.size());
+  batch_.vertices.push_back({corners[0], colour, top_left});
+  batch_.vertices.push_back({twice(corners[0], corners[1]), colour, twice(top_left, {u1, v0})});
+  batch_.vertices.push_back({twice(corners[0], corners[3]), colour, twice(top_left, {u0, v1})});
+  for (const int i : {0, 1, 2}) batch_.indices.push_back(base + i);
+}
+
+void SdlBackend::flush_batch() {
+  if (batch_.vertices.empty()) return;
+  SDL_SetTextureColorMod(batch_.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(batch_.texture, 255);
+  SDL_SetTextureBlendMode(batch_.texture, batch_.mode);
+  apply_clip(batch_.clip);
+  SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
+                     batch_.indices.data(), static_cast<int>(batch_.indices.size()));
+  batch_.vertices.clear();
+  batch_.indices.clear();
 }
 
 void SdlBackend::draw_text(const DrawCall& call) {
@@ -587,7 +643,7 @@ void SdlBackend::draw_text(const DrawCall& call) {
     return;
   }
   if (font_texture_ < 1 || font_texture_ > static_cast<int>(textures_.size())) return;
-  flush_quads();
+  flush_batch();
   SDL_Texture* tex = textures_[static_cast<std::size_t>(font_texture_ - 1)].plain;
   if (tex == nullptr) return;
   SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
@@ -608,7 +664,7 @@ Pixels SdlBackend::read_frame() {
   if (cpu_) return cpu_->compositor().read_rgba();
   Pixels out;
   if (renderer_ == nullptr) return out;
-  flush_quads();
+  flush_batch();
   out.width = width_;
   out.height = height_;
   out.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);

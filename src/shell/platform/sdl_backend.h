@@ -81,6 +81,7 @@ class SdlBackend final : public Backend {
     SDL_Texture* plain = nullptr;  // the picture as loaded
     SDL_Texture* mask = nullptr;   // alpha thresholded at one half: MASK blend, when plain is not
     SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend, on first use
+    SDL_Texture* framed = nullptr;  // a small plain picture in a transparent frame: turned in one triangle
     int width = 0, height = 0;
     bool filtered = false;
     bool live = false;
@@ -91,7 +92,7 @@ class SdlBackend final : public Backend {
     SDL_JoystickID id = -1;
   };
   // Turned and mirrored draws waiting to go to SDL as one geometry call.
-  struct QuadBatch {
+  struct GeometryBatch {
     SDL_Texture* texture = nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     Rect clip;
@@ -126,15 +127,17 @@ class SdlBackend final : public Backend {
   using Quad = std::array<SDL_FPoint, 4>;
   static Quad turned_corners(const DrawCall& call);
   static bool reaches_clip(std::span<const SDL_FPoint> corners, const Rect& clip);
+  void start_batch(SDL_Texture* tex, SDL_BlendMode mode, const Rect& clip, int triangles);
   void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
                   const Quad& corners);
-  void flush_quads();
+  void queue_triangle(const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha, const Quad& corners);
+  void flush_batch();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;  // the frame, while the window is not the frame's size
   void (*gl_flush_)() = nullptr;    // glFlush of the renderer's context
-  QuadBatch quads_;
+  GeometryBatch batch_;
   std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
   WindowFailure failure_;
   int width_ = 0, height_ = 0;
