@@ -69,11 +69,19 @@ class FinishFrame {
   void (*finish_)();
 };
 
-// The heavy scene's draw list, as the headless backend recorded it.
+// A scene's draw list, as the headless backend recorded it: the heavy play
+// scene or a frame of the title menu.
+enum class Scene { Heavy, Title };
 struct RecordedScene {
-  RecordedScene() : platform(backend, "/tmp"), game(std::make_unique<vaultmire::Game>(platform)) {
+  explicit RecordedScene(Scene scene)
+      : platform(backend, "/tmp"), game(std::make_unique<vaultmire::Game>(platform)) {
     platform.open_window(1024, 768, 32, 60);
-    vmtest::set_up_heavy_scene(*game);
+    if (scene == Scene::Heavy) {
+      vmtest::set_up_heavy_scene(*game);
+    } else {
+      vaultmire::shell::load_game_assets(*game);
+      game->game_state = 0;
+    }
     vaultmire::shell::run_frame(*game);
   }
   vaultmire::platform::HeadlessBackend backend;
@@ -161,7 +169,7 @@ class PlainSdl {
 void BM_HeavyScene(benchmark::State& state) {
   offscreen();
   const auto driver = static_cast<Driver>(state.range(0));
-  RecordedScene scene;
+  RecordedScene scene(Scene::Heavy);
   vaultmire::platform::SdlBackend backend;
   if (!backend.open_window({1024, 768, 0, 0, driver, "heavy"})) {
     state.SkipWithError("driver not available");
@@ -225,7 +233,9 @@ struct TitleRig {
   std::unique_ptr<vaultmire::Game> game;
 };
 
-// The title menu, whole frames through the game's frame loop, unpaced.
+// The title menu, whole frames through the game's frame loop, unpaced; then,
+// for scale, one recorded title frame's draws straight through plain SDL (the
+// floor), timed apart so that the second window does not slow ours.
 void BM_TitleMenu(benchmark::State& state) {
   TitleRig rig;
   if (!rig.open(state, 0)) return;
@@ -239,7 +249,26 @@ void BM_TitleMenu(benchmark::State& state) {
     finish();
     frames.push_back(ms_since(t));
   }
-  report(state, "", spread_of(frames));
+  const RecordedScene scene(Scene::Title);
+  PlainSdl plain(static_cast<Driver>(state.range(0)));
+  if (!plain.ok()) {
+    state.SkipWithError("plain SDL renderer not available");
+    return;
+  }
+  vmtest::FrameReplay<PlainSdl> floor(scene.platform, scene.backend.last_frame());
+  floor.upload(plain);
+  std::vector<double> floors;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto t = Clock::now();
+    floor.draw(plain);
+    plain.present();
+    finish();
+    floors.push_back(ms_since(t));
+  }
+  const Spread f = spread_of(frames), p = spread_of(floors);
+  report(state, "", f);
+  report(state, "floor_", p);
+  state.counters["ratio"] = f.median / p.median;
   state.SetLabel(rig.backend.renderer_name());
 }
 BENCHMARK(BM_TitleMenu)
