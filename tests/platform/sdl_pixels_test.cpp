@@ -153,6 +153,24 @@ TEST_P(SdlPixels, SmallTurnedPicturesCoverOnlyTheirSquare) {
   }
 }
 
+// Turned pictures drawn before an opaque one: what it covers wholly is
+// hidden, and a picture it covers in part still shows the rest.
+TEST_P(SdlPixels, AnOpaquePictureHidesOnlyWhatItCovers) {
+  const int speck = picture({255, 0, 0, 255}, false, 4, 4);
+  platform->center_handle(speck);
+  const int panel = picture({0, 0, 255, 255}, false, 32, 32);
+  platform->set_blend(Blend::Alpha);
+  platform->set_rotation(45);
+  platform->draw_image(speck, 20, 20, 0);  // under the panel (10..41)
+  platform->draw_image(speck, 42, 26, 0);  // across its right edge
+  platform->set_rotation(0);
+  platform->set_blend(Blend::Mask);
+  platform->draw_image(panel, 10, 10, 0);
+  expect_px(at(20, 20), {0, 0, 255}, "the speck under the panel");
+  expect_px(at(41, 26), {0, 0, 255}, "the covered half");
+  expect_px(at(43, 26), {255, 0, 0}, "the half beyond the panel");
+}
+
 TEST_P(SdlPixels, TheViewportClips) {
   platform->set_viewport(0, 0, 5, 5);
   platform->draw_image(picture({0, 0, 255, 255}, false, 10, 10), 0, 0, 0);

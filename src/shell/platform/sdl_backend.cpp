@@ -37,6 +37,38 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, int width, int height, const s
   return t;
 }
 
+// A rectangle of the picture where every pixel is opaque: the run of opaque
+// pixels through the middle of the middle row, grown up and down while the
+// rows stay opaque over it. Empty for a small picture or a see-through middle.
+Rect opaque_rect(const Pixels& pixels) {
+  constexpr int kSmallest = 32;
+  const int w = pixels.width, h = pixels.height;
+  if (w < kSmallest || h < kSmallest) return {};
+  auto opaque = [&](int x, int y) { return pixels.rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 255; };
+  const int middle_x = w / 2, middle_y = h / 2;
+  if (!opaque(middle_x, middle_y)) return {};
+  int left = middle_x, right = middle_x + 1;
+  while (left > 0 && opaque(left - 1, middle_y)) --left;
+  while (right < w && opaque(right, middle_y)) ++right;
+  auto row_opaque = [&](int y) {
+    for (int x = left; x < right; ++x) {
+      if (!opaque(x, y)) return false;
+    }
+    return true;
+  };
+  int top = middle_y, bottom = middle_y + 1;
+  while (top > 0 && row_opaque(top - 1)) --top;
+  while (bottom < h && row_opaque(bottom)) ++bottom;
+  return {left, top, right - left, bottom - top};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // The largest picture given a framed copy (see SdlBackend::queue_triangle).
 constexpr int kFramedMaxSide = 16;
 
@@ -431,6 +463,7 @@ int SdlBackend::upload_image(const Pixels& pixels, bool filtered) {
   if (!filtered && pixels.width <= kFramedMaxSide && pixels.height <= kFramedMaxSide) {
     t.framed = make_texture(renderer_, 3 * pixels.width + 2, 3 * pixels.height + 2, framed_pixels(pixels), false);
   }
+  t.opaque = opaque_rect(pixels);
   bool two_levels = true;
   for (std::size_t i = 3; i < pixels.rgba.size() && two_levels; i += 4) {
     two_levels = pixels.rgba[i] == 0 || pixels.rgba[i] == 255;
@@ -536,6 +569,8 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
   const SDL_FPoint top_left{static_cast<float>(call.dest.x), static_cast<float>(call.dest.y)};
   const SDL_FPoint bottom_right{top_left.x + static_cast<float>(call.dest.w), top_left.y + static_cast<float>(call.dest.h)};
   if (!reaches_clip(std::array{top_left, bottom_right}, call.clip)) return;
+  const bool opaque_blend = call.blend == Blend::Mask || (call.blend == Blend::Alpha && alpha == 255);
+  if (opaque_blend) drop_hidden_triangles(t, call);
   flush_batch();
   SDL_SetTextureColorMod(tex, clamp_byte(call.color.r), clamp_byte(call.color.g), clamp_byte(call.color.b));
   SDL_SetTextureAlphaMod(tex, alpha);
@@ -570,16 +605,12 @@ bool SdlBackend::reaches_clip(std::span<const SDL_FPoint> corners, const Rect& c
          bottom > static_cast<float>(clip.y) && top < static_cast<float>(clip.y + clip.h);
 }
 
-// Turned and mirrored draws become triangles of one geometry call while the
+// Turned and mirrored draws wait as triangles of one batch while the
 // texture, blend and viewport stay the same; the tint and alpha ride on the
-// vertices. A call takes at most kBatchTriangles: llvmpipe goes over every
-// vertex of a draw each time its small vertex buffer fills, so one call of
-// the menus' thousand specks would cost the square of its size.
-void SdlBackend::start_batch(SDL_Texture* tex, SDL_BlendMode mode, const Rect& clip, int triangles) {
-  constexpr std::size_t kBatchTriangles = 128;
+// vertices.
+void SdlBackend::start_batch(SDL_Texture* tex, SDL_BlendMode mode, const Rect& clip) {
   const bool same = batch_.texture == tex && batch_.mode == mode && batch_.clip == clip;
-  const std::size_t after = batch_.indices.size() / 3 + static_cast<std::size_t>(triangles);
-  if (!batch_.vertices.empty() && (!same || after > kBatchTriangles)) flush_batch();
+  if (!batch_.vertices.empty() && !same) flush_batch();
   batch_.texture = tex;
   batch_.mode = mode;
   batch_.clip = clip;
@@ -587,7 +618,7 @@ void SdlBackend::start_batch(SDL_Texture* tex, SDL_BlendMode mode, const Rect& c
 
 void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
                             const Quad& corners) {
-  start_batch(tex, mode, call.clip, 2);
+  start_batch(tex, mode, call.clip);
   const float tw = static_cast<float>(std::max(t.width, 1)), th = static_cast<float>(std::max(t.height, 1));
   float u0 = static_cast<float>(call.source.x) / tw, u1 = static_cast<float>(call.source.x + call.source.w) / tw;
   float v0 = static_cast<float>(call.source.y) / th, v1 = static_cast<float>(call.source.y + call.source.h) / th;
@@ -609,7 +640,7 @@ void SdlBackend::queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mo
 // the picture is mirrored.
 void SdlBackend::queue_triangle(const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
                                 const Quad& corners) {
-  start_batch(t.framed, mode, call.clip, 1);
+  start_batch(t.framed, mode, call.clip);
   const float tw = static_cast<float>(3 * t.width + 2), th = static_cast<float>(3 * t.height + 2);
   float u0 = static_cast<float>(t.width + 1) / tw, u1 = static_cast<float>(2 * t.width + 1) / tw;
   float v0 = static_cast<float>(t.height + 1) / th, v1 = static_cast<float>(2 * t.height + 1) / th;
@@ -625,14 +656,53 @@ void SdlBackend::queue_triangle(const Texture& t, SDL_BlendMode mode, const Draw
   for (const int i : {0, 1, 2}) batch_.indices.push_back(base + i);
 }
 
+// An unscaled draw about to cover the batch's last triangles with opaque
+// pixels: the triangles wholly inside them would never show, and llvmpipe
+// would still set each up. (The menu panel hides a quarter of the specks.)
+void SdlBackend::drop_hidden_triangles(const Texture& t, const DrawCall& call) {
+  if (batch_.indices.empty() || call.dest.w != call.source.w || call.dest.h != call.source.h) return;
+  const Rect in_picture = intersection(t.opaque, call.source);
+  const Rect cover = intersection({call.dest.x + in_picture.x - call.source.x, call.dest.y + in_picture.y - call.source.y,
+                                   in_picture.w, in_picture.h},
+                                  call.clip);
+  if (cover.w <= 0) return;
+  const auto left = static_cast<float>(cover.x), top = static_cast<float>(cover.y);
+  const auto right = static_cast<float>(cover.x + cover.w), bottom = static_cast<float>(cover.y + cover.h);
+  auto hidden = [&](const SDL_FPoint& p) { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i + 2 < batch_.indices.size(); i += 3) {
+    const bool covered = hidden(batch_.vertices[static_cast<std::size_t>(batch_.indices[i])].position) &&
+                         hidden(batch_.vertices[static_cast<std::size_t>(batch_.indices[i + 1])].position) &&
+                         hidden(batch_.vertices[static_cast<std::size_t>(batch_.indices[i + 2])].position);
+    if (covered) continue;
+    std::copy_n(batch_.indices.begin() + static_cast<std::ptrdiff_t>(i), 3,
+                batch_.indices.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += 3;
+  }
+  batch_.indices.resize(kept);
+}
+
+// The batch goes to SDL at most 128 triangles a call: llvmpipe goes over
+// every vertex of a draw each time its small vertex buffer fills, so one call
+// of the menus' thousand specks would cost the square of its size.
 void SdlBackend::flush_batch() {
   if (batch_.vertices.empty()) return;
+  constexpr std::size_t kCallIndices = 3 * 128;
   SDL_SetTextureColorMod(batch_.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(batch_.texture, 255);
   SDL_SetTextureBlendMode(batch_.texture, batch_.mode);
   apply_clip(batch_.clip);
-  SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
-                     batch_.indices.data(), static_cast<int>(batch_.indices.size()));
+  std::array<int, kCallIndices> call_indices{};
+  for (std::size_t first = 0; first < batch_.indices.size(); first += kCallIndices) {
+    const std::size_t count = std::min(kCallIndices, batch_.indices.size() - first);
+    // A triangle's first index is its lowest and its last its highest, and
+    // neither goes down from one triangle to the next: a call takes the
+    // vertices from its first index to its last.
+    const int lowest = batch_.indices[first], highest = batch_.indices[first + count - 1];
+    for (std::size_t i = 0; i < count; ++i) call_indices[i] = batch_.indices[first + i] - lowest;
+    SDL_RenderGeometry(renderer_, batch_.texture, batch_.vertices.data() + lowest, highest - lowest + 1,
+                       call_indices.data(), static_cast<int>(count));
+  }
   batch_.vertices.clear();
   batch_.indices.clear();
 }

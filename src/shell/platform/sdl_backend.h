@@ -83,6 +83,7 @@ class SdlBackend final : public Backend {
     SDL_Texture* shade = nullptr;  // colour blended toward white by alpha: SHADE blend, on first use
     SDL_Texture* framed = nullptr;  // a small plain picture in a transparent frame: turned in one triangle
     int width = 0, height = 0;
+    Rect opaque;  // where every pixel is opaque (empty for small pictures)
     bool filtered = false;
     bool live = false;
   };
@@ -91,7 +92,7 @@ class SdlBackend final : public Backend {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
   };
-  // Turned and mirrored draws waiting to go to SDL as one geometry call.
+  // Turned and mirrored draws waiting to go to SDL as geometry calls.
   struct GeometryBatch {
     SDL_Texture* texture = nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -127,10 +128,11 @@ class SdlBackend final : public Backend {
   using Quad = std::array<SDL_FPoint, 4>;
   static Quad turned_corners(const DrawCall& call);
   static bool reaches_clip(std::span<const SDL_FPoint> corners, const Rect& clip);
-  void start_batch(SDL_Texture* tex, SDL_BlendMode mode, const Rect& clip, int triangles);
+  void start_batch(SDL_Texture* tex, SDL_BlendMode mode, const Rect& clip);
   void queue_quad(SDL_Texture* tex, const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha,
                   const Quad& corners);
   void queue_triangle(const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha, const Quad& corners);
+  void drop_hidden_triangles(const Texture& t, const DrawCall& call);
   void flush_batch();
 
   SDL_Window* window_ = nullptr;
