@@ -136,6 +136,12 @@ struct PixmanCompositor::Composite {
   int width = 0, height = 0;
   pixman_format_code_t format = PIXMAN_a8r8g8b8;
   bool opaque = false;  // no texel lets the screen through
+  // Shifted: drawn at its own size, unturned and unmirrored, the view is read
+  // from an offset, its first texel at frame pixel (origin_x, origin_y), with
+  // no transform (pixman's fastest paths). Otherwise the transform maps frame
+  // pixels to texels.
+  bool shifted = false;
+  int origin_x = 0, origin_y = 0;
   pixman_transform_t transform{};
   pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
   pixman_repeat_t repeat = PIXMAN_REPEAT_PAD;
@@ -294,6 +300,9 @@ bool PixmanCompositor::place(const Words& copy, int copy_w, int copy_h, const Pl
   if (src.w <= 0 || src.h <= 0 || at.dest.w <= 0 || at.dest.h <= 0) return false;
   if (src.x < 0 || src.y < 0 || src.x + src.w > copy_w || src.y + src.h > copy_h) return false;
   out.rotated = at.rotation != 0;
+  out.shifted = !out.rotated && !at.flip_x && !at.flip_y && at.dest.w == src.w && at.dest.h == src.h;
+  out.origin_x = at.dest.x;
+  out.origin_y = at.dest.y;
   const pixman_f_transform forward =
       forward_map(src, at.dest, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y);
   // Unturned, the destination is the box: the float corners could round a
@@ -302,7 +311,8 @@ bool PixmanCompositor::place(const Words& copy, int copy_w, int copy_h, const Pl
   out.box = intersect(intersect(reach, at.clip), {0, 0, width_, height_});
   if (empty(out.box)) return false;
   pixman_f_transform inverse{};
-  if (!pixman_f_transform_invert(&inverse, &forward) || !pixman_transform_from_pixman_f_transform(&out.transform, &inverse))
+  if (!out.shifted && (!pixman_f_transform_invert(&inverse, &forward) ||
+                       !pixman_transform_from_pixman_f_transform(&out.transform, &inverse)))
     return false;
   out.bits = copy.data() + static_cast<std::size_t>(src.y) * copy_w + src.x;
   out.stride_words = copy_w;
@@ -505,12 +515,18 @@ void PixmanCompositor::replay(int band) {
     const Rect box = intersect(c.box, rows);
     if (empty(box)) continue;
     pixman_image_t* view = nullptr;
+    int view_x = box.x, view_y = box.y;  // where pixman reads the view
     if (c.has_view) {
       const Composite& v = c.view;
       // Read only: pixman's signature is not const.
       view = pixman_image_create_bits(v.format, v.width, v.height, const_cast<std::uint32_t*>(v.bits),
                                       v.stride_words * 4);
-      pixman_image_set_transform(view, &v.transform);
+      if (v.shifted) {
+        view_x -= v.origin_x;
+        view_y -= v.origin_y;
+      } else {
+        pixman_image_set_transform(view, &v.transform);
+      }
       pixman_image_set_filter(view, v.filter, nullptr, 0);
       pixman_image_set_repeat(view, v.repeat);
     }
@@ -518,7 +534,9 @@ void PixmanCompositor::replay(int band) {
     const bool solid_source = c.solid == Command::Solid::Source;
     pixman_image_t* src = solid_source ? solid : view;
     pixman_image_t* mask = solid_source ? view : solid;
-    pixman_image_composite32(c.op, src, mask, dest, box.x, box.y, box.x, box.y, box.x, box.y, box.w, box.h);
+    const int src_x = solid_source ? box.x : view_x, src_y = solid_source ? box.y : view_y;
+    const int mask_x = solid_source ? view_x : box.x, mask_y = solid_source ? view_y : box.y;
+    pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y, box.w, box.h);
     if (view != nullptr) pixman_image_unref(view);
     if (solid != nullptr) pixman_image_unref(solid);
   }
