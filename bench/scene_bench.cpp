@@ -164,6 +164,30 @@ class PlainSdl {
   int last_ = 0, font_ = 0;
 };
 
+// A recorded scene's draws straight through plain SDL: the floor ours is
+// measured against.
+struct Floor {
+  Floor(const RecordedScene& scene, Driver driver) : plain(driver), replay(scene.platform, scene.backend.last_frame()) {
+    if (plain.ok()) replay.upload(plain);
+  }
+  double frame_ms(const FinishFrame& finish) {
+    const auto t = Clock::now();
+    replay.draw(plain);
+    plain.present();
+    finish();
+    return ms_since(t);
+  }
+  PlainSdl plain;
+  vmtest::FrameReplay<PlainSdl> replay;
+};
+
+void report_with_floor(benchmark::State& state, const std::vector<double>& frames, const std::vector<double>& floors) {
+  const Spread f = spread_of(frames), p = spread_of(floors);
+  report(state, "", f);
+  report(state, "floor_", p);
+  state.counters["ratio"] = f.median / p.median;
+}
+
 // Our backend and plain SDL draw the heavy scene in turn, frame about frame,
 // so that the ratio holds on a busy machine.
 void BM_HeavyScene(benchmark::State& state) {
@@ -178,31 +202,22 @@ void BM_HeavyScene(benchmark::State& state) {
   vmtest::FrameReplay<vmtest::BackendTarget> ours(scene.platform, scene.backend.last_frame());
   vmtest::BackendTarget target{backend};
   ours.upload(target);
-  PlainSdl plain(driver);
-  if (!plain.ok()) {
+  Floor floor(scene, driver);
+  if (!floor.plain.ok()) {
     state.SkipWithError("plain SDL renderer not available");
     return;
   }
-  vmtest::FrameReplay<PlainSdl> floor(scene.platform, scene.backend.last_frame());
-  floor.upload(plain);
   const FinishFrame finish;
   std::vector<double> frames, floors;
   for (auto _ : state) {
-    auto t = Clock::now();
+    const auto t = Clock::now();
     ours.draw(target);
     backend.present(0);
     finish();
     frames.push_back(ms_since(t));
-    t = Clock::now();
-    floor.draw(plain);
-    plain.present();
-    finish();
-    floors.push_back(ms_since(t));
+    floors.push_back(floor.frame_ms(finish));
   }
-  const Spread f = spread_of(frames), p = spread_of(floors);
-  report(state, "", f);
-  report(state, "floor_", p);
-  state.counters["ratio"] = f.median / p.median;
+  report_with_floor(state, frames, floors);
   state.counters["draws"] = static_cast<double>(scene.backend.last_frame().size());
   state.SetLabel(backend.renderer_name());
 }
@@ -250,25 +265,14 @@ void BM_TitleMenu(benchmark::State& state) {
     frames.push_back(ms_since(t));
   }
   const RecordedScene scene(Scene::Title);
-  PlainSdl plain(static_cast<Driver>(state.range(0)));
-  if (!plain.ok()) {
+  Floor floor(scene, static_cast<Driver>(state.range(0)));
+  if (!floor.plain.ok()) {
     state.SkipWithError("plain SDL renderer not available");
     return;
   }
-  vmtest::FrameReplay<PlainSdl> floor(scene.platform, scene.backend.last_frame());
-  floor.upload(plain);
   std::vector<double> floors;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const auto t = Clock::now();
-    floor.draw(plain);
-    plain.present();
-    finish();
-    floors.push_back(ms_since(t));
-  }
-  const Spread f = spread_of(frames), p = spread_of(floors);
-  report(state, "", f);
-  report(state, "floor_", p);
-  state.counters["ratio"] = f.median / p.median;
+  for (std::size_t i = 0; i < frames.size(); ++i) floors.push_back(floor.frame_ms(finish));
+  report_with_floor(state, frames, floors);
   state.SetLabel(rig.backend.renderer_name());
 }
 BENCHMARK(BM_TitleMenu)
