@@ -2,6 +2,7 @@
 // records resolved to screen geometry, and sound events.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,15 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const Rect&) const = default;
 };
+
+inline bool empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+// The part of `a` inside `b` (empty when they do not meet).
+inline Rect intersect(const Rect& a, const Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
 
 // One draw_image or draw_text call with the draw state in force, as the
 // backend receives it. The first fields are what the game asked for; `dest`,

@@ -32,13 +32,6 @@ pixman_color_t solid_alpha(int alpha) {
   return {a, a, a, a};
 }
 
-Rect intersect(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-}
-bool empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
-
 // Rows of band `band` of `bands` over a frame `height` rows high.
 Rect band_rows(int band, int bands, int width, int height) {
   const int top = height * band / bands, bottom = height * (band + 1) / bands;

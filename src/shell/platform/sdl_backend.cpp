@@ -62,13 +62,6 @@ Rect opaque_rect(const Pixels& pixels) {
   return {left, top, right - left, bottom - top};
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // The largest picture given a framed copy (see SdlBackend::queue_triangle).
 constexpr int kFramedMaxSide = 16;
 
@@ -661,11 +654,11 @@ void SdlBackend::queue_triangle(const Texture& t, SDL_BlendMode mode, const Draw
 // would still set each up. (The menu panel hides a quarter of the specks.)
 void SdlBackend::drop_hidden_triangles(const Texture& t, const DrawCall& call) {
   if (batch_.indices.empty() || call.dest.w != call.source.w || call.dest.h != call.source.h) return;
-  const Rect in_picture = intersection(t.opaque, call.source);
-  const Rect cover = intersection({call.dest.x + in_picture.x - call.source.x, call.dest.y + in_picture.y - call.source.y,
+  const Rect in_picture = intersect(t.opaque, call.source);
+  const Rect cover = intersect({call.dest.x + in_picture.x - call.source.x, call.dest.y + in_picture.y - call.source.y,
                                    in_picture.w, in_picture.h},
                                   call.clip);
-  if (cover.w <= 0) return;
+  if (empty(cover)) return;
   const auto left = static_cast<float>(cover.x), top = static_cast<float>(cover.y);
   const auto right = static_cast<float>(cover.x + cover.w), bottom = static_cast<float>(cover.y + cover.h);
   auto hidden = [&](const SDL_FPoint& p) { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; };
