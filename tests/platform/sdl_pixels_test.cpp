@@ -171,6 +171,17 @@ TEST_P(SdlPixels, AnOpaquePictureHidesOnlyWhatItCovers) {
   expect_px(at(43, 26), {255, 0, 0}, "the half beyond the panel");
 }
 
+// A clear waits for the frame's next draw; with none it must still show,
+// over the whole frame whatever the viewport, and hide what came before.
+TEST_P(SdlPixels, AClearShowsWithNothingDrawnAfterIt) {
+  platform->draw_image(picture({0, 0, 255, 255}, false, 10, 10), 30, 30, 0);
+  platform->set_viewport(0, 0, 5, 5);
+  platform->set_clear_color(0, 50, 0);
+  platform->clear_screen();
+  expect_px(at(32, 32), {0, 50, 0}, "where the picture was");
+  expect_px(at(60, 2), {0, 50, 0}, "beyond the viewport");
+}
+
 TEST_P(SdlPixels, TheViewportClips) {
   platform->set_viewport(0, 0, 5, 5);
   platform->draw_image(picture({0, 0, 255, 255}, false, 10, 10), 0, 0, 0);

@@ -210,6 +210,7 @@ void SdlBackend::close_window() {
   }
   textures_.clear();
   batch_ = {};
+  pending_clear_.reset();
   font_texture_ = 0;
   cpu_.reset();
   if (target_ != nullptr) SDL_DestroyTexture(target_);
@@ -396,6 +397,17 @@ void SdlBackend::clear(Rgb color) {
   if (renderer_ == nullptr) return;
   batch_.vertices.clear();  // nothing drawn before a clear can show
   batch_.indices.clear();
+  pending_clear_ = color;
+}
+
+// The clear waits for the frame's first draw (or its present, or a read), so
+// that llvmpipe clears in the same pass as it draws: made straight after a
+// present, a finish of that frame would also rasterise the next one's clear
+// as a pass of its own.
+void SdlBackend::apply_clear() {
+  if (!pending_clear_) return;
+  const Rgb color = *pending_clear_;
+  pending_clear_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = {-1, -1, -1, -1};
   SDL_SetRenderDrawColor(renderer_, clamp_byte(color.r), clamp_byte(color.g), clamp_byte(color.b), 255);
@@ -410,6 +422,7 @@ void SdlBackend::present(int) {
     return;
   }
   if (renderer_ == nullptr) return;
+  apply_clear();
   flush_batch();
   if (target_ != nullptr && SDL_GetRenderTarget(renderer_) == target_) {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -538,6 +551,7 @@ void SdlBackend::draw(const DrawCall& call, int texture) {
     return;
   }
   if (texture < 1 || texture > static_cast<int>(textures_.size()) || call.dest.w <= 0 || call.dest.h <= 0) return;
+  apply_clear();
   Texture& t = textures_[static_cast<std::size_t>(texture - 1)];
   SDL_Texture* tex = texture_for(t, call.blend);
   if (tex == nullptr) return;
@@ -706,6 +720,7 @@ void SdlBackend::draw_text(const DrawCall& call) {
     return;
   }
   if (font_texture_ < 1 || font_texture_ > static_cast<int>(textures_.size())) return;
+  apply_clear();
   flush_batch();
   SDL_Texture* tex = textures_[static_cast<std::size_t>(font_texture_ - 1)].plain;
   if (tex == nullptr) return;
@@ -727,6 +742,7 @@ Pixels SdlBackend::read_frame() {
   if (cpu_) return cpu_->compositor().read_rgba();
   Pixels out;
   if (renderer_ == nullptr) return out;
+  apply_clear();
   flush_batch();
   out.width = width_;
   out.height = height_;

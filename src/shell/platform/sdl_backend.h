@@ -9,6 +9,7 @@
 #include <utility>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -134,12 +135,14 @@ class SdlBackend final : public Backend {
   void queue_triangle(const Texture& t, SDL_BlendMode mode, const DrawCall& call, Uint8 alpha, const Quad& corners);
   void drop_hidden_triangles(const Texture& t, const DrawCall& call);
   void flush_batch();
+  void apply_clear();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;  // the frame, while the window is not the frame's size
   void (*gl_flush_)() = nullptr;    // glFlush of the renderer's context
   GeometryBatch batch_;
+  std::optional<Rgb> pending_clear_;  // the frame's clear, made with its first draw
   std::unique_ptr<SdlCpuRenderer> cpu_;  // the software driver, instead of renderer_
   WindowFailure failure_;
   int width_ = 0, height_ = 0;
