@@ -20,7 +20,11 @@ constexpr int kRightLabelX = 522, kRightValueX = 654;
 constexpr Table<std::string_view, crew::kCrewSize> kCrewLabels{
     "Ben.............", "Edward..........", "Joe.............", "Harry..........."};
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two_digits(int n) {
+  std::string digits = std::to_string(n);
+  if (n < 10) digits.insert(digits.begin(), '0');
+  return digits;
+}
 
 void draw_line(Game& game, int label_x, int value_x, int y, std::string_view label, const std::string& value) {
   game.platform.draw_text(label, static_cast<float>(label_x), static_cast<float>(y));
