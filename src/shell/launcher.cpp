@@ -16,8 +16,10 @@ int read_api_settings(Game& game) {
   return read_marked_setting(game.platform, "api.dat", kApiMark, 0, 1).value_or(0);
 }
 
+// The launcher's save deletes the old file and writes a new one: a read-only
+// file or a link at the name is replaced too (the link, not its target).
 void save_api_settings(Game& game, int driver_choice) {
-  write_marked_setting(game.platform, "api.dat", kApiMark, driver_choice);
+  write_marked_setting(game.platform, "api.dat", kApiMark, driver_choice, platform::Platform::Replace::FileOrLink);
 }
 
 int eye_frame_for(int counter) {
