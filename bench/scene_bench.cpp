@@ -327,8 +327,9 @@ BENCHMARK(BM_TitleAt60)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A fresh process per driver: PLAY to the first title frame, then title and
-// play frames, and the process's peak memory.
+// A fresh process per driver: a first start's question to OpenGL, the
+// launcher's window, PLAY to the first title frame, then title and play
+// frames, and the process's peak memory.
 void BM_StartUpAndMemory(benchmark::State& state) {
   const bool software = state.range(0) == static_cast<int>(Driver::Direct3D7);
   const std::string command = std::string(VAULTMIRE_PROBE) + (software ? " software" : " opengl");
@@ -338,12 +339,14 @@ void BM_StartUpAndMemory(benchmark::State& state) {
       state.SkipWithError("probe did not start");
       return;
     }
-    double launcher = 0, start = 0, peak = 0;
-    const int read = std::fscanf(out, "launcher_ms %lf startup_ms %lf peak_mb %lf", &launcher, &start, &peak);
-    if (pclose(out) != 0 || read != 3) {
+    double gl_probe = 0, launcher = 0, start = 0, peak = 0;
+    const int read = std::fscanf(out, "gl_probe_ms %lf launcher_ms %lf startup_ms %lf peak_mb %lf", &gl_probe,
+                                 &launcher, &start, &peak);
+    if (pclose(out) != 0 || read != 4) {
       state.SkipWithError("probe failed");
       return;
     }
+    state.counters["gl_probe_ms"] = gl_probe;
     state.counters["launcher_ms"] = launcher;
     state.counters["startup_ms"] = start;
     state.counters["peak_MB"] = peak;

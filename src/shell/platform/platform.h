@@ -72,6 +72,7 @@ class Platform {
   bool open_window(int width, int height, int depth, int hertz);
   // Why the last open_window failed.
   WindowFailure window_failure() const { return backend_.last_window_failure(); }
+  std::optional<std::string> gl_renderer() { return backend_.gl_renderer(); }
   bool mode_available(int width, int height, int depth, int hertz);
   void close_window();
   bool close_requested() { return backend_.close_requested(); }
