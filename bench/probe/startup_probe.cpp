@@ -1,9 +1,11 @@
-// One run of the game's start-up in a fresh process, for the benchmarks: a
-// first start's question to OpenGL, the launcher's window and first frame,
-// PLAY to the first title frame with the driver named on the command line,
-// two seconds of the title menu and five of the heavy play scene; then the
-// peak memory. Prints "gl_probe_ms V launcher_ms W startup_ms X peak_mb Y"
-// and the resident memory at the end, anonymous and file-backed.
+// One run of the game's start-up in a fresh process, for the benchmarks:
+// the launcher's window and first frame, PLAY to the first title frame with
+// the driver named on the command line, two seconds of the title menu and
+// five of the heavy play scene; then the peak memory. Prints
+// "launcher_ms X startup_ms Y peak_mb Z" and the resident memory at the end,
+// anonymous and file-backed. On the software driver, which never loads
+// OpenGL, it then asks OpenGL its renderer as a first start does, and adds
+// "gl_probe_ms P gl_probe_peak_mb Q": what that question costs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,16 +55,12 @@ int main(int argc, char** argv) {
   platform::SdlBackend backend;
   platform::Platform p(backend, dir);
   auto game = std::make_unique<Game>(p);
-  // What a first start adds before the launcher: asking OpenGL its renderer.
-  const auto probe_start = Clock::now();
-  const bool gl_answered = p.gl_renderer().has_value();
-  const double gl_probe = ms_since(probe_start);
   // The launcher's window, as the launcher opens it, and one frame.
   p.select_driver(platform::Driver::Direct3D7);
   if (!p.open_window(480, 360, 0, 60)) return 1;
   p.clear_screen();
   p.present();
-  const double launcher = ms_since(t) - gl_probe;
+  const double launcher = ms_since(t);
   p.close_window();
 
   t = Clock::now();
@@ -74,9 +72,15 @@ int main(int argc, char** argv) {
   vmtest::start_heavy_scene(*game);
   for (int i = 0; i < 300; ++i) shell::run_frame(*game);
 
-  std::printf("gl_probe_ms %.1f launcher_ms %.1f startup_ms %.1f peak_mb %.1f anon_mb %.1f file_mb %.1f%s\n", gl_probe,
-              launcher, start, status_mb("VmHWM:"), status_mb("RssAnon:"), status_mb("RssFile:"),
-              gl_answered ? "" : " (OpenGL gave no renderer)");
+  std::printf("launcher_ms %.1f startup_ms %.1f peak_mb %.1f anon_mb %.1f file_mb %.1f", launcher, start,
+              status_mb("VmHWM:"), status_mb("RssAnon:"), status_mb("RssFile:"));
+  if (software) {
+    t = Clock::now();
+    const bool answered = p.gl_renderer().has_value();
+    std::printf(" gl_probe_ms %.1f gl_probe_peak_mb %.1f%s", ms_since(t), status_mb("VmHWM:"),
+                answered ? "" : " (OpenGL gave no answer)");
+  }
+  std::printf("\n");
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;
