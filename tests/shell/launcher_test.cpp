@@ -122,7 +122,7 @@ TEST_F(Launcher, TheEyesOpenOnlyFrom150OfEvery300Frames) {
 }
 
 TEST_F(Launcher, DraggingTheBackgroundMovesTheWindowButAControlNever) {
-  script([this](HeadlessBackend& b, int n) {
+  script([](HeadlessBackend& b, int n) {
     if (n == 3) {  // press on the background
       b.mouse_at_x = 20;
       b.mouse_at_y = 20;
@@ -155,7 +155,7 @@ TEST_F(Launcher, DraggingTheBackgroundMovesTheWindowButAControlNever) {
 // the place it was given, so the window follows the cursor back at once.
 TEST_F(Launcher, ADragClampedAtTheDesktopEdgeFollowsTheCursorBack) {
   hg.backend.keep_on_desktop = true;
-  script([this](HeadlessBackend& b, int n) {
+  script([](HeadlessBackend& b, int n) {
     const auto cursor_at = [&b](int x, int y) {
       b.cursor_x = x;
       b.cursor_y = y;
