@@ -72,8 +72,6 @@ int launch_choice_of(platform::Driver driver) {
   return driver == platform::Driver::OpenGL ? kPlayOpenGL : kPlayDirect3D7;
 }
 
-// The launcher, or the renderer the command line or api.dat names; then the
-// game window. False when no window could be opened.
 // keys.dat as the game will read it: its own folder's, else the one beside a
 // read-only program.
 fs::path keys_file_of(const platform::SettingsFolders& settings) {
@@ -83,9 +81,12 @@ fs::path keys_file_of(const platform::SettingsFolders& settings) {
   return settings.read_also / kKeysFile;
 }
 
+// The launcher, or the renderer the command line or api.dat names; then the
+// game window. False when no window could be opened.
 bool open_game(Game& game, const Options& o, demo::RecordingBackend* recorder,
                const platform::SettingsFolders& settings) {
   int choice = kLaunchRunning;
+  DriverChoice from = DriverChoice::ForThisRun;
   if (o.renderer) {
     choice = launch_choice_of(*o.renderer);
   } else if (o.mode == Mode::Play || o.mode == Mode::Timedemo) {
@@ -93,9 +94,10 @@ bool open_game(Game& game, const Options& o, demo::RecordingBackend* recorder,
   } else {
     choice = run_launcher(game);  // a launcher that cannot open has said why
     if (choice == kLaunchRunning) return false;
+    from = DriverChoice::FromLauncher;
   }
   if (recorder != nullptr) recorder->start(read_settings_file(keys_file_of(settings)));
-  return start_game_window(game, choice);
+  return start_game_window(game, choice, from);
 }
 
 bool report(const Options& o, demo::RecordingBackend* recorder, demo::PlaybackBackend* player,
@@ -183,7 +185,7 @@ demo::DigestLog replay(platform::Backend& inner, const demo::Demo& demo, platfor
   auto game = std::make_unique<Game>(platform);
   demo::DigestLog log;
   try {
-    if (!start_game_window(*game, launch_choice_of(driver))) return log;
+    if (!start_game_window(*game, launch_choice_of(driver), DriverChoice::ForThisRun)) return log;
   } catch (const platform::ProgramEnded&) {
     return log;
   }

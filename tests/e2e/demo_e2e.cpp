@@ -65,7 +65,7 @@ TEST_F(DemoE2e, ARecordedGamePlaysBackTheSameEverywhere) {
   const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
   ASSERT_FALSE(launcher.empty());
   x.sh("sleep 1");
-  x.click(launcher, "240 125");  // Play, with OpenGL
+  x.click(launcher, "240 125");  // Play, with the software driver a first start on llvmpipe offers
   const std::string window = x.wait_window("Vaultmire", 20);
   ASSERT_FALSE(window.empty());
   wait_for_title();
@@ -90,7 +90,7 @@ TEST_F(DemoE2e, ARecordedGamePlaysBackTheSameEverywhere) {
   auto play = start({"--play", path("game.vmdemo"), "--digest", path("played.digest")}, "play.log");
   ASSERT_EQ(play->wait_exit(120), std::optional<int>(0)) << text("play.log");
   // The other renderer, as fast as it goes.
-  auto timed = start({"--timedemo", path("game.vmdemo"), "--renderer", "software", "--digest", path("timed.digest")},
+  auto timed = start({"--timedemo", path("game.vmdemo"), "--renderer", "opengl", "--digest", path("timed.digest")},
                      "timed.log");
   ASSERT_EQ(timed->wait_exit(120), std::optional<int>(0)) << text("timed.log");
   EXPECT_NE(text("timed.log").find("timedemo: "), std::string::npos) << text("timed.log");

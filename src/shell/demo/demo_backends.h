@@ -31,6 +31,7 @@ class ForwardingBackend : public platform::Backend {
   bool window_position(int& x, int& y) override { return inner_.window_position(x, y); }
   void move_window(int x, int y) override { inner_.move_window(x, y); }
   bool cursor_position(int& x, int& y) override { return inner_.cursor_position(x, y); }
+  std::optional<std::string> gl_renderer() override { return inner_.gl_renderer(); }
 
   void clear(platform::Rgb color) override { inner_.clear(color); }
   void present(int hertz) override { inner_.present(hertz); }

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kMark{'V', 'M', 'D', 'E', 'M', 'O', 0x1A, '\n'};
 constexpr std::size_t kCountOffset = 12;  // frame count, then the header CRC
-constexpr std::size_t kFixedHeader = 24;  // up to and with the seed
 constexpr std::uint8_t kFrameTag = 0xF5;
 constexpr std::uint8_t kEndTag = 0xE0;
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class Backend {
   virtual bool window_position(int& x, int& y) = 0;
   virtual void move_window(int x, int y) = 0;
   virtual bool cursor_position(int& x, int& y) = 0;
+  // What OpenGL names its renderer (GL_RENDERER, such as "llvmpipe (LLVM
+  // 15.0.6, 256 bits)"), found without showing a window, while none is open;
+  // nothing when OpenGL does not start or the backend has none.
+  virtual std::optional<std::string> gl_renderer() { return std::nullopt; }
 
   // Frame.
   virtual void clear(Rgb color) = 0;

@@ -43,6 +43,7 @@ class HeadlessBackend final : public Backend {
   int cursor_x = 0, cursor_y = 0;  // the cursor on the desktop
   std::set<Driver> failing_drivers;  // open_window fails for these
   bool no_display = false;           // open_window fails for every driver, as without a display
+  std::optional<std::string> gl_renderer_name;  // what gl_renderer answers
 
   // What happened.
   std::vector<DrawCall> drawing;        // since the last present
@@ -59,6 +60,7 @@ class HeadlessBackend final : public Backend {
   const std::vector<DrawCall>& last_frame() const;
 
   bool open_window(const WindowRequest& request) override;
+  std::optional<std::string> gl_renderer() override { return gl_renderer_name; }
   WindowFailure last_window_failure() const override { return failure_; }
   void close_window() override { window_open = false; }
   void set_window_title(const std::string& t) override { title = t; }

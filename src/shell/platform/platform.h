@@ -72,6 +72,7 @@ class Platform {
   bool open_window(int width, int height, int depth, int hertz);
   // Why the last open_window failed.
   WindowFailure window_failure() const { return backend_.last_window_failure(); }
+  std::optional<std::string> gl_renderer() { return backend_.gl_renderer(); }
   bool mode_available(int width, int height, int depth, int hertz);
   void close_window();
   bool close_requested() { return backend_.close_requested(); }
@@ -137,10 +138,14 @@ class Platform {
   int open_read(std::string_view name);
   // Writes go to a fresh temporary file of our own in the settings folder
   // (created exclusively, never through a link), which replaces the target
-  // in one step when closed. A target that is not a plain file (a link, a
-  // FIFO, a directory, a device) or is read-only is left alone and the write
-  // refused. Every failure is one line on standard error; the old file stays.
-  int open_write(std::string_view name);
+  // in one step when closed. With WritableFile, a target that is not a plain
+  // file (a link, a FIFO, a directory, a device) or is read-only is left
+  // alone and the write refused; FileOrLink also replaces a read-only file
+  // and a symbolic link (the link itself, never what it points to), as
+  // deleting the old file and writing a new one would. Every failure is one
+  // line on standard error; the old file stays.
+  enum class Replace { WritableFile, FileOrLink };
+  int open_write(std::string_view name, Replace what = Replace::WritableFile);
   std::int32_t read_int(int stream);
   void write_int(int stream, std::int32_t value);
   // True once a read_int ran past the end of the stream.

@@ -36,6 +36,7 @@ class SdlBackend final : public Backend {
   bool window_position(int& x, int& y) override;
   void move_window(int x, int y) override;
   bool cursor_position(int& x, int& y) override;
+  std::optional<std::string> gl_renderer() override;
 
   void clear(Rgb color) override;
   void present(int hertz) override;
