@@ -39,6 +39,8 @@ std::string_view usage_text() {
          "                              frame rate and frame times\n"
          "  --renderer opengl|software  skip the launcher and use this renderer\n"
          "  --digest FILE               write the game-state digest of every frame to FILE\n"
+         "  --force                     let --record and --digest replace a file that is\n"
+         "                              already there (never a directory, FIFO or device)\n"
          "With no option the launcher opens first.\n";
 }
 
@@ -56,6 +58,10 @@ ParsedCommandLine parse_command_line(std::span<const std::string_view> args) {
     if (arg == "--version") {
       o.mode = Mode::Version;
       return out;
+    }
+    if (arg == "--force") {
+      o.force = true;
+      continue;
     }
     if (arg == "--window" || arg == "--fullscreen") {
       o.fullscreen = arg == "--fullscreen";

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "shell/demo/demo_file.h"
+#include "shell/demo/state_digest.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -166,9 +169,71 @@ TEST(DemoFile, NothingRecordedLeavesNoFileAndAnOldDemoStands) {
   write_bytes(dir.path() / "old.vmdemo", old);
   {
     Writer w;
-    ASSERT_TRUE(w.open(dir.path() / "old.vmdemo"));
+    ASSERT_TRUE(w.open(dir.path() / "old.vmdemo", true));
   }
   EXPECT_EQ(file_bytes(dir.path() / "old.vmdemo"), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
+}
+
+// What stands at the name given to --record or --digest: nothing is written
+// through a link, into a FIFO or a device, or over a file unasked; with
+// --force a file or a link (not what it points to) is replaced, and only
+// once the recording holds a whole frame.
+TEST(DemoFile, ATargetIsNeverFollowedNorDestroyedUnasked) {
+  namespace fs = std::filesystem;
+  vmtest::TempDir dir;
+  const fs::path secret = dir.path() / "secret";
+  write_bytes(secret, {1, 2, 3});
+  fs::create_symlink(secret, dir.path() / "link.vmdemo");
+  write_bytes(dir.path() / "reference.vmdemo", {4, 5, 6});
+  fs::create_directory(dir.path() / "folder.vmdemo");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.vmdemo").c_str(), 0644), 0);
+  struct Case {
+    fs::path target;
+    bool force;
+    const char* says;  // "" when it may be written
+  };
+  const Case cases[] = {
+      {dir.path() / "link.vmdemo", false, "exists (a symbolic link); --force"},
+      {dir.path() / "reference.vmdemo", false, "exists; --force replaces it"},
+      {dir.path() / "folder.vmdemo", true, "is a directory"},
+      {dir.path() / "fifo.vmdemo", true, "is a FIFO"},  // at once: a FIFO is never opened
+      {"/dev/full", true, "is a device"},
+      {dir.path() / "missing" / "x.vmdemo", false, "No such file"},
+      {dir.path() / "link.vmdemo", true, ""},
+      {dir.path() / "reference.vmdemo", true, ""},
+  };
+  const Demo d = sample_demo(3);
+  for (const Case& c : cases) {
+    Writer w;
+    const bool opened = w.open(c.target, c.force);
+    EXPECT_EQ(opened, c.says[0] == '\0') << c.target;
+    if (!opened) {
+      EXPECT_NE(w.error().find(c.says), std::string::npos) << c.target << ": " << w.error();
+      continue;
+    }
+    w.begin(d.seed, d.game_version, d.keys_file);
+    EXPECT_EQ(file_bytes(c.target), file_bytes(c.target == dir.path() / "link.vmdemo" ? secret : c.target))
+        << "nothing replaced before the first frame";
+    w.add_frame(d.frames[0]);
+    EXPECT_FALSE(fs::is_symlink(c.target));
+    ASSERT_TRUE(w.finish()) << w.error();
+    EXPECT_TRUE(decode_demo(file_bytes(c.target)).demo) << c.target;
+  }
+  EXPECT_EQ(file_bytes(secret), (std::vector<std::uint8_t>{1, 2, 3})) << "the link's target is untouched";
+  // The digests follow the same rules, at the end of the run.
+  DigestLog log;
+  log.frames.resize(3);
+  EXPECT_NE(log.save(dir.path() / "link.vmdemo").find("--force"), std::string::npos);
+  EXPECT_NE(log.save(dir.path() / "fifo.vmdemo", true).find("FIFO"), std::string::npos);
+  EXPECT_NE(log.save("/dev/full", true).find("device"), std::string::npos);
+  EXPECT_EQ(log.save(dir.path() / "a.digest"), "");
+  EXPECT_NE(log.save(dir.path() / "a.digest").find("exists"), std::string::npos);
+  EXPECT_EQ(log.save(dir.path() / "a.digest", true), "");
+  EXPECT_TRUE(DigestLog::load(dir.path() / "a.digest"));
+  std::size_t temps = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) temps += e.path().string().find(".tmp.") != std::string::npos;
+  EXPECT_EQ(temps, 0U);
 }
 
 }  // namespace

@@ -328,34 +328,14 @@ struct Writer::Deflater {
   bool live = false;
 };
 
-Writer::Writer() = default;
+Writer::Writer() : file_(std::make_unique<platform::NewFile>()) {}
 
-Writer::~Writer() {
-  if (fd_ >= 0) finish();
-}
+Writer::~Writer() { finish(); }
 
-bool Writer::open(const std::filesystem::path& file) {
-  std::error_code ec;
-  created_ = !std::filesystem::exists(file, ec);
-  path_ = file;
-  // Not truncated yet: a file already there is only replaced once recording begins.
-  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) error_ = std::strerror(errno);
-  return fd_ >= 0;
-}
+bool Writer::is_open() const { return file_->is_open(); }
+const std::string& Writer::error() const { return file_->error(); }
 
-void Writer::write_all(std::span<const std::uint8_t> bytes) {
-  while (!failed_ && !bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      error_ = std::strerror(errno);
-      return;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-}
+bool Writer::open(const std::filesystem::path& file, bool replace) { return file_->create(file, replace); }
 
 void Writer::deflate_out(std::span<const std::uint8_t> bytes, int flush) {
   z_stream& z = deflater_->z;
@@ -367,63 +347,48 @@ void Writer::deflate_out(std::span<const std::uint8_t> bytes, int flush) {
     z.next_out = chunk.data();
     z.avail_out = static_cast<uInt>(chunk.size());
     rc = deflate(&z, flush);
-    write_all(std::span(chunk).first(chunk.size() - z.avail_out));
+    file_->write(std::span(chunk).first(chunk.size() - z.avail_out));
   } while (z.avail_out == 0 && rc == Z_OK);
 }
 
 void Writer::begin(std::int32_t seed, std::string_view game_version,
                    const std::optional<std::vector<std::uint8_t>>& keys_file) {
-  if (fd_ < 0 || begun_) return;
+  if (!file_->is_open() || begun_) return;
   begun_ = true;
-  if (::ftruncate(fd_, 0) != 0) {
-    failed_ = true;
-    error_ = std::strerror(errno);
-  }
   header_ = header_bytes(seed, game_version, keys_file, kUnfinished);
-  write_all(header_);
+  file_->write(header_);
   deflater_ = std::make_unique<Deflater>();
   deflater_->live = deflateInit(&deflater_->z, Z_BEST_COMPRESSION) == Z_OK;
-  if (!deflater_->live) failed_ = true;
 }
 
 void Writer::add_frame(const Frame& frame) {
-  if (fd_ < 0 || !begun_ || failed_) return;
+  if (!file_->is_open() || !begun_ || !deflater_->live || !file_->error().empty()) return;
   std::vector<std::uint8_t> record;
   encode_frame(frame, record);
   // Flushed to the file at once: a kill keeps every frame written so far.
   deflate_out(record, Z_SYNC_FLUSH);
   ++frames_;
+  // With its first whole frame the file is a demo: from now on it stands
+  // at the name asked for.
+  file_->publish();
 }
 
 bool Writer::finish() {
-  if (fd_ < 0) return !failed_;
-  if (begun_ && !failed_) {
+  if (finished_) return file_->error().empty();
+  finished_ = true;
+  if (begun_ && deflater_->live && file_->published()) {
     std::vector<std::uint8_t> record;
     encode_end(frames_, record);
     deflate_out(record, Z_FINISH);
     set_frame_count(header_, frames_);
     // Frame count and CRC sit side by side: one small write in place.
-    const auto head = std::span(header_).subspan(kCountOffset, 8);
-    if (!failed_ && ::pwrite(fd_, head.data(), head.size(), static_cast<off_t>(kCountOffset)) != 8) {
-      failed_ = true;
-      error_ = std::strerror(errno);
-    }
-    if (!failed_ && ::fsync(fd_) != 0) {
-      failed_ = true;
-      error_ = std::strerror(errno);
-    }
+    file_->write_at(std::span(header_).subspan(kCountOffset, 8), kCountOffset);
   }
   if (deflater_ && deflater_->live) deflateEnd(&deflater_->z);
   deflater_.reset();
-  if (::close(fd_) != 0 && !failed_) {
-    failed_ = true;
-    error_ = std::strerror(errno);
-  }
-  fd_ = -1;
-  // Nothing was recorded (the launcher was left): leave no empty file behind.
-  std::error_code ec;
-  if (!begun_ && created_) std::filesystem::remove(path_, ec);
-  return !failed_;
+  // Nothing recorded (the launcher was left): no file is left behind, and
+  // whatever stood at the name stays.
+  return file_->close();
 }
 
 }  // namespace vaultmire::demo

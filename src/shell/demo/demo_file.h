@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/platform/new_file.h"
+
 namespace vaultmire::demo {
 
 inline constexpr std::uint32_t kFormatVersion = 1;
@@ -74,7 +76,9 @@ ReadResult decode_demo(std::span<const std::uint8_t> bytes);
 ReadResult load_demo(const std::filesystem::path& file, std::string_view game_version);
 
 // Writes a demo as it is recorded. Every frame reaches the file at once, so a
-// crash or a kill leaves a file that plays up to its last whole frame.
+// crash or a kill leaves a file that plays up to its last whole frame. The
+// file is written beside the target under a name of our own and takes the
+// target's name once its first whole frame is there.
 class Writer {
  public:
   Writer();
@@ -82,8 +86,10 @@ class Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  // Creates (or truncates) the file; false, with error() set, when it cannot.
-  bool open(const std::filesystem::path& file);
+  // Checks the target and creates the file beside it; false, with error()
+  // set, when it cannot. A file already at the name is refused unless
+  // `replace`; a directory, FIFO or device always is.
+  bool open(const std::filesystem::path& file, bool replace = false);
   // The header, before the first frame.
   void begin(std::int32_t seed, std::string_view game_version,
              const std::optional<std::vector<std::uint8_t>>& keys_file);
@@ -92,25 +98,21 @@ class Writer {
   // failed (error() says why).
   bool finish();
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const;
   bool begun() const { return begun_; }
   std::uint32_t frames() const { return frames_; }
-  const std::string& error() const { return error_; }
+  const std::string& error() const;
 
  private:
   struct Deflater;
-  void write_all(std::span<const std::uint8_t> bytes);
   void deflate_out(std::span<const std::uint8_t> bytes, int flush);
 
-  int fd_ = -1;
-  std::filesystem::path path_;
-  bool created_ = false;
+  std::unique_ptr<platform::NewFile> file_;
   bool begun_ = false;
-  bool failed_ = false;
+  bool finished_ = false;
   std::uint32_t frames_ = 0;
   std::vector<std::uint8_t> header_;
   std::unique_ptr<Deflater> deflater_;
-  std::string error_;
 };
 
 }  // namespace vaultmire::demo
