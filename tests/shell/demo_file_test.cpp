@@ -25,7 +25,7 @@ Demo sample_demo(int frames) {
     Frame f;
     f.set_key(37 + i % 4, true);
     f.set_key(250, i % 7 == 0);
-    f.mouse_x = i * 3 - 5;
+    f.mouse_x = i * 37 % 1024;
     f.mouse_y = 700 - i;
     f.set_button(1, i % 5 == 0);
     f.clock = {1000 + 16 * i};
@@ -143,6 +143,76 @@ TEST(DemoFile, BadFilesAreRefusedWithAMessage) {
       EXPECT_EQ(*got.demo, want) << "byte " << i;
     }
   }
+}
+
+// The header of `d` as encode_demo writes it, and the body of `body`: a demo
+// whose header promises other frames than it holds.
+std::vector<std::uint8_t> header_with_body(const Demo& d, const Demo& body) {
+  const std::size_t header = 8 + 4 + 4 + 4 + 4 + 2 + d.game_version.size() + 4 + d.keys_file->size();
+  std::vector<std::uint8_t> out = encode_demo(d);
+  out.resize(header);
+  const std::vector<std::uint8_t> other = encode_demo(body);
+  out.insert(out.end(), other.begin() + static_cast<std::ptrdiff_t>(header), other.end());
+  return out;
+}
+
+// The mark and the header are read first; a file or a body larger than the
+// header's frames can explain is refused before it is read or inflated whole.
+TEST(DemoFile, ADemoIsCheckedBeforeItIsReadWhole) {
+  namespace fs = std::filesystem;
+  vmtest::TempDir dir;
+  const auto sparse = [&](const char* name, const std::vector<std::uint8_t>& start) {
+    write_bytes(dir.path() / name, start);
+    fs::resize_file(dir.path() / name, std::uintmax_t{2} << 30U);  // 2 GB, sparse: nothing on disk
+    return dir.path() / name;
+  };
+  Demo five = sample_demo(5);
+  Demo many = sample_demo(2000);
+  many.finished = false;
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+  struct Case {
+    const char* what;
+    ReadResult got;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"2 GB without the mark", load_demo(sparse("zeros.vmdemo", {}), "1.0"), "not a Vaultmire demo"},
+      {"2 GB behind a header of 5 frames", load_demo(sparse("big.vmdemo", encode_demo(five)), "1.0"),
+       "far more than its header's 5 frames"},
+      {"5 frames promised, 2000 inflated", decode_demo(header_with_body(five, many)),
+       "more than its header's 5 frames"},
+      {"a directory", load_demo(dir.path(), "1.0"), "is a directory"},
+      {"a FIFO", load_demo(dir.path() / "fifo", "1.0"), "is a FIFO"},
+      {"a device", load_demo("/dev/zero", "1.0"), "is a device"},
+      {"missing", load_demo(dir.path() / "missing.vmdemo", "1.0"), "no such demo file"},
+      {"only the end record missing", decode_demo(header_with_body(five, [] {
+         Demo d = sample_demo(5);
+         d.finished = false;
+         return d;
+       }())),
+       "its end record is missing (all 5 frames"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.got.demo) << c.what;
+    EXPECT_NE(c.got.error.find(c.says), std::string::npos) << c.what << ": " << c.got.error;
+  }
+}
+
+// Values no recording holds are brought into range as a frame is read: a
+// mouse position stays in the window, whatever the file says.
+TEST(DemoFile, HostileMousePositionsAreKeptInTheWindow) {
+  Demo d = sample_demo(4);
+  const std::int32_t xs[] = {INT32_MIN, INT32_MAX, -1, 2000};
+  const std::int32_t ys[] = {INT32_MAX, INT32_MIN, 768, -7};
+  for (std::size_t i = 0; i < 4; ++i) {
+    d.frames[i].mouse_x = xs[i];
+    d.frames[i].mouse_y = ys[i];
+  }
+  const ReadResult got = decode_demo(encode_demo(d));
+  ASSERT_TRUE(got.demo) << got.error;
+  const std::pair<int, int> want[] = {{0, 767}, {1023, 0}, {0, 767}, {1023, 0}};
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(std::make_pair(got.demo->frames[i].mouse_x, got.demo->frames[i].mouse_y), want[i]) << i;
 }
 
 TEST(DemoFile, ADemoOfAnotherVersionIsRefusedNamingBoth) {

@@ -65,16 +65,20 @@ bool RecordingBackend::mouse_down(int button) {
   return v;
 }
 
+// Kept inside the window, as a playback reads it, so the game recorded and
+// the game played back read the same position.
 int RecordingBackend::mouse_x() {
   const int v = ForwardingBackend::mouse_x();
-  if (recording_) frame_.mouse_x = v;
-  return v;
+  if (!recording_) return v;
+  frame_.mouse_x = clamp_mouse_x(v);
+  return frame_.mouse_x;
 }
 
 int RecordingBackend::mouse_y() {
   const int v = ForwardingBackend::mouse_y();
-  if (recording_) frame_.mouse_y = v;
-  return v;
+  if (!recording_) return v;
+  frame_.mouse_y = clamp_mouse_y(v);
+  return frame_.mouse_y;
 }
 
 // A window without the focus holds play; the demo keeps when that was.

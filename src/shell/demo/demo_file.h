@@ -34,6 +34,20 @@ inline constexpr std::size_t kMaxSettingsBytes = 4096;
 inline constexpr std::size_t kMaxVersionBytes = 64;
 inline constexpr std::size_t kMaxReadsPerFrame = 255;
 inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20U;
+// Eight hours at 60 frames a second: far longer than any game.
+inline constexpr std::size_t kMaxFrames = std::size_t{60} * 60 * 60 * 8;
+// The most a frame record takes, as stored (every read at its limit) and as
+// deflated with its flush.
+inline constexpr std::size_t kMaxFrameBytes = 1 + 32 + 4 + 4 + 1 + 1 + 4 * kMaxReadsPerFrame + 1 + 32 + 4;
+inline constexpr std::size_t kMaxPackedFrameBytes = kMaxFrameBytes + 52;
+// The game window a demo is recorded in: mouse positions are kept inside it.
+inline constexpr int kWindowWidth = 1024;
+inline constexpr int kWindowHeight = 768;
+
+// A mouse position as a demo keeps it: inside the game window, so no value
+// of a file can take the game's hit tests past the range of an int.
+std::int32_t clamp_mouse_x(std::int64_t x);
+std::int32_t clamp_mouse_y(std::int64_t y);
 
 struct Frame {
   std::array<std::uint8_t, 32> keys{};  // bit k: virtual-key code k held
@@ -72,7 +86,9 @@ struct ReadResult {
 };
 // Reads a demo from bytes and nothing else: a pure function, safe on any input.
 ReadResult decode_demo(std::span<const std::uint8_t> bytes);
-// Reads FILE and refuses a demo of another game version, naming both.
+// Reads FILE and refuses a demo of another game version, naming both. The
+// mark and header are checked first, and a file larger than its header can
+// explain is refused before its body is read; the body is read in pieces.
 ReadResult load_demo(const std::filesystem::path& file, std::string_view game_version);
 
 // Writes a demo as it is recorded. Every frame reaches the file at once, so a
