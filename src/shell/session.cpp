@@ -1,7 +1,5 @@
 #include "shell/session.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>

@@ -186,6 +186,37 @@ TEST(DemoPlayback, NoPrivateFolderNoPlayback) {
   EXPECT_TRUE(names_in(own.path()).empty());
 }
 
+// The digests never land on the demo itself nor over a file unasked, and
+// that is said before anything runs.
+TEST(DemoPlayback, DigestsAreRefusedOverTheDemoOrAnExistingFile) {
+  vmtest::TempDir dir;
+  record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
+  std::ofstream(dir.path() / "old.digest") << "x";
+  struct Case {
+    shell::Options::Mode mode;
+    std::string digest;
+    bool force;
+    const char* says;
+  };
+  const Case cases[] = {
+      {shell::Options::Mode::Play, (dir.path() / "a.vmdemo").string(), true, "it is the demo itself"},
+      {shell::Options::Mode::Record, (dir.path() / "." / "a.vmdemo").string(), true, "it is the demo itself"},
+      {shell::Options::Mode::Timedemo, (dir.path() / "old.digest").string(), false, "--force replaces it"},
+      {shell::Options::Mode::Play, (dir.path() / "old.digest").string(), true, ""},
+  };
+  for (const Case& c : cases) {
+    shell::Options o = play_options(dir.path() / "a.vmdemo");
+    o.mode = c.mode;
+    o.digest_file = c.digest;
+    o.force = c.force;
+    shell::SessionFiles files;
+    const std::string error = shell::open_session_files(o, files);
+    if (c.says[0] == '\0') EXPECT_EQ(error, "");
+    else EXPECT_NE(error.find(c.says), std::string::npos) << c.digest << ": " << error;
+  }
+  EXPECT_TRUE(read(dir.path() / "a.vmdemo").finished) << "the demo is untouched";
+}
+
 // A close request (the close button; SDL makes SIGTERM and SIGINT one) ends
 // a playback at once, with exit code 0, and its private folder goes with it.
 TEST(DemoPlayback, ACloseRequestEndsAPlaybackAtOnce) {
