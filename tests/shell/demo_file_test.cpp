@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include "shell/demo/demo_file.h"
 #include "shell/demo/state_digest.h"
@@ -156,6 +157,29 @@ std::vector<std::uint8_t> header_with_body(const Demo& d, const Demo& body) {
   return out;
 }
 
+// The same demo with its body deflated in one go, with no flush after each
+// frame: identical frames then pack far tighter than any recording's.
+std::vector<std::uint8_t> packed_tight(const Demo& d) {
+  const std::size_t header = 8 + 4 + 4 + 4 + 4 + 2 + d.game_version.size() + 4 + d.keys_file->size();
+  std::vector<std::uint8_t> file = encode_demo(d);
+  std::vector<std::uint8_t> raw(file.size() * 20);
+  z_stream z{};
+  inflateInit(&z);
+  z.next_in = file.data() + header;
+  z.avail_in = static_cast<uInt>(file.size() - header);
+  z.next_out = raw.data();
+  z.avail_out = static_cast<uInt>(raw.size());
+  inflate(&z, Z_SYNC_FLUSH);
+  raw.resize(z.total_out);
+  inflateEnd(&z);
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(size);
+  compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+  file.resize(header);
+  file.insert(file.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size) - 4);  // cut short
+  return file;
+}
+
 // The mark and the header are read first; a file or a body larger than the
 // header's frames can explain is refused before it is read or inflated whole.
 TEST(DemoFile, ADemoIsCheckedBeforeItIsReadWhole) {
@@ -169,6 +193,9 @@ TEST(DemoFile, ADemoIsCheckedBeforeItIsReadWhole) {
   Demo five = sample_demo(5);
   Demo many = sample_demo(2000);
   many.finished = false;
+  Demo idle = sample_demo(1);
+  idle.frames.resize(20000, idle.frames[0]);
+  idle.finished = false;
   ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
   struct Case {
     const char* what;
@@ -181,6 +208,7 @@ TEST(DemoFile, ADemoIsCheckedBeforeItIsReadWhole) {
        "far more than its header's 5 frames"},
       {"5 frames promised, 2000 inflated", decode_demo(header_with_body(five, many)),
        "more than its header's 5 frames"},
+      {"20000 frames packed into too few bytes", decode_demo(packed_tight(idle)), "more frames than its size can hold"},
       {"a directory", load_demo(dir.path(), "1.0"), "is a directory"},
       {"a FIFO", load_demo(dir.path() / "fifo", "1.0"), "is a FIFO"},
       {"a device", load_demo("/dev/zero", "1.0"), "is a device"},

@@ -209,9 +209,14 @@ Parsed parse_record(Reader& r, std::span<const std::uint8_t> body, Frame& f, std
 // may inflate to is capped by the frames its header promises.
 class BodyDecoder {
  public:
-  BodyDecoder(std::uint32_t header_count, Demo& demo) : header_count_(header_count), demo_(demo) {
+  // `packed_bytes`: the size of the compressed body.
+  BodyDecoder(std::uint32_t header_count, std::uint64_t packed_bytes, Demo& demo)
+      : header_count_(header_count), demo_(demo) {
     live_ = inflateInit(&z_) == Z_OK;
     raw_cap_ = header_count == kUnfinished ? kMaxBodyBytes : header_count * kMaxFrameBytes + kEndRecordBytes;
+    // Every frame ends in a flush of its own, at least four bytes: a body
+    // cannot hold more frames than that, however well it compresses.
+    max_frames_ = static_cast<std::size_t>(std::min<std::uint64_t>(kMaxFrames, packed_bytes / kMinPackedFrameBytes));
   }
   ~BodyDecoder() {
     if (live_) inflateEnd(&z_);
@@ -259,6 +264,12 @@ class BodyDecoder {
 
  private:
   static constexpr std::size_t kEndRecordBytes = 9;
+  static constexpr std::size_t kMinPackedFrameBytes = 4;
+
+  std::string too_many_frames() const {
+    if (max_frames_ == kMaxFrames) return "too large to be a demo (more than 8 hours of frames)";
+    return "damaged: more frames than its size can hold";
+  }
 
   std::string too_large() const {
     if (header_count_ == kUnfinished) return "too large to be a demo";
@@ -286,7 +297,7 @@ class BodyDecoder {
         if (!demo_.finished) error = "damaged (its end does not match its frames)";
       }
       if (kind == Parsed::Frame) {
-        if (demo_.frames.size() >= kMaxFrames) error = "too large to be a demo (more than 8 hours of frames)";
+        if (demo_.frames.size() >= max_frames_) error = too_many_frames();
         else if (header_count_ != kUnfinished && demo_.frames.size() >= header_count_) error = too_large();
         else demo_.frames.push_back(std::move(f));
       }
@@ -301,6 +312,7 @@ class BodyDecoder {
   bool ended_ = false;
   std::uint32_t header_count_;
   std::size_t raw_cap_ = 0, raw_total_ = 0;
+  std::size_t max_frames_ = 0;
   std::vector<std::uint8_t> pending_;  // inflated bytes not yet a whole record
   Demo& demo_;
 };
@@ -364,7 +376,7 @@ ReadResult load_from(int fd) {
   if (std::string e = read_header(bytes, h); !e.empty()) return {std::nullopt, e};
   if (std::string e = check_size(h, file_size); !e.empty()) return {std::nullopt, e};
   Demo demo = demo_of(h);
-  BodyDecoder body(h.frame_count, demo);
+  BodyDecoder body(h.frame_count, file_size - h.length, demo);
   if (std::string e = body.feed(std::span(bytes).subspan(h.length)); !e.empty()) return {std::nullopt, e};
   for (;;) {
     if (std::string e = read_some(fd, bytes, kReadChunk); !e.empty()) return {std::nullopt, e};
@@ -400,17 +412,33 @@ std::vector<std::uint8_t> encode_demo(const Demo& demo) {
   const auto count = static_cast<std::uint32_t>(demo.frames.size());
   std::vector<std::uint8_t> out =
       header_bytes(demo.seed, demo.game_version, demo.keys_file, demo.finished ? count : kUnfinished);
-  std::vector<std::uint8_t> body;
-  for (const Frame& f : demo.frames) encode_frame(f, body);
-  if (demo.finished) encode_end(count, body);
-  uLongf size = compressBound(static_cast<uLong>(body.size()));
-  std::vector<std::uint8_t> packed(size);
-  if (compress2(packed.data(), &size, body.data(), static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
-    size = 0;
-  // Without its closing checksum the stream reads as a recording cut short.
-  if (!demo.finished && size >= 4) size -= 4;
-  packed.resize(size);
-  out.insert(out.end(), packed.begin(), packed.end());
+  // Deflated as the recorder deflates it, flushed after every frame; a demo
+  // not finished stops after its last frame, as a recording cut short does.
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) return out;
+  std::vector<std::uint8_t> record;
+  const auto deflate_record = [&](int flush) {
+    z.next_in = record.data();
+    z.avail_in = static_cast<uInt>(record.size());
+    std::array<std::uint8_t, 16384> chunk{};
+    int rc = Z_OK;
+    do {
+      z.next_out = chunk.data();
+      z.avail_out = static_cast<uInt>(chunk.size());
+      rc = deflate(&z, flush);
+      out.insert(out.end(), chunk.begin(), chunk.end() - static_cast<std::ptrdiff_t>(z.avail_out));
+    } while (z.avail_out == 0 && rc == Z_OK);
+    record.clear();
+  };
+  for (const Frame& f : demo.frames) {
+    encode_frame(f, record);
+    deflate_record(Z_SYNC_FLUSH);
+  }
+  if (demo.finished) {
+    encode_end(count, record);
+    deflate_record(Z_FINISH);
+  }
+  deflateEnd(&z);
   return out;
 }
 
@@ -419,7 +447,7 @@ ReadResult decode_demo(std::span<const std::uint8_t> bytes) {
   if (std::string e = read_header(bytes, h); !e.empty()) return {std::nullopt, e};
   if (std::string e = check_size(h, bytes.size()); !e.empty()) return {std::nullopt, e};
   Demo demo = demo_of(h);
-  BodyDecoder body(h.frame_count, demo);
+  BodyDecoder body(h.frame_count, bytes.size() - h.length, demo);
   if (std::string e = body.feed(bytes.subspan(h.length)); !e.empty()) return {std::nullopt, e};
   if (std::string e = body.finish(); !e.empty()) return {std::nullopt, e};
   return {std::move(demo), {}};
