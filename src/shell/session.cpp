@@ -36,16 +36,21 @@ std::optional<std::vector<std::uint8_t>> read_settings_file(const fs::path& file
   return bytes;
 }
 
-void write_settings_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+bool write_settings_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
 }
 
-void fill_private_settings(const fs::path& dir, const demo::Demo& demo, const fs::path& own_settings) {
-  if (demo.keys_file) write_settings_file(dir / kKeysFile, *demo.keys_file);
-  if (own_settings.empty()) return;
+// False when the demo's keys.dat could not be put there (a full temporary
+// folder): the playback would not be the game recorded.
+bool fill_private_settings(const fs::path& dir, const demo::Demo& demo, const fs::path& own_settings) {
+  if (demo.keys_file && !write_settings_file(dir / kKeysFile, *demo.keys_file)) return false;
+  if (own_settings.empty()) return true;
   // The renderer still comes from the player's own choice.
   if (const auto api = read_settings_file(own_settings / kApiFile)) write_settings_file(dir / kApiFile, *api);
+  return true;
 }
 
 int launch_choice_of(platform::Driver driver) {
@@ -157,7 +162,10 @@ int run_session(const Options& o, SessionFiles files, platform::Backend& real, c
       return 2;
     }
     folders = {files.private_settings->path(), {}};
-    fill_private_settings(folders.write, *files.demo, settings.write);
+    if (!fill_private_settings(folders.write, *files.demo, settings.write)) {
+      std::fprintf(stderr, "vaultmire: cannot put the demo's keys.dat in %s\n", folders.write.c_str());
+      return 2;
+    }
     backend = &player.emplace(real, std::move(*files.demo), demo::PlaybackBackend::Options{o.mode == Mode::Play, true});
   } else if (files.writer) {
     backend = &recorder.emplace(real, std::move(files.writer));
@@ -191,7 +199,10 @@ demo::DigestLog replay(platform::Backend& inner, const demo::Demo& demo, platfor
     std::fprintf(stderr, "vaultmire: %s\n", why.c_str());
     return {};
   }
-  fill_private_settings(settings->path(), cut, {});
+  if (!fill_private_settings(settings->path(), cut, {})) {
+    std::fprintf(stderr, "vaultmire: cannot put the demo's keys.dat in %s\n", settings->path().c_str());
+    return {};
+  }
   demo::PlaybackBackend player(inner, std::move(cut), {false, false});
   platform::Platform platform(player, settings->path());
   auto game = std::make_unique<Game>(platform);
