@@ -79,7 +79,7 @@ FRAMES ?= 1000000
 soak: build-test
 	scripts/soak.sh $(TEST_BUILD) $(SEEDS) $(FRAMES) $(JOBS)
 
-# libFuzzer over every reader of outside data (keys.dat, api.dat, game.map),
+# libFuzzer over every reader of outside data (keys.dat, api.dat, game.map, demos),
 # FUZZ_RUNS inputs each, from the seed corpora in tests/fuzz/corpus.
 FUZZ_RUNS ?= 1000000
 fuzz: deps-fuzz

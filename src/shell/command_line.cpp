@@ -40,6 +40,8 @@ std::string_view usage_text() {
          "  --renderer opengl|software  skip the launcher and use this renderer, for\n"
          "                              this run (api.dat keeps the launcher's choice)\n"
          "  --digest FILE               write the game-state digest of every frame to FILE\n"
+         "  --force                     let --record and --digest replace a file that is\n"
+         "                              already there (never a directory, FIFO or device)\n"
          "With no option the launcher opens first.\n";
 }
 
@@ -57,6 +59,10 @@ ParsedCommandLine parse_command_line(std::span<const std::string_view> args) {
     if (arg == "--version") {
       o.mode = Mode::Version;
       return out;
+    }
+    if (arg == "--force") {
+      o.force = true;
+      continue;
     }
     if (arg == "--window" || arg == "--fullscreen") {
       o.fullscreen = arg == "--fullscreen";

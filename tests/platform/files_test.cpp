@@ -250,6 +250,28 @@ TEST(SettingsFolder, BesideTheProgramElseTheUsersConfigFolder) {
   EXPECT_EQ(settings_dir_for("/opt/vm", false, "relative", "/home/a"), fs::path("/home/a/.config/vaultmire"));
   EXPECT_EQ(settings_dir_for("/opt/vm", false, nullptr, "/home/a"), fs::path("/home/a/.config/vaultmire"));
   EXPECT_EQ(settings_dir_for("/opt/vm", false, nullptr, nullptr), fs::path("/opt/vm"));
+  // A relative HOME is ignored as a relative XDG_CONFIG_HOME is.
+  EXPECT_EQ(settings_dir_for("/opt/vm", false, nullptr, "home/a"), fs::path("/opt/vm"));
+  EXPECT_EQ(settings_dir_for("/opt/vm", false, "rel", "."), fs::path("/opt/vm"));
+}
+
+// No settings folder means no settings files: never those of the folder the
+// game was started from.
+TEST(SettingsFolder, NoFolderReadsAndWritesNothing) {
+  vmtest::TempDir cwd;
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd.path());
+  std::ofstream("keys.dat", std::ios::binary) << "\x29\0\0\0";
+  vaultmire::platform::HeadlessBackend backend;
+  vaultmire::platform::Platform p(backend, fs::path());
+  EXPECT_EQ(p.open_read("keys.dat"), 0);
+  EXPECT_EQ(p.file_kind("keys.dat"), 0);
+  EXPECT_EQ(p.open_write("api.dat"), 0);
+  EXPECT_FALSE(p.delete_file("keys.dat"));
+  EXPECT_NE(p.open_read("incbin::game.map"), 0) << "embedded files still open";
+  fs::current_path(before);
+  EXPECT_FALSE(fs::exists(cwd.path() / "api.dat"));
+  EXPECT_TRUE(fs::exists(cwd.path() / "keys.dat"));
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ class Backend {
   // Full screen (true) or a resizable window, for the game window.
   virtual bool fullscreen() { return true; }
   virtual void set_fullscreen(bool /*on*/) {}
-  // True once after the player asked for a screenshot (the PrintScreen key).
+  // True once for every screenshot the player asked for (the PrintScreen
+  // key) and not yet taken: a burst of presses is that many answers.
   virtual bool screenshot_requested() { return false; }
   // The frame drawn so far, RGBA at the frame's own size; empty when the
   // backend keeps no pixels.

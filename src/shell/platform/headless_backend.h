@@ -113,7 +113,7 @@ class HeadlessBackend final : public Backend {
   bool cursor_shown = true;
   bool sound_held = false;
   bool full_screen = true;
-  bool screenshot_request = false;
+  int screenshot_request = 0;  // presses waiting
   Pixels frame_pixels;  // what read_frame answers
   PadLayouts pad_layouts{};
   bool has_focus() override { return focused; }
@@ -121,7 +121,11 @@ class HeadlessBackend final : public Backend {
   void hold_sound(bool held) override { sound_held = held; }
   bool fullscreen() override { return full_screen; }
   void set_fullscreen(bool on) override { full_screen = on; }
-  bool screenshot_requested() override { return std::exchange(screenshot_request, false); }
+  bool screenshot_requested() override { 
+    if (screenshot_request <= 0) return false;
+    --screenshot_request;
+    return true;
+  }
   Pixels read_frame() override { return frame_pixels; }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts = layouts; }
 

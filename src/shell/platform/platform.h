@@ -24,6 +24,8 @@
 
 namespace vaultmire::platform {
 
+class ScreenshotSaver;
+
 // Thrown by end_program; main() catches it and exits with code 0 after the
 // platform has shut down cleanly. Tests catch it too.
 struct ProgramEnded {};
@@ -169,7 +171,8 @@ class Platform {
   [[noreturn]] void end_program();
 
   // Comforts of the desktop port, used by the shell; the game's rules never
-  // see them. A screenshot asked for is saved at the next present.
+  // see them. Every screenshot asked for takes the next frame presented,
+  // saved off the frame loop.
   bool has_focus() { return backend_.has_focus(); }
   void show_cursor(bool shown);
   void hold_sound(bool held) { backend_.hold_sound(held); }
@@ -177,6 +180,8 @@ class Platform {
   void set_fullscreen(bool on) { backend_.set_fullscreen(on); }
   void set_pad_layouts(const PadLayouts& layouts);
   void set_screenshot_dir(std::filesystem::path dir) { screenshot_dir_ = std::move(dir); }
+  // Returns once every screenshot asked for is on disk.
+  void finish_screenshots();
 
   bool window_open() const { return window_open_; }
   const std::string& window_title() const { return window_title_; }
@@ -207,7 +212,7 @@ class Platform {
   ImageEntry* image_entry(int image);
   const ImageEntry* image_entry(int image) const;
   void upload_font();
-  void take_screenshot();
+  void take_screenshots(int presses);
   int add_stream(std::unique_ptr<Stream> stream);
   std::optional<std::filesystem::path> settings_path(std::string_view name) const;
   std::optional<std::filesystem::path> settings_read_path(std::string_view name) const;
@@ -231,6 +236,7 @@ class Platform {
   std::vector<Timer> timers_;                        // handle - 1
   double next_present_ms_ = 0;
   std::filesystem::path screenshot_dir_;
+  std::unique_ptr<ScreenshotSaver> screenshots_;  // made at the first press
   std::optional<bool> cursor_shown_;
   std::optional<PadLayouts> pad_layouts_;
   int font_texture_ = 0;

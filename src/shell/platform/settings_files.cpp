@@ -89,9 +89,10 @@ void sync_folder(const fs::path& dir) {
 fs::path settings_dir_for(const fs::path& beside, bool beside_writable, const char* xdg_config_home,
                           const char* home) {
   if (beside_writable) return beside;
-  // XDG asks that a relative XDG_CONFIG_HOME be ignored.
+  // XDG asks that a relative XDG_CONFIG_HOME be ignored; a relative HOME is
+  // no home either (it would be read from wherever the game was started).
   if (xdg_config_home != nullptr && xdg_config_home[0] == '/') return fs::path(xdg_config_home) / "vaultmire";
-  if (home != nullptr && home[0] != '\0') return fs::path(home) / ".config" / "vaultmire";
+  if (home != nullptr && home[0] == '/') return fs::path(home) / ".config" / "vaultmire";
   return beside;
 }
 
@@ -123,7 +124,8 @@ void Platform::file_step(std::string_view step) {
 }
 
 std::optional<fs::path> Platform::settings_path(std::string_view name) const {
-  if (name.empty() || shell::embedded_name_of(name)) return std::nullopt;
+  // No settings folder means no settings files, never the current folder's.
+  if (name.empty() || settings_dir_.empty() || shell::embedded_name_of(name)) return std::nullopt;
   return settings_dir_ / fs::path(name);
 }
 
