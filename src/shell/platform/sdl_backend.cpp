@@ -102,6 +102,7 @@ SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads: the keyboard alone
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);   // the X server's key events, for real re-presses
   start_ns_ = monotonic_ns();
   mix_ = std::make_unique<SdlMix>();
 }
@@ -331,8 +332,13 @@ void SdlBackend::pump_events() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_request_ = true;
         window_event(event.window);
         break;
+      case SDL_SYSWMEVENT:
+        raw_key_event(*event.syswm.msg);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        // A press SDL took for auto-repeat after a real release is a press.
+        if (event.type == SDL_KEYDOWN && std::exchange(next_press_fresh_, false)) event.key.repeat = 0;
         desktop_key(event.key);
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && focused_ &&
             std::find(swallowed_.begin(), swallowed_.end(), event.key.keysym.scancode) == swallowed_.end()) {
@@ -370,6 +376,18 @@ void SdlBackend::pump_events() {
   follow_cursor();
   move_pointer_by_pads();
   refresh_keys();
+}
+
+void SdlBackend::raw_key_event(const SDL_SysWMmsg& message) {
+  const auto key = raw_key(message);
+  if (!key || key->keycode < 0 || key->keycode >= static_cast<int>(raw_released_.size())) return;
+  const auto code = static_cast<std::size_t>(key->keycode);
+  if (!key->pressed) {
+    raw_released_.set(code);
+    return;
+  }
+  next_press_fresh_ = raw_released_.test(code);
+  raw_released_.reset(code);
 }
 
 // The reads of the next frame begin: the presses the frame just shown has

@@ -114,6 +114,7 @@ class SdlBackend final : public Backend {
   // Desktop keys and pads (sdl_desktop.cpp).
   void window_event(const SDL_WindowEvent& e);
   void desktop_key(const SDL_KeyboardEvent& e);
+  void raw_key_event(const SDL_SysWMmsg& message);
   bool game_takes(SDL_Scancode key) const;
   bool left_to_game(const SDL_KeyboardEvent& e) const;
   void grant_fullscreen();
@@ -168,6 +169,11 @@ class SdlBackend final : public Backend {
   std::bitset<SDL_NUM_SCANCODES> pressed_keys_, keys_read_;
   Uint32 pressed_buttons_ = 0, buttons_read_ = 0;
   std::array<Uint8, SDL_NUM_SCANCODES> keys_{};  // what key_down reads: held or pressed, not swallowed
+  // SDL takes a release followed within 2 ms by a press of the same key for
+  // the key's auto-repeat and drops the release; the X server's own events
+  // say whether the key really went up (its auto-repeat sends no release).
+  std::bitset<256> raw_released_;  // X key codes let go since their last press
+  bool next_press_fresh_ = false;  // the coming key-down follows a real release
   bool focused_ = true;  // false from a focus loss until the focus comes back
   bool game_window_ = false;  // the full-screen game window, not the launcher
   bool screenshot_request_ = false;

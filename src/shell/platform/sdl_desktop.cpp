@@ -66,11 +66,14 @@ bool SdlBackend::game_takes(SDL_Scancode key) const {
   return false;
 }
 
-// A desktop key, or a chord with the Alt keys held as it went down, that
-// touches a key the game takes.
+// A desktop key the game takes, or Alt+Enter with a held Alt the game takes
+// (then the Alt is held for play, and Enter is another player's key). Enter
+// alone bound, as player 1's Use ladder is by default, keeps Alt+Enter: an
+// Alt nobody plays with can only mean the chord. During a key capture the
+// game takes every key, so nothing acts.
 bool SdlBackend::left_to_game(const SDL_KeyboardEvent& e) const {
-  if (game_takes(e.keysym.scancode)) return true;
-  if (!alt_enter(e)) return false;
+  if (!alt_enter(e)) return game_takes(e.keysym.scancode);
+  if (game_keys_.all()) return true;
   return ((e.keysym.mod & KMOD_LALT) != 0 && game_takes(SDL_SCANCODE_LALT)) ||
          ((e.keysym.mod & KMOD_RALT) != 0 && game_takes(SDL_SCANCODE_RALT));
 }

@@ -54,6 +54,13 @@ std::optional<PointerPlace> query_pointer(SDL_Window* window) {
   return PointerPlace{root_x, root_y, inside};
 }
 
+std::optional<RawKey> raw_key(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  const XEvent& e = message.msg.x11.event;
+  if (e.type != KeyPress && e.type != KeyRelease) return std::nullopt;
+  return RawKey{static_cast<int>(e.xkey.keycode), e.type == KeyPress};
+}
+
 bool cover_display_without_window_manager(SDL_Window* window, const SDL_Rect& bounds) {
   const auto x = x_window(window);
   if (!x || window_manager_running(x->display)) return false;

@@ -20,6 +20,14 @@ struct PointerPlace {
 // stale until the pointer moves again.
 std::optional<PointerPlace> query_pointer(SDL_Window* window);
 
+// A key event straight from the X server, when SDL passes them on
+// (SDL_SYSWMEVENT): its X key code and whether it went down.
+struct RawKey {
+  int keycode = 0;
+  bool pressed = false;
+};
+std::optional<RawKey> raw_key(const SDL_SysWMmsg& message);
+
 // Without a window manager nobody grants a full-screen request: the X window
 // keeps its size while SDL takes it for the display's. Places the window over
 // `bounds` itself in that case and returns true; with a window manager (or
