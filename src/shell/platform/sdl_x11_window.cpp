@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "shell/platform/sdl_x11_guard.h"
+
 namespace vaultmire::platform {
 
 namespace {
@@ -21,20 +23,34 @@ std::optional<XWindow> x_window(SDL_Window* window) {
   return XWindow{info.info.x11.display, info.info.x11.window};
 }
 
-// A window manager that follows the desktop conventions names its check
-// window on the root window.
-bool window_manager_running(Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
+// The window a property of `on` names, if it holds exactly one.
+std::optional<Window> window_property(Display* display, Window on, Atom property) {
   Atom type = None;
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                        &format, &items, &after, &data);
-  const bool found = status == Success && type == XA_WINDOW && items == 1;
+  const int status =
+      XGetWindowProperty(display, on, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data);
+  std::optional<Window> found;
+  if (status == Success && type == XA_WINDOW && format == 32 && items == 1 && data != nullptr) {
+    found = *reinterpret_cast<Window*>(data);
+  }
   if (data != nullptr) XFree(data);
   return found;
+}
+
+// A window manager that follows the desktop conventions names a check
+// window on the root window, which names itself again. A manager that was
+// killed leaves the root's property behind, naming a window gone with it.
+bool window_manager_running(Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  const auto named = window_property(display, DefaultRootWindow(display), check);
+  if (!named) return false;
+  XErrorGuard guard;  // the named window may be gone: BadWindow is an answer here
+  const auto again = window_property(display, *named, check);
+  XSync(display, False);
+  return again == named;
 }
 
 }  // namespace
