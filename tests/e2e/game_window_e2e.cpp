@@ -253,7 +253,7 @@ TEST_F(GameWindow, ClicksActWhereTheStillCursorIsAndShortPressesCount) {
   ASSERT_FALSE(launcher.empty()) << "no launcher";
   x.sh("xdotool mousemove 480 637 sleep 0.3 mousedown 1 sleep 0.3 mousemove 630 637 sleep 1 mouseup 1 sleep 0.5");
   ASSERT_EQ(window_corner(x, launcher), std::make_pair(550, 332));
-  x.sh("xdotool click 1 sleep 1");
+  x.sh("xdotool mousedown 1 sleep 0.3 mouseup 1 sleep 1");  // held over several frames
   EXPECT_FALSE(game->wait_exit(0.5).has_value()) << "the click acted on Quit, 150 px right of the cursor";
   x.click(launcher, "240 125");  // Play; the cursor stays there, over the title's players item
   const std::string window = x.wait_window("Vaultmire", 20);
