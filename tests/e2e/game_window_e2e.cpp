@@ -196,9 +196,9 @@ std::pair<int, int> window_corner(const vme2e::XSession& x, const std::string& w
   return {std::stoi(out.substr(0, nl)), std::stoi(out.substr(nl + 1))};
 }
 
-// A drag moves the launcher exactly as far as the cursor moved, in one step
-// or in many, and it stops when the cursor stops: on OpenGL, and on the
-// software renderer that api.dat names for the second run.
+// A drag moves the launcher exactly as far as the cursor moved, to the
+// pixel, in one step or in many, and it stops when the cursor stops: on
+// OpenGL, and on the software renderer that api.dat names for the second run.
 TEST_F(GameWindow, TheLauncherFollowsADragAndStopsWithTheCursor) {
   for (const int driver : {0, 1}) {
     SCOPED_TRACE(driver == 0 ? "OpenGL" : "software");
@@ -210,8 +210,8 @@ TEST_F(GameWindow, TheLauncherFollowsADragAndStopsWithTheCursor) {
     ASSERT_EQ(window_corner(x, launcher), std::make_pair(400, 332));
     const auto expect_near = [&](std::pair<int, int> want, const char* what) {
       const auto got = window_corner(x, launcher);
-      EXPECT_NEAR(got.first, want.first, 2) << what;
-      EXPECT_NEAR(got.second, want.second, 2) << what;
+      EXPECT_NEAR(got.first, want.first, 0) << what;
+      EXPECT_NEAR(got.second, want.second, 0) << what;
     };
     // The background below the Quit plate; the button held for the whole drag.
     x.sh("xdotool mousemove 420 672 sleep 0.3 mousedown 1 sleep 0.5");
