@@ -18,6 +18,7 @@ bool cursor_hidden(const Game& game) {
   return s == 1 || s == 2 || s == 3 || s == 100;
 }
 
+// The Pause key pauses unless the game takes it.
 bool pause_key_hit(const Game& game) { return !game_keys(game).test(kPauseKey) && key_hit(game, kPauseKey) == 1; }
 
 // In play the first pad presses player 1's keys and the second player 2's.

@@ -47,9 +47,10 @@ void SdlBackend::desktop_key(const SDL_KeyboardEvent& e) {
     std::erase(swallowed_, e.keysym.scancode);
     return;
   }
-  if (e.repeat != 0 || left_to_game(e)) return;
-  if (screenshot_key(e)) screenshot_request_ = true;
-  if (alt_enter(e) && game_window_) {
+  const bool shot = screenshot_key(e), toggle = alt_enter(e) && game_window_;
+  if (e.repeat != 0 || (!shot && !toggle) || left_to_game(e)) return;
+  if (shot) screenshot_request_ = true;
+  if (toggle) {
     swallowed_.push_back(e.keysym.scancode);
     set_fullscreen(!fullscreen());
   }
