@@ -18,13 +18,8 @@ bool cursor_hidden(const Game& game) {
   return s == 1 || s == 2 || s == 3 || s == 100;
 }
 
-// The Pause key pauses unless a player has bound it.
-bool pause_key_hit(const Game& game) {
-  for (int p = 1; p <= 2; ++p)
-    for (int a = 1; a <= frontend::kBoundActions; ++a)
-      if (game.front.key_bindings[p][a] == kPauseKey) return false;
-  return key_hit(game, kPauseKey) == 1;
-}
+// The Pause key pauses unless the game takes it.
+bool pause_key_hit(const Game& game) { return !game_keys(game).test(kPauseKey) && key_hit(game, kPauseKey) == 1; }
 
 // In play the first pad presses player 1's keys and the second player 2's.
 PadLayout player_pad(const Game& game, int player) {
@@ -66,10 +61,12 @@ platform::PadLayouts pad_layouts(const Game& game) {
   return {menu_pad(), menu_pad()};
 }
 
+// Below the resting crosshair and clear of the facing indicators: in the
+// room view with one player, in player 1's view above the splitter with two.
 void draw_paused(Game& game) {
   platform::Platform& p = game.platform;
   const float x = static_cast<float>(512 - p.text_width(kPausedText) / 2);
-  const float y = game.players == 2 ? 276.0F : 172.0F;  // the middle of the room view
+  constexpr float y = 220.0F;
   p.set_viewport(0, 0, 1024, 768);
   p.set_origin(0, 0);
   p.set_color(0, 0, 0);
@@ -84,6 +81,19 @@ void set_desktop_controls(Game& game) {
   game.platform.show_cursor(!cursor_hidden(game));
   game.platform.set_pad_layouts(pad_layouts(game));
 }
+
+platform::KeySet game_keys(const Game& game) {
+  platform::KeySet keys;
+  if (game.game_state == 5 && game.front.options.capture_action != 0) return keys.set();
+  for (int p = 1; p <= 2; ++p)
+    for (int a = 1; a <= frontend::kBoundActions; ++a) {
+      const int code = game.front.key_bindings[p][a];
+      if (code > 0 && code < static_cast<int>(keys.size())) keys.set(static_cast<std::size_t>(code));
+    }
+  return keys;
+}
+
+void set_game_keys(Game& game) { game.platform.set_game_keys(game_keys(game)); }
 
 bool begin_hold(Game& game) {
   if (!in_play(game)) return false;

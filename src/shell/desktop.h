@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "shell/platform/backend.h"
+
 namespace vaultmire {
 struct Game;
 }
@@ -15,6 +17,7 @@ namespace vaultmire::shell {
 
 inline constexpr int kPauseKey = 19;
 inline constexpr int kPrintScreenKey = 44;
+inline constexpr int kF11Key = 122;  // a second screenshot key: desktops keep PrintScreen
 inline constexpr std::string_view kWindowFile = "window.dat";
 inline constexpr int kWindowMark = 768;
 inline constexpr std::string_view kPausedText = "Paused";
@@ -29,6 +32,13 @@ struct DesktopState {
 // Before the frame's input: the cursor and the pads' layouts for the state
 // the frame begins in.
 void set_desktop_controls(Game& game);
+// The keys the game takes for itself: every key a player has bound, and
+// every key while Options waits for one. A desktop key (Pause here; Alt+Enter,
+// PrintScreen and F11 in the backend) that touches one of them is the game's.
+platform::KeySet game_keys(const Game& game);
+// After the frame's blocks, before its present (where the backend reads the
+// desktop keys): tells the backend game_keys as they are now.
+void set_game_keys(Game& game);
 // After the frame is drawn, before it is presented: in play or the scare
 // interlude, with the window out of focus or the Pause key hit, "Paused" is
 // drawn over the frame, the sound is held and true is returned: the frame is

@@ -65,6 +65,7 @@ void run_frame(Game& game) {
   input_update(game);
   dispatch(game);
   debug_overlay(game);
+  set_game_keys(game);
   const bool hold = begin_hold(game);
   // The end-of-play screen presents and clears inside its own block; a held
   // frame is kept to be shown again.

@@ -1,7 +1,8 @@
 // The desktop comforts with the real binary under Xvfb and openbox, driven
 // like a player: Alt+Enter between full screen and a window (a menu click
-// still lands), PrintScreen saving the frame, and keys let go while another
-// window has the focus reading up when the game has it again.
+// still lands, a storm of presses toggles once each), PrintScreen and F11
+// saving the frame, and keys let go while another window has the focus
+// reading up when the game has it again.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -144,6 +145,32 @@ TEST_F(DesktopE2e, PrintScreenSavesTheFrameNamedByTheTime) {
   }
   EXPECT_EQ(saved, 40U);
   // Nothing else to do: the game is killed with the test's X session.
+}
+
+// Under openbox, which keeps PrintScreen for itself, F11 (tapped quickly)
+// saves the frame; a storm of Alt+Enter presses toggles once for each press,
+// and the next single one toggles again.
+TEST_F(DesktopE2e, F11SavesAScreenshotAndEveryAltEnterOfAStormToggles) {
+  const std::string window = start();
+  ASSERT_FALSE(window.empty()) << "no game window";
+  ASSERT_TRUE(wait_for_title(0, 32));
+  x.sh("xdotool key F11 sleep 1.5");
+  std::vector<fs::path> shots;
+  if (fs::exists(dir.path() / "pictures" / "Vaultmire"))
+    for (const auto& e : fs::directory_iterator(dir.path() / "pictures" / "Vaultmire")) shots.push_back(e.path());
+  ASSERT_EQ(shots.size(), 1U) << "F11 saved no picture";
+  const auto png = vaultmire::platform::decode_png(file(shots[0]));
+  ASSERT_TRUE(png.has_value());
+  EXPECT_EQ(png->pixels.width, 1024);
+  // Seven presses a millisecond apart, Alt held throughout: SDL alone would
+  // take some for Enter's auto-repeat.
+  x.sh("xdotool keydown Alt_L sleep 0.1 key --delay 1 Return Return Return Return Return Return Return sleep 0.1 keyup Alt_L sleep 2");
+  EXPECT_EQ(size_of(window), std::make_pair(1024, 768)) << "an odd number of presses ends in a window";
+  EXPECT_EQ(file(dir.path() / "window.dat"), (std::vector<unsigned char>{0, 3, 0, 0, 1, 0, 0, 0}));
+  alt_enter();
+  EXPECT_EQ(size_of(window), std::make_pair(1280, 1024)) << "the next press toggles too";
+  ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
 }
 
 // In play, Right held turns the view. Let go while another window has the

@@ -234,9 +234,9 @@ std::pair<int, int> window_corner(const vme2e::XSession& x, const std::string& w
   return {std::stoi(out.substr(0, nl)), std::stoi(out.substr(nl + 1))};
 }
 
-// A drag moves the launcher exactly as far as the cursor moved, in one step
-// or in many, and it stops when the cursor stops: on OpenGL, and on the
-// software renderer that api.dat names for the second run.
+// A drag moves the launcher exactly as far as the cursor moved, to the
+// pixel, in one step or in many, and it stops when the cursor stops: on
+// OpenGL, and on the software renderer that api.dat names for the second run.
 TEST_F(GameWindow, TheLauncherFollowsADragAndStopsWithTheCursor) {
   for (const int driver : {0, 1}) {
     SCOPED_TRACE(driver == 0 ? "OpenGL" : "software");
@@ -248,8 +248,8 @@ TEST_F(GameWindow, TheLauncherFollowsADragAndStopsWithTheCursor) {
     ASSERT_EQ(window_corner(x, launcher), std::make_pair(400, 332));
     const auto expect_near = [&](std::pair<int, int> want, const char* what) {
       const auto got = window_corner(x, launcher);
-      EXPECT_NEAR(got.first, want.first, 2) << what;
-      EXPECT_NEAR(got.second, want.second, 2) << what;
+      EXPECT_NEAR(got.first, want.first, 0) << what;
+      EXPECT_NEAR(got.second, want.second, 0) << what;
     };
     // The background below the Quit plate; the button held for the whole drag.
     x.sh("xdotool mousemove 420 672 sleep 0.3 mousedown 1 sleep 0.5");
@@ -265,6 +265,79 @@ TEST_F(GameWindow, TheLauncherFollowsADragAndStopsWithTheCursor) {
     x.sh("xdotool mouseup 1 sleep 0.3");
     x.click(launcher, "240 305");  // Quit still lies under the cursor's click
     EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
+  }
+}
+
+// Pixels that differ between two screenshots inside a box.
+int changed_in(const vme2e::XSession::Shot& a, const vme2e::XSession::Shot& b, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x1 = x0; x1 < x0 + w; ++x1) {
+      const std::size_t i = (static_cast<std::size_t>(y) * a.width + x1) * 4;
+      n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2] ? 1 : 0;
+    }
+  return n;
+}
+
+// A click acts where the cursor is, also when the window moved or opened
+// under a still cursor, and a click or key tap shorter than a frame counts:
+// the launcher flung 150 px by its background just left of Quit and clicked
+// again without a move does not quit; Play, then a quick click on the title
+// without a move toggles the players item now under the cursor; a quick
+// Escape ends the game.
+TEST_F(GameWindow, ClicksActWhereTheStillCursorIsAndShortPressesCount) {
+  auto game = start_game();
+  const std::string launcher = wait_for_launcher();
+  ASSERT_FALSE(launcher.empty()) << "no launcher";
+  x.sh("xdotool mousemove 480 637 sleep 0.3 mousedown 1 sleep 0.3 mousemove 630 637 sleep 1 mouseup 1 sleep 0.5");
+  ASSERT_EQ(window_corner(x, launcher), std::make_pair(550, 332));
+  x.sh("xdotool mousedown 1 sleep 0.3 mouseup 1 sleep 1");  // held over several frames
+  EXPECT_FALSE(game->wait_exit(0.5).has_value()) << "the click acted on Quit, 150 px right of the cursor";
+  x.click(launcher, "240 125");  // Play; the cursor stays there, over the title's players item
+  const std::string window = x.wait_window("Vaultmire", 20);
+  ASSERT_FALSE(window.empty()) << "no game window";
+  const auto before = wait_for_title();
+  x.sh("xdotool click 1 sleep 1");  // press and release within a few milliseconds
+  const auto after = x.screenshot(dir.path() / "after.png");
+  // The players item: (256, 320, 512, 48) of the frame.
+  EXPECT_GT(changed_in(before, after, 320, 432, 640, 60), 500) << "the players item did not change";
+  x.sh("xdotool key Escape");
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0)) << "a quick Escape on the title ends the game";
+}
+
+class BareDisplay : public GameWindow {
+ protected:
+  BareDisplay() : GameWindow({"-screen", "0", "1920x1080x24"}) {}
+};
+
+// Full screen with no window manager on a 1920 x 1080 display, on both
+// drivers: the whole frame shows, scaled by 1.40625 between bars of 240 px,
+// and a click on Options lands (Escape then saves keys.dat).
+TEST_F(BareDisplay, FullScreenWithoutAWindowManagerShowsTheWholeFrame) {
+  x.stop_window_manager();
+  for (const char* renderer : {"opengl", "software"}) {
+    SCOPED_TRACE(renderer);
+    fs::remove(dir.path() / "keys.dat");
+    vme2e::Process game({(dir.path() / "vaultmire").string(), "--renderer", renderer},
+                        x.env({"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), dir.path() / "game.log");
+    ASSERT_FALSE(x.wait_window("Vaultmire", 30).empty()) << "no game window";
+    vme2e::XSession::Shot shot;
+    for (int i = 0; i < 120; ++i) {
+      shot = x.screenshot(dir.path() / "bare.png");
+      if (shot.width == 1920 && warm_in(shot, 611, 279, 697, 517) > 697 * 517 / 2) break;
+      x.sh("sleep 0.5");
+    }
+    ASSERT_EQ(shot.width, 1920);
+    EXPECT_GT(warm_in(shot, 611, 279, 697, 517), 697 * 517 / 2) << "the menu panel lies in the middle";
+    EXPECT_EQ(lit_in(shot, 0, 0, 240, 1080), 0) << "the bar left of the frame is black";
+    EXPECT_EQ(lit_in(shot, 1680, 0, 240, 1080), 0) << "the bar right of the frame is black";
+    EXPECT_GT(lit_in(shot, 240, 0, 1440, 1080), 1000) << "the frame's specks reach its edges";
+    x.sh("xdotool mousemove 960 593 sleep 0.3 click 1 sleep 0.5");  // Options at (512, 422) of the frame
+    x.tap_key(kEscape);
+    x.sh("sleep 0.5");
+    EXPECT_EQ(file("keys.dat").size(), 68U) << "the click on Options landed";
+    x.tap_key(kEscape);
+    EXPECT_EQ(game.wait_exit(30), std::optional<int>(0));
   }
 }
 

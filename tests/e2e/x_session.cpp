@@ -126,8 +126,9 @@ std::string XSession::wait_window(const std::string& name, double seconds) const
 }
 
 void XSession::tap_key(const std::string& keysym) const {
-  // The game polls once a frame: a press shorter than a frame may be missed,
-  // and a loaded machine may run the sanitized game at a few frames a second.
+  // A press held across several frames, as a player holds one: a loaded
+  // machine may run the sanitized game at a few frames a second. (Quick taps
+  // count too; the tests that need them use xdotool key or click.)
   sh("xdotool keydown " + keysym + " sleep 0.3 keyup " + keysym + " sleep 0.2");
 }
 

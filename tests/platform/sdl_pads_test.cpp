@@ -102,3 +102,31 @@ TEST_F(SdlPads, InTheMenusTheStickMovesThePointerAndAClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A third pad plugged in while both players have one waits; when the first
+// is pulled out, it takes player 1 while the second keeps player 2.
+TEST_F(SdlPads, AWaitingPadTakesThePlayerWhosePadIsPulled) {
+  PadLayouts layouts;
+  layouts[0].keys[PadLayout::A] = 163;
+  layouts[1].keys[PadLayout::A] = 81;
+  platform->set_pad_layouts(layouts);
+  SDL_Joystick* first = plug();
+  SDL_Joystick* second = plug();
+  SDL_Joystick* third = plug();
+  press(third, SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_FALSE(platform->key_down(163)) << "two players, two pads: the third waits";
+  const SDL_JoystickID first_id = SDL_JoystickInstanceID(first);
+  SDL_JoystickClose(first);
+  sticks.erase(sticks.begin());
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == first_id) SDL_JoystickDetachVirtual(i);
+  platform->present();
+  platform->present();
+  EXPECT_TRUE(platform->key_down(163)) << "the waiting pad is player 1's now";
+  press(second, SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(platform->key_down(81)) << "the second pad keeps player 2";
+}
+
+}  // namespace

@@ -20,7 +20,7 @@ using platform::PadLayout;
 
 namespace {
 
-constexpr int kShootKey = 163, kPauseKey = 19;
+constexpr int kShootKey = 163, kPauseKey = 19, kShootSlot = 5;
 
 class Desktop : public ::testing::Test {
  protected:
@@ -102,6 +102,62 @@ TEST_F(Desktop, APauseKeyBoundByAPlayerIsThePlayersKey) {
   new_game();
   frame({kPauseKey});
   EXPECT_FALSE(game.desktop.holding);
+}
+
+// "Paused" covers neither player's resting crosshair, the facing indicators
+// nor the splitter, with one player and with two.
+TEST_F(Desktop, PausedCoversNoCrosshairAndNoIndicator) {
+  ASSERT_TRUE(started);
+  for (const int players : {1, 2}) {
+    SCOPED_TRACE(players);
+    game.players = players;
+    new_game();
+    frame({kPauseKey});
+    ASSERT_TRUE(paused_text_shown());
+    platform::Rect paused{};
+    std::vector<platform::Rect> marks;
+    const std::set<int> covered{game.assets.crosshair_img[1], game.assets.crosshair_img[2], game.assets.indicator_png,
+                                game.assets.splitter_png};
+    for (const auto& call : hg.backend.last_frame()) {
+      if (call.kind == platform::DrawCall::Kind::Text && call.text == shell::kPausedText) paused = call.dest;
+      if (call.kind == platform::DrawCall::Kind::Image && covered.count(call.image) == 1) marks.push_back(call.dest);
+    }
+    EXPECT_GE(marks.size(), players == 1 ? 2U : 6U) << "a crosshair and an indicator a view (and the splitter twice)";
+    for (const platform::Rect& m : marks) {
+      // One pixel more for the text's shadow.
+      EXPECT_EQ(shell::rects_overlap(paused.x, paused.y, paused.w + 1, paused.h + 1, m.x, m.y, m.w, m.h), 0)
+          << m.x << "," << m.y << " " << m.w << "x" << m.h;
+    }
+    frame({});
+    frame({kPauseKey});
+    frame({27});  // Escape, then Y: back to the title
+    frame({});
+    frame({89});
+    frame({});
+    ASSERT_EQ(game.game_state, 0);
+  }
+}
+
+// The backend hears which keys the game takes: the players' bindings, and
+// every key while Options waits for one.
+TEST_F(Desktop, TheBackendKnowsTheKeysTheGameTakes) {
+  ASSERT_TRUE(started);
+  game.front.key_bindings[2][kShootSlot] = 164;  // player 2 shoots with ALT
+  frame();
+  EXPECT_TRUE(hg.backend.game_keys.test(164));
+  EXPECT_TRUE(hg.backend.game_keys.test(13)) << "player 1's Use ladder";
+  EXPECT_FALSE(hg.backend.game_keys.test(122)) << "F11 is nobody's";
+  EXPECT_EQ(hg.backend.game_keys.count(), 16U);
+  game.game_state = 5;  // Options, a row clicked
+  game.front.options.capture_action = 1;
+  game.front.options.capture_player = 1;
+  frame();
+  EXPECT_TRUE(hg.backend.game_keys.all()) << "a key capture takes every key";
+  frame({122});  // F11 bound to player 1's Left
+  EXPECT_EQ(game.front.key_bindings[1][1], 122);
+  frame();
+  EXPECT_TRUE(hg.backend.game_keys.test(122));
+  EXPECT_FALSE(hg.backend.game_keys.all());
 }
 
 TEST_F(Desktop, TheCursorHidesInPlayAndThePadsFollowTheScreen) {

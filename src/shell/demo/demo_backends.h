@@ -67,6 +67,7 @@ class ForwardingBackend : public platform::Backend {
   bool screenshot_requested() override { return inner_.screenshot_requested(); }
   platform::Pixels read_frame() override { return inner_.read_frame(); }
   void set_pad_layouts(const platform::PadLayouts& l) override { inner_.set_pad_layouts(l); }
+  void set_game_keys(const platform::KeySet& k) override { inner_.set_game_keys(k); }
 
  private:
   platform::Backend& inner_;

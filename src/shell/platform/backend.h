@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -45,6 +46,9 @@ struct PadLayout {
   bool operator==(const PadLayout&) const = default;
 };
 using PadLayouts = std::array<PadLayout, 2>;  // the first pad, the second
+
+// A set of Windows virtual-key codes, 0..255.
+using KeySet = std::bitset<256>;
 
 class Backend {
  public:
@@ -128,6 +132,11 @@ class Backend {
   virtual Pixels read_frame() { return {}; }
   // What the buttons of the game pads press from now on.
   virtual void set_pad_layouts(const PadLayouts& /*layouts*/) {}
+  // The keys the game takes for itself from now on (the players' bindings,
+  // or every key during a key capture). A desktop key or chord that touches
+  // one of them is left to the game: Alt+Enter, PrintScreen and F11 do
+  // nothing of their own then.
+  virtual void set_game_keys(const KeySet& /*keys*/) {}
 };
 
 }  // namespace vaultmire::platform

@@ -116,6 +116,7 @@ class HeadlessBackend final : public Backend {
   int screenshot_request = 0;  // presses waiting
   Pixels frame_pixels;  // what read_frame answers
   PadLayouts pad_layouts{};
+  KeySet game_keys;
   bool has_focus() override { return focused; }
   void show_cursor(bool shown) override { cursor_shown = shown; }
   void hold_sound(bool held) override { sound_held = held; }
@@ -128,6 +129,7 @@ class HeadlessBackend final : public Backend {
   }
   Pixels read_frame() override { return frame_pixels; }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts = layouts; }
+  void set_game_keys(const KeySet& keys) override { game_keys = keys; }
 
   double now_ms() override { return clock_ms; }
   void sleep_until(double ms) override {

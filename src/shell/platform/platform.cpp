@@ -135,6 +135,12 @@ void Platform::set_pad_layouts(const PadLayouts& layouts) {
   backend_.set_pad_layouts(layouts);
 }
 
+void Platform::set_game_keys(const KeySet& keys) {
+  if (game_keys_ == keys) return;
+  game_keys_ = keys;
+  backend_.set_game_keys(keys);
+}
+
 int Platform::create_timer(int hertz) {
   const double period = 1000.0 / (hertz > 0 ? hertz : 60);
   timers_.push_back({period, backend_.now_ms()});

@@ -179,6 +179,7 @@ class Platform {
   bool fullscreen() { return backend_.fullscreen(); }
   void set_fullscreen(bool on) { backend_.set_fullscreen(on); }
   void set_pad_layouts(const PadLayouts& layouts);
+  void set_game_keys(const KeySet& keys);
   void set_screenshot_dir(std::filesystem::path dir) { screenshot_dir_ = std::move(dir); }
   // Returns once every screenshot asked for is on disk.
   void finish_screenshots();
@@ -239,6 +240,7 @@ class Platform {
   std::unique_ptr<ScreenshotSaver> screenshots_;  // made at the first press
   std::optional<bool> cursor_shown_;
   std::optional<PadLayouts> pad_layouts_;
+  std::optional<KeySet> game_keys_;
   int font_texture_ = 0;
   Random random_;
 };

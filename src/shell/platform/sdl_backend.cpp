@@ -11,6 +11,7 @@
 
 #include "shell/platform/sdl_keymap.h"
 #include "shell/platform/sdl_x11_guard.h"
+#include "shell/platform/sdl_x11_window.h"
 
 namespace vaultmire::platform {
 
@@ -101,6 +102,7 @@ SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads: the keyboard alone
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);   // the X server's key events, for real re-presses
   start_ns_ = monotonic_ns();
   mix_ = std::make_unique<SdlMix>();
 }
@@ -133,8 +135,10 @@ bool SdlBackend::open_window(const WindowRequest& request) {
   // SDL's own button state would keep the button held.
   SDL_RaiseWindow(window_);
   buttons_ = 0;
+  forget_presses();
   focused_ = true;
   game_window_ = request.depth != 0;
+  if (game_window_) grant_fullscreen();
   update_letterbox();
   clip_ = {-1, -1, -1, -1};
   if (renderer_ != nullptr && !choose_gl_target()) {
@@ -142,7 +146,7 @@ bool SdlBackend::open_window(const WindowRequest& request) {
     close_window();
     return false;
   }
-  pump_events();
+  next_frame_input();
   return true;
 }
 
@@ -221,6 +225,7 @@ void SdlBackend::close_window() {
   renderer_ = nullptr;
   window_ = nullptr;
   buttons_ = 0;
+  forget_presses();
   cursor_known_ = false;
 }
 
@@ -268,9 +273,15 @@ void SdlBackend::move_window(int x, int y) {
   follow_cursor();
 }
 
-// While the cursor is over the window, its place there is exact; outside it
-// the global position is what the window system last reported.
+// The X server's answer is exact. Elsewhere: while the cursor is over the
+// window, its place there is exact; outside it the global position is what
+// the window system last reported.
 bool SdlBackend::cursor_position(int& x, int& y) {
+  if (const auto pointer = query_pointer(window_)) {
+    x = pointer->root_x;
+    y = pointer->root_y;
+    return true;
+  }
   if (window_ != nullptr && SDL_GetMouseFocus() == window_ && cursor_known_) {
     x = cursor_x_;
     y = cursor_y_;
@@ -357,9 +368,18 @@ void SdlBackend::pump_events() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_request_ = true;
         window_event(event.window);
         break;
+      case SDL_SYSWMEVENT:
+        raw_key_event(*event.syswm.msg);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        // A press SDL took for auto-repeat after a real release is a press.
+        if (event.type == SDL_KEYDOWN && std::exchange(next_press_fresh_, false)) event.key.repeat = 0;
         desktop_key(event.key);
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && focused_ &&
+            std::find(swallowed_.begin(), swallowed_.end(), event.key.keysym.scancode) == swallowed_.end()) {
+          pressed_keys_.set(static_cast<std::size_t>(event.key.keysym.scancode));
+        }
         break;
       case SDL_CONTROLLERDEVICEADDED:
         pad_added(event.cdevice.which);
@@ -374,16 +394,65 @@ void SdlBackend::pump_events() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (!from_this_window(event.button.windowID)) break;
-        place_cursor(event.button.x, event.button.y);
-        if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= SDL_BUTTON(event.button.button);
+        // The event's x/y are SDL's last motion position relative to where
+        // the window was then: stale once the window has moved. Only with
+        // no place known yet do they say more than nothing.
+        if (!cursor_known_) place_cursor(event.button.x, event.button.y);
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          buttons_ |= SDL_BUTTON(event.button.button);
+          pressed_buttons_ |= SDL_BUTTON(event.button.button);
+        }
         if (event.type == SDL_MOUSEBUTTONUP) buttons_ &= ~SDL_BUTTON(event.button.button);
         break;
       default:
         break;
     }
   }
+  follow_pointer();
   follow_cursor();
   move_pointer_by_pads();
+  refresh_keys();
+}
+
+void SdlBackend::raw_key_event(const SDL_SysWMmsg& message) {
+  const auto key = raw_key(message);
+  if (!key || key->keycode < 0 || key->keycode >= static_cast<int>(raw_released_.size())) return;
+  const auto code = static_cast<std::size_t>(key->keycode);
+  if (!key->pressed) {
+    raw_released_.set(code);
+    return;
+  }
+  next_press_fresh_ = raw_released_.test(code);
+  raw_released_.reset(code);
+}
+
+// The reads of the next frame begin: the presses the frame just shown has
+// read are dropped, and every press since (even one already let go) is read
+// as down by the next frame.
+void SdlBackend::next_frame_input() {
+  pressed_keys_ &= ~keys_read_;
+  pressed_buttons_ &= ~buttons_read_;
+  pump_events();
+  keys_read_ = pressed_keys_;
+  buttons_read_ = pressed_buttons_;
+}
+
+// The keys as the game reads them until the next pump: held or pressed since
+// the last frame, less the Enter of an Alt+Enter.
+void SdlBackend::refresh_keys() {
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    keys_[i] = (static_cast<int>(i) < count && state[i] != 0) || pressed_keys_.test(i) ? 1 : 0;
+  }
+  for (SDL_Scancode sc : swallowed_) keys_[static_cast<std::size_t>(sc)] = 0;
+}
+
+void SdlBackend::forget_presses() {
+  pressed_keys_.reset();
+  keys_read_.reset();
+  pressed_buttons_ = buttons_read_ = 0;
+  keys_.fill(0);
 }
 
 // Mouse events still queued for a window that has closed (the launcher's)
@@ -410,6 +479,17 @@ void SdlBackend::place_cursor(int wx, int wy) {
   SDL_GetWindowPosition(window_, &x, &y);
   cursor_x_ = x + wx;
   cursor_y_ = y + wy;
+  cursor_known_ = true;
+}
+
+// Where the X server has the pointer now, while it is over the window or a
+// button holds it there: exact however the window moved since the last
+// mouse event (or opened under a still pointer).
+void SdlBackend::follow_pointer() {
+  const auto pointer = query_pointer(window_);
+  if (!pointer || (!pointer->in_window && buttons_ == 0)) return;
+  cursor_x_ = pointer->root_x;
+  cursor_y_ = pointer->root_y;
   cursor_known_ = true;
 }
 
@@ -454,7 +534,7 @@ void SdlBackend::present(int) {
   if (cpu_) {
     update_letterbox();  // the window manager may resize the window at any time
     cpu_->present(letterbox_);
-    pump_events();
+    next_frame_input();
     return;
   }
   if (renderer_ == nullptr) return;
@@ -474,7 +554,7 @@ void SdlBackend::present(int) {
   if (gl_flush_ != nullptr) gl_flush_();
   update_letterbox();  // the window manager may resize the window at any time
   choose_gl_target();
-  pump_events();
+  next_frame_input();
 }
 
 // A window of exactly the frame's size takes the draws itself; any other
@@ -802,23 +882,19 @@ bool SdlBackend::channel_playing(int channel) { return mix_->channel_playing(cha
 // --- Input and clock -------------------------------------------------------------
 
 // Keys read up while the window has no focus, and Enter stays up after an
-// Alt+Enter until it is let go; a pad adds the keys its layout names.
+// Alt+Enter until it is let go; a key pressed and let go since the last frame
+// reads down in this one; a pad adds the keys its layout names.
 bool SdlBackend::key_down(int vk) {
   if (pad_key_down(vk)) return true;
   if (!focused_) return false;
-  int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
-  if (swallowed_.empty()) return vk_down(state, SDL_GetModState(), vk);
-  std::vector<Uint8> keys(state, state + count);
-  for (SDL_Scancode sc : swallowed_)
-    if (sc < count) keys[static_cast<std::size_t>(sc)] = 0;
-  return vk_down(keys.data(), SDL_GetModState(), vk);
+  return vk_down(keys_.data(), SDL_GetModState(), vk);
 }
 
 bool SdlBackend::mouse_down(int button) {
   if (button == 1 && pad_click()) return true;
-  if (button == 1) return (buttons_ & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
-  if (button == 2) return (buttons_ & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+  const Uint32 down = buttons_ | pressed_buttons_;
+  if (button == 1) return (down & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+  if (button == 2) return (down & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <bitset>
 #include <utility>
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,7 @@ class SdlBackend final : public Backend {
     return true;
   }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts_ = layouts; }
+  void set_game_keys(const KeySet& keys) override { game_keys_ = keys; }
 
   // The frame drawn so far (the 1024 x 768 target), RGBA.
   Pixels read_frame() override;
@@ -111,9 +113,16 @@ class SdlBackend final : public Backend {
   bool create_cpu_window(const WindowRequest& request);
   bool create_window_and_renderer(const WindowRequest& request, int driver_index);
   void pump_events();
+  void next_frame_input();
+  void refresh_keys();
+  void forget_presses();
   // Desktop keys and pads (sdl_desktop.cpp).
   void window_event(const SDL_WindowEvent& e);
   void desktop_key(const SDL_KeyboardEvent& e);
+  void raw_key_event(const SDL_SysWMmsg& message);
+  bool game_takes(SDL_Scancode key) const;
+  bool left_to_game(const SDL_KeyboardEvent& e) const;
+  void grant_fullscreen();
   void pad_added(int device_index);
   void pad_removed(SDL_JoystickID id);
   bool pad_button(const Pad& pad, PadLayout::Button button) const;
@@ -124,6 +133,7 @@ class SdlBackend final : public Backend {
   void set_mouse_from_window_point(int wx, int wy);
   void place_cursor(int wx, int wy);
   void follow_cursor();
+  void follow_pointer();
   bool from_this_window(Uint32 window_id) const;
   void update_letterbox();
   bool choose_gl_target();
@@ -158,10 +168,22 @@ class SdlBackend final : public Backend {
   int cursor_x_ = 0, cursor_y_ = 0;  // on the desktop, from this window's mouse events
   bool cursor_known_ = false;
   Uint32 buttons_ = 0;  // held buttons, from this window's events
+  // A press shorter than a frame reads as down in the next frame, once: keys
+  // and buttons that went down since the last frame's reads began, and those
+  // the frame now running reads (dropped at its present).
+  std::bitset<SDL_NUM_SCANCODES> pressed_keys_, keys_read_;
+  Uint32 pressed_buttons_ = 0, buttons_read_ = 0;
+  std::array<Uint8, SDL_NUM_SCANCODES> keys_{};  // what key_down reads: held or pressed, not swallowed
+  // SDL takes a release followed within 2 ms by a press of the same key for
+  // the key's auto-repeat and drops the release; the X server's own events
+  // say whether the key really went up (its auto-repeat sends no release).
+  std::bitset<256> raw_released_;  // X key codes let go since their last press
+  bool next_press_fresh_ = false;  // the coming key-down follows a real release
   bool focused_ = true;  // false from a focus loss until the focus comes back
   bool game_window_ = false;  // the full-screen game window, not the launcher
   int screenshot_requests_ = 0;  // presses not yet taken
   std::vector<SDL_Scancode> swallowed_;  // Enter of Alt+Enter, up until released
+  KeySet game_keys_;  // virtual-key codes the desktop keys give way to
   std::array<Pad, 2> pads_{};
   PadLayouts pad_layouts_{};
 

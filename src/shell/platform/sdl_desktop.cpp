@@ -1,9 +1,11 @@
 // The SDL backend's desktop comforts: focus, the cursor, held sound, full
-// screen or a window (Alt+Enter), the screenshot key and the game pads.
+// screen or a window (Alt+Enter), the screenshot keys and the game pads.
 #include <algorithm>
 #include <cmath>
 
 #include "shell/platform/sdl_backend.h"
+#include "shell/platform/sdl_keymap.h"
+#include "shell/platform/sdl_x11_window.h"
 
 namespace vaultmire::platform {
 
@@ -18,6 +20,12 @@ bool alt_enter(const SDL_KeyboardEvent& e) {
   return enter && (e.keysym.mod & KMOD_ALT) != 0;
 }
 
+// PrintScreen, and F11 for desktops that keep PrintScreen for themselves.
+bool screenshot_key(const SDL_KeyboardEvent& e) {
+  return e.keysym.scancode == SDL_SCANCODE_PRINTSCREEN || e.keysym.sym == SDLK_PRINTSCREEN ||
+         e.keysym.scancode == SDL_SCANCODE_F11;
+}
+
 }  // namespace
 
 void SdlBackend::window_event(const SDL_WindowEvent& e) {
@@ -26,23 +34,49 @@ void SdlBackend::window_event(const SDL_WindowEvent& e) {
     // Keys and buttons held now would never see their release.
     focused_ = false;
     buttons_ = 0;
+    forget_presses();
   }
   if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
 }
 
-// Alt+Enter and PrintScreen belong to the port, not the game. Enter stays up
-// for the game until it is released.
+// Alt+Enter, PrintScreen and F11 belong to the port, unless they touch a
+// key the game takes. Enter of an Alt+Enter stays up for the game until it
+// is released.
 void SdlBackend::desktop_key(const SDL_KeyboardEvent& e) {
   if (e.type == SDL_KEYUP) {
     std::erase(swallowed_, e.keysym.scancode);
     return;
   }
-  if (e.repeat != 0) return;
-  if (e.keysym.scancode == SDL_SCANCODE_PRINTSCREEN || e.keysym.sym == SDLK_PRINTSCREEN) ++screenshot_requests_;
-  if (alt_enter(e) && game_window_) {
+  const bool shot = screenshot_key(e), toggle = alt_enter(e) && game_window_;
+  if (e.repeat != 0 || (!shot && !toggle) || left_to_game(e)) return;
+  if (shot) ++screenshot_requests_;
+  if (toggle) {
     swallowed_.push_back(e.keysym.scancode);
     set_fullscreen(!fullscreen());
   }
+}
+
+// Whether a key the game takes is this physical key.
+bool SdlBackend::game_takes(SDL_Scancode key) const {
+  if (game_keys_.none()) return false;
+  std::array<Uint8, SDL_NUM_SCANCODES> alone{};
+  alone[static_cast<std::size_t>(key)] = 1;
+  for (std::size_t vk = 1; vk < game_keys_.size(); ++vk) {
+    if (game_keys_.test(vk) && vk_down(alone.data(), SDL_GetModState(), static_cast<int>(vk))) return true;
+  }
+  return false;
+}
+
+// A desktop key the game takes, or Alt+Enter with a held Alt the game takes
+// (then the Alt is held for play, and Enter is another player's key). Enter
+// alone bound, as player 1's Use ladder is by default, keeps Alt+Enter: an
+// Alt nobody plays with can only mean the chord. During a key capture the
+// game takes every key, so nothing acts.
+bool SdlBackend::left_to_game(const SDL_KeyboardEvent& e) const {
+  if (!alt_enter(e)) return game_takes(e.keysym.scancode);
+  if (game_keys_.all()) return true;
+  return ((e.keysym.mod & KMOD_LALT) != 0 && game_takes(SDL_SCANCODE_LALT)) ||
+         ((e.keysym.mod & KMOD_RALT) != 0 && game_takes(SDL_SCANCODE_RALT));
 }
 
 void SdlBackend::show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
@@ -59,6 +93,7 @@ void SdlBackend::set_fullscreen(bool on) {
   if (window_ == nullptr || !game_window_ || fullscreen() == on) return;
   if (on) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    grant_fullscreen();
   } else {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_Rect usable{0, 0, width_, height_};
@@ -70,6 +105,17 @@ void SdlBackend::set_fullscreen(bool on) {
   }
   update_letterbox();
   cursor_known_ = false;  // the window moved: the next mouse event places the cursor
+}
+
+// SDL takes a full-screen window for the display's size at once; without a
+// window manager to grant it, the X window would keep its own size and show
+// only part of a frame scaled for the display. Then the window covers the
+// display itself, so the letterbox is true.
+void SdlBackend::grant_fullscreen() {
+  if (window_ == nullptr || !fullscreen()) return;
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0) return;
+  cover_display_without_window_manager(window_, bounds);
 }
 
 // --- Pads ------------------------------------------------------------------------
@@ -87,12 +133,16 @@ void SdlBackend::pad_added(int device_index) {
   }
 }
 
-// The other pad keeps its player.
+// The other pad keeps its player; a pad plugged in while both players had
+// one takes the free player.
 void SdlBackend::pad_removed(SDL_JoystickID id) {
   for (Pad& p : pads_) {
     if (p.controller == nullptr || p.id != id) continue;
     SDL_GameControllerClose(p.controller);
     p = {};
+  }
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) != id) pad_added(i);
   }
 }
 
