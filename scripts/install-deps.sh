@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev libebur128-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick
   libcairo2-dev libfreetype-dev
   desktop-file-utils appstream groff-base
