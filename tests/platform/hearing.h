@@ -38,7 +38,9 @@ inline Loudness loudness(const std::vector<float>& sound, int channels, int rate
     const std::size_t n = std::min(step, total - at);
     ebur128_add_frames_float(st, frames.data() + at * width, n);
     double m = 0.0;
-    if (at >= static_cast<std::size_t>(rate) * 4 / 10 && ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS) {
+    // The meter's window starts out silent, so the first readings hold the
+    // sound's start.
+    if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS) {
       out.max_momentary = std::max(out.max_momentary, m);
     }
     double s = 0.0;
@@ -155,14 +157,17 @@ inline double loudest(const std::vector<double>& levels) {
   return levels.empty() ? -HUGE_VAL : *std::max_element(levels.begin(), levels.end());
 }
 
-// How long the envelope stays within `drop` dB of its peak, around the peak, in envelope steps.
-inline std::size_t steps_near_peak(const std::vector<double>& levels, double drop) {
-  if (levels.empty()) return 0;
-  const auto peak = static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
-  std::size_t first = peak, last = peak;
-  while (first > 0 && levels[first - 1] >= levels[peak] - drop) --first;
-  while (last + 1 < levels.size() && levels[last + 1] >= levels[peak] - drop) ++last;
-  return last - first + 1;
+// From the first to the last step of the envelope within `drop` dB of its
+// peak, in envelope steps.
+inline std::size_t span_near_peak(const std::vector<double>& levels, double drop) {
+  const double top = loudest(levels);
+  std::size_t first = levels.size(), last = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i] < top - drop) continue;
+    first = std::min(first, i);
+    last = i;
+  }
+  return first < levels.size() ? last - first + 1 : 0;
 }
 
 }  // namespace vmtest

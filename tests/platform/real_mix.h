@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -84,12 +85,13 @@ class RealMix : public ::testing::Test {
     return left;
   }
   // One sound played alone on a fresh mixer, from its first sample to its
-  // end: every channel, frames one after the other.
-  std::vector<float> heard(const char* name) {
+  // end (or its first `at_most` seconds): every channel, frames one after
+  // the other.
+  std::vector<float> heard(const char* name, double at_most = 60.0) {
     reopen();
-    const int frames = static_cast<int>(reference(name, false).size());
+    const double seconds = static_cast<double>(reference(name, false).size()) / rate;
     mix->play_sound(load(name, false));
-    run_for(static_cast<double>(frames) / rate + 0.1);
+    run_for(std::min(seconds + 0.1, at_most));
     std::vector<float> all = played_all();
     std::size_t first = 0;
     while (first < all.size() && all[first] == 0.0F) ++first;

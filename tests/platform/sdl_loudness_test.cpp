@@ -51,11 +51,17 @@ class HeardBackend final : public vaultmire::demo::ForwardingBackend {
 
 class Hearing : public vmtest::RealMix {
  protected:
-  vmtest::Loudness loudness_of(const char* name) {
-    return vmtest::loudness(heard(name), channels, rate);
+  double momentary_of(const char* name) { return vmtest::loudness(heard(name), channels, rate).max_momentary; }
+  std::vector<double> mono(const char* name, double at_most = 60.0) {
+    return vmtest::first_channel(heard(name, at_most), channels);
   }
-  std::vector<double> mono(const char* name) { return vmtest::first_channel(heard(name), channels); }
+  // The first `seconds` of a sound.
+  static std::vector<double> head(const std::vector<double>& s, int rate, double seconds) {
+    return {s.begin(), s.begin() + static_cast<std::ptrdiff_t>(std::min(s.size(), static_cast<std::size_t>(seconds * rate)))};
+  }
 };
+
+constexpr const char* kShots[] = {"shoot1.wav", "shoot2.wav", "shoot3.wav", "shoot4.wav"};
 
 // The whole five-paintings game as a player hears it: at the loudness of
 // the usual targets for games, with headroom kept for the true peaks and
@@ -85,6 +91,89 @@ TEST_F(Hearing, TheFivePaintingsGameIsAtGameLoudnessWithItsPeaksInside) {
   EXPECT_NEAR(l.integrated, -20.0, 2.0);
   EXPECT_LE(l.true_peak, -1.0);
   EXPECT_EQ(clipped, 0U);
+}
+
+// Each gun, as it leaves the mixer: a crack of 15 to 30 ms (the time its
+// 1 to 5 kHz band stays within 10 dB of its peak, in 2.5 ms windows) that
+// holds most of the shot's first 30 ms, a low punch (20 to 250 Hz) 8 to 10 dB
+// under it (loudest 20 ms of each band), and more than half of the whole
+// shot's energy above 500 Hz: a crack a laptop speaker plays, not a thump.
+TEST_F(Hearing, EachGunCracksOverALowPunch) {
+  for (const char* name : kShots) {
+    SCOPED_TRACE(name);
+    const std::vector<double> shot = mono(name);
+    const vmtest::Spectrum whole(shot, rate);
+    const std::vector<double> crack = whole.band(1000, 5000), punch = whole.band(20, 250);
+    const double crack_ms = 0.5 * static_cast<double>(vmtest::span_near_peak(
+                                      vmtest::envelope_db(head(crack, rate, 0.1), rate, 0.0025, 0.0005), 10.0));
+    const double under = vmtest::loudest(vmtest::envelope_db(crack, rate, 0.02, 0.001)) -
+                         vmtest::loudest(vmtest::envelope_db(punch, rate, 0.02, 0.001));
+    const double in_crack_band = vmtest::Spectrum(head(shot, rate, 0.03), rate).share(1000, 5000);
+    std::printf("%s: crack %.1f ms, %.0f %% of its first 30 ms in 1-5 kHz, punch %.1f dB under it, %.0f %% above 500 Hz\n",
+                name, crack_ms, 100 * in_crack_band, under, 100 * whole.share(500, 1e9));
+    EXPECT_GE(crack_ms, 15.0);
+    EXPECT_LE(crack_ms, 30.0);
+    EXPECT_GT(in_crack_band, 0.5);
+    EXPECT_GE(under, 8.0);
+    EXPECT_LE(under, 10.0);
+    EXPECT_GT(whole.share(500, 1e9), 0.5);
+  }
+}
+
+// Every floor hum has its body between 80 and 300 Hz, where small speakers
+// still play; what lies under it is a small floor, not the hum.
+TEST_F(Hearing, FloorHumsHaveTheirBodyWhereSmallSpeakersPlay) {
+  for (int k = 0; k <= 5; ++k) {
+    const std::string name = "hum" + std::to_string(k) + ".wav";
+    SCOPED_TRACE(name);
+    const vmtest::Spectrum hum(mono(name.c_str(), 3.0), rate);
+    std::printf("%s: %.0f %% in 80-300 Hz, %.0f %% under 80 Hz\n", name.c_str(), 100 * hum.share(80, 300),
+                100 * hum.share(0, 80));
+    EXPECT_GT(hum.share(80, 300), 0.6);
+    EXPECT_LT(hum.share(0, 80), 0.15);
+  }
+}
+
+// The crew's cries carry breath up to 8 kHz (to the top of the file's rate
+// where that is lower), the dying alien's shriek a bright upper band and the
+// boss's roar a chest: each band's share of the sound's energy.
+TEST_F(Hearing, VoicesHaveBreathTheShriekBrightnessAndTheRoarAChest) {
+  struct Case {
+    const char* name;
+    double from_hz, to_hz, at_least;
+  };
+  for (const Case c : {Case{"die1.wav", 4000, 8000, 0.03}, Case{"die2.wav", 3500, 5513, 0.03},
+                       Case{"die3.wav", 4000, 8000, 0.03}, Case{"die4.wav", 4000, 8000, 0.03},
+                       Case{"death.wav", 2000, 5513, 0.1}, Case{"roar.wav", 0, 150, 0.15}}) {
+    SCOPED_TRACE(c.name);
+    const double share = vmtest::Spectrum(mono(c.name), rate).share(c.from_hz, c.to_hz);
+    std::printf("%s: %.0f %% in %.0f-%.0f Hz\n", c.name, 100 * share, c.from_hz, c.to_hz);
+    EXPECT_GE(share, c.at_least);
+  }
+}
+
+// The scare's sting (the suspense and shock sounds, the moan, the laugh) is
+// the loudest event of the game: each of its sounds at least 6 LU over the
+// loudest shot and over every other sound the game plays once (momentary
+// loudness, the loudest 400 ms).
+TEST_F(Hearing, TheScareStingIsTheLoudestEventOfTheGame) {
+  double loudest_shot = -HUGE_VAL, loudest_other = -HUGE_VAL;
+  std::string other;
+  for (const char* name : kShots) loudest_shot = std::max(loudest_shot, momentary_of(name));
+  for (const char* name : {"die1.wav", "die2.wav", "die3.wav", "die4.wav", "groar.wav", "roar.wav", "bullroar.wav",
+                           "death.wav", "success.wav", "pickup.wav", "ladder.wav", "snap.wav", "bigalarm.wav",
+                           "smallalarm.wav"}) {
+    const double m = momentary_of(name);
+    if (m > loudest_other) other = name;
+    loudest_other = std::max(loudest_other, m);
+  }
+  std::printf("loudest shot %.1f LUFS, loudest other event %s %.1f LUFS\n", loudest_shot, other.c_str(), loudest_other);
+  for (const char* name : {"suspense.wav", "shock.wav", "moan.wav", "laugh.wav"}) {
+    const double m = momentary_of(name);
+    std::printf("%s: %.1f LUFS\n", name, m);
+    EXPECT_GE(m, loudest_shot + 6.0) << name;
+    EXPECT_GT(m, loudest_other) << name << " under " << other;
+  }
 }
 
 }  // namespace

@@ -16,20 +16,23 @@ namespace snd {
 namespace {
 
 // The balance of the mix, set by each sound's loudness (the RMS of its
-// loudest 100 ms, in dBFS). Gunshots, cries and the creatures' roars are the
-// loudest, so they cut through everything else; the big alarm sits about
-// 11 dB under them, loud enough to warn, and the small alarm's thin beeps a
-// little lower; the floor hums sit 14 dB under the shots, a bed for the rest.
-// The platform mixes every sound at one gain with headroom for all of them
-// at once.
+// loudest 100 ms, in dBFS). The scare's sting (the suspense and shock
+// sounds, the moan and the launcher's laugh) is pressed dense and sits at
+// the top, so it is the loudest event of the game, far over a shot as heard
+// over 400 ms; a gunshot's crack is short and reaches the file's peak at
+// about -13; the cries and the creatures' roars sit between the two; the
+// big alarm about 8 dB under the shots, loud enough to warn, and the small
+// alarm's thin beeps a little lower; the floor hums about 5 dB under the
+// shots, a bed that small speakers still play. The platform mixes every
+// sound at one gain.
 constexpr SoundEntry kSounds[] = {
     // file            ch  rate   bits  seconds loops  loudness
-    {"laugh.wav", 1, 8000, 8, 3.25, false, -8.5, make_laugh},
-    {"shoot1.wav", 1, 22050, 8, 1.52, false, -9.0, make_shoot1},
-    {"shoot2.wav", 1, 22050, 8, 0.94, false, -9.0, make_shoot2},
-    {"shoot3.wav", 1, 22050, 8, 1.22, false, -9.0, make_shoot3},
-    {"shoot4.wav", 1, 22050, 8, 0.78, false, -9.0, make_shoot4},
-    {"moan.wav", 1, 8000, 8, 1.49, false, -9.0, make_moan},
+    {"laugh.wav", 1, 8000, 8, 3.25, false, -7.0, make_laugh},
+    {"shoot1.wav", 1, 22050, 8, 1.52, false, -13.0, make_shoot1},
+    {"shoot2.wav", 1, 22050, 8, 0.94, false, -13.0, make_shoot2},
+    {"shoot3.wav", 1, 22050, 8, 1.22, false, -13.0, make_shoot3},
+    {"shoot4.wav", 1, 22050, 8, 0.78, false, -13.0, make_shoot4},
+    {"moan.wav", 1, 8000, 8, 1.49, false, -7.0, make_moan},
     {"bigalarm.wav", 1, 22050, 8, 0.32, false, -20.0, make_bigalarm},
     {"smallalarm.wav", 1, 44100, 8, 0.32, false, -23.0, make_smallalarm},
     {"pickup.wav", 1, 22050, 8, 0.59, false, -15.0, make_pickup},
@@ -44,7 +47,7 @@ constexpr SoundEntry kSounds[] = {
     {"success.wav", 1, 22050, 8, 2.00, false, -15.0, make_success},
     {"snap.wav", 1, 22050, 16, 0.19, false, -17.0, make_snap},
     {"ladder.wav", 1, 11025, 8, 1.55, false, -15.0, make_ladder},
-    {"shock.wav", 1, 22050, 8, 1.72, false, -11.0, make_shock},
+    {"shock.wav", 1, 22050, 8, 1.72, false, -8.0, make_shock},
     {"suspense.wav", 2, 44100, 16, 2.24, false, -9.0, make_suspense},
     {"hum0.wav", 1, 22050, 8, 2.02, true, -19.0, make_hum0},
     {"hum1.wav", 1, 22050, 8, 5.77, true, -17.0, make_hum1},

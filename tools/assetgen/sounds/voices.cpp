@@ -101,7 +101,7 @@ Audio make_moan(int rate, std::size_t frames) {
     add_into(s, one, 1.0);
   }
   // Pressed hard, so it fills the hall at the level it peaks at.
-  for (double& x : s) x = saturate(x * 4.0, 2.5);
+  for (double& x : s) x = saturate(x * 6.0, 3.0);
   return finish_in_room(rate, std::move(s), {2.2, 0.5, 0.55}, 50.0, 0.01, 0.08);
 }
 
@@ -133,8 +133,9 @@ Audio make_laugh(int rate, std::size_t frames) {
     }
     return Shape{.f0 = 110, .vowel = kUh, .buzz = 0.0, .breath = 0.0};
   });
-  for (double& x : s) x = saturate(x * 2.5, 1.6);
-  return finish_in_room(rate, std::move(s), {1.2, 0.45, 0.26}, 60.0, 0.0, 0.1);
+  // Pressed hard, a mad edge on it, and the room filling the breaths between.
+  for (double& x : s) x = saturate(x * 4.0, 2.8);
+  return finish_in_room(rate, std::move(s), {1.4, 0.45, 0.36}, 60.0, 0.0, 0.1);
 }
 
 }  // namespace assetgen::snd
