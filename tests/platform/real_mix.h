@@ -48,7 +48,8 @@ class RealMix : public ::testing::Test {
   // The sound worked out whole, one channel: left, or both folded when `folded_to` is 1.
   std::vector<float> reference(const char* name, bool loop, int folded_to = 1) {
     const auto pcm = vaultmire::platform::decode_wav(*vaultmire::shell::embedded_file(name));
-    const std::vector<float> all = vaultmire::platform::convert(*pcm, rate, folded_to, loop, vaultmire::platform::kMixGain);
+    const std::vector<float> all =
+        vaultmire::platform::convert(*pcm, rate, folded_to, loop, vaultmire::platform::kMixGain);
     std::vector<float> left;
     for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(folded_to)) left.push_back(all[i]);
     return left;

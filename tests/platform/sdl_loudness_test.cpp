@@ -57,7 +57,8 @@ class Hearing : public vmtest::RealMix {
   }
   // The first `seconds` of a sound.
   static std::vector<double> head(const std::vector<double>& s, int rate, double seconds) {
-    return {s.begin(), s.begin() + static_cast<std::ptrdiff_t>(std::min(s.size(), static_cast<std::size_t>(seconds * rate)))};
+    const std::size_t n = std::min(s.size(), static_cast<std::size_t>(seconds * rate));
+    return {s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n)};
   }
 };
 
@@ -109,7 +110,8 @@ TEST_F(Hearing, EachGunCracksOverALowPunch) {
     const double under = vmtest::loudest(vmtest::envelope_db(crack, rate, 0.02, 0.001)) -
                          vmtest::loudest(vmtest::envelope_db(punch, rate, 0.02, 0.001));
     const double in_crack_band = vmtest::Spectrum(head(shot, rate, 0.03), rate).share(1000, 5000);
-    std::printf("%s: crack %.1f ms, %.0f %% of its first 30 ms in 1-5 kHz, punch %.1f dB under it, %.0f %% above 500 Hz\n",
+    std::printf("%s: crack %.1f ms, %.0f %% of its first 30 ms in 1-5 kHz, punch %.1f dB under it, "
+                "%.0f %% above 500 Hz\n",
                 name, crack_ms, 100 * in_crack_band, under, 100 * whole.share(500, 1e9));
     EXPECT_GE(crack_ms, 15.0);
     EXPECT_LE(crack_ms, 30.0);

@@ -113,9 +113,9 @@ Audio make_death(int rate, std::size_t frames) {
   Wander bubbles(2302, 26.0);
   Samples s = voice_track(rate, frames, 2301, [&](double t) {
     const double l = level(t);
-    return Shape{.f0 = f0(t), .vowel = v(t), .buzz = l, .breath = 0.35 * l, .growl = 0.2 + 0.6 * smoothstep(0.3, 0.7, t),
-                 .tilt = 4200, .vibrato = 0.04, .vibrato_hz = 9.0, .jitter = 0.05, .rasp = 0.5,
-                 .air = 1.0 * (1.0 - smoothstep(0.3, 0.6, t))};
+    return Shape{.f0 = f0(t), .vowel = v(t), .buzz = l, .breath = 0.35 * l,
+                 .growl = 0.2 + 0.6 * smoothstep(0.3, 0.7, t), .tilt = 4200, .vibrato = 0.04, .vibrato_hz = 9.0,
+                 .jitter = 0.05, .rasp = 0.5, .air = 1.0 - smoothstep(0.3, 0.6, t)};
   });
   // The screech: the shriek's own buzz, clipped hard and kept above 2.5 kHz.
   Biquad screech_hp1, screech_hp2;
@@ -131,9 +131,8 @@ Audio make_death(int rate, std::size_t frames) {
     s[i] *= lerp(1.0, chop, smoothstep(0.4, 0.65, t));
   }
   // The splatter of the hit.
-  add_into(s, throat_hiss(rate, frames, 2303, Curve{{0.0, 1500}, {0.15, 600}},
-                          Curve{{0.0, 0.0}, {0.03, 0.0}, {0.04, 0.9}, {0.15, 0.0}, {0.5, 0.0}, {0.6, 0.25}, {0.9, 0.0}}, 40.0),
-           1.0);
+  const Curve splatter{{0.0, 0.0}, {0.03, 0.0}, {0.04, 0.9}, {0.15, 0.0}, {0.5, 0.0}, {0.6, 0.25}, {0.9, 0.0}};
+  add_into(s, throat_hiss(rate, frames, 2303, Curve{{0.0, 1500}, {0.15, 600}}, splatter, 40.0), 1.0);
   return finish_beast(rate, std::move(s), 2.0, 0.6, 0.22);
 }
 

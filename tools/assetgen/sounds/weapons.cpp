@@ -72,7 +72,8 @@ Audio gunshot(const Gun& g, int rate, std::size_t frames) {
     for (Biquad& f : crack_band) raw = f(raw);
     const double band = crack_lp2(crack_lp1(crack_hp2(crack_hp1(saturate(4.0 * raw, 3.0)))));
     // The crack, and its ring in the room's metal well under it.
-    const double crack = crack_ring(band) * (held_strike(t, g.crack_hold, g.crack_tau) + 0.12 * strike(t, 0.0004, 0.07));
+    const double crack_level = held_strike(t, g.crack_hold, g.crack_tau) + 0.12 * strike(t, 0.0004, 0.07);
+    const double crack = crack_ring(band) * crack_level;
     const double body = body_bp(n) * strike(t, 0.0008, g.body_tau) * 0.8;
     const double f = g.punch_to + (g.punch_from - g.punch_to) * std::exp(-t / 0.02);
     const double boom = punch(f, rate) * strike(t, 0.002, g.punch_tau) * g.punch_level;
