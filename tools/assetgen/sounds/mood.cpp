@@ -13,6 +13,7 @@ Audio make_shock(int rate, std::size_t frames) {
   Rng rng(3001);
   Samples s(frames, 0.0);
   Saw mains;
+  Pulse buzz_pulse;
   Sine zap;
   Biquad spark_hp, buzz_bp, mains_lp;
   spark_hp.highpass(1200, 0.7, rate);
@@ -34,7 +35,10 @@ Audio make_shock(int rate, std::size_t frames) {
     }
     const double n = white(rng);
     const double hum = mains(mains_hz(t), rate);
-    double v = mains_lp(hum) * mains_level(t);
+    // The buzz as narrow pulses: the rasp of arcing contacts, its energy in
+    // the harmonics more than in the 120 Hz fundamental.
+    const double pulse = buzz_pulse(mains_hz(t), 0.12, rate) + 0.76;
+    double v = mains_lp(pulse) * mains_level(t);
     if (spark_left > 0) {
       --spark_left;
       v += spark_amp * (0.7 * spark_hp(n) + 0.8 * buzz_bp(hum * 3.0));

@@ -50,12 +50,12 @@ Audio make_die2(int rate, std::size_t frames) {
 Audio make_die3(int rate, std::size_t frames) {
   const Curve f0{{0.0, 165}, {0.15, 200}, {0.5, 300}, {0.85, 360}, {1.25, 290}, {1.55, 190}};
   const Curve buzz{{0.0, 0.0}, {0.06, 0.7}, {0.4, 1.0}, {1.2, 0.85}, {1.5, 0.0}};
-  const Curve breath{{0.0, 0.2}, {0.5, 0.3}, {1.3, 0.4}, {1.55, 0.0}};
+  const Curve breath{{0.0, 0.3}, {0.5, 0.42}, {1.3, 0.55}, {1.55, 0.0}};
   const VowelPath v{{0.0, {{260, 1200, 2400, 3300}, {60, 200, 200, 300}}}, {0.12, kO}, {0.55, kO}, {0.9, kA}, {1.4, kAe}};
   Samples s = voice_track(rate, frames, 1003, [&](double t) {
     return Shape{.f0 = f0(t), .vowel = v(t), .buzz = buzz(t), .breath = breath(t), .growl = t > 1.1 ? 0.4 : 0.1,
                  .tilt = 1800 + 1500 * smoothstep(0.3, 1.0, t), .vibrato = 0.03, .vibrato_hz = 5.8, .jitter = 0.025,
-                 .rasp = 0.4 + 0.4 * smoothstep(0.5, 1.2, t), .air = 0.35 + 0.35 * smoothstep(0.4, 1.0, t)};
+                 .rasp = 0.6 + 0.3 * smoothstep(0.5, 1.2, t), .air = 0.35 + 0.35 * smoothstep(0.4, 1.0, t)};
   });
   return finish_cry(rate, std::move(s), 1.8, 0.7, 0.22);
 }
