@@ -35,8 +35,8 @@ Audio make_shock(int rate, std::size_t frames) {
     }
     const double n = white(rng);
     const double hum = mains(mains_hz(t), rate);
-    // The buzz as narrow pulses: the rasp of arcing contacts, its energy in
-    // the harmonics more than in the 120 Hz fundamental.
+    // The buzz as narrow pulses (less their mean): the rasp of arcing
+    // contacts, its energy in the harmonics more than in the fundamental.
     const double pulse = buzz_pulse(mains_hz(t), 0.12, rate) + 0.76;
     double v = mains_lp(pulse) * mains_level(t);
     if (spark_left > 0) {
