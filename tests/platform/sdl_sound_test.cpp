@@ -74,6 +74,7 @@ TEST_F(RealMix, TheLoudestCombinationNeverReachesFullScale) {
     bent += std::abs(v) > vaultmire::platform::kLimitKnee ? 1 : 0;
   }
   EXPECT_EQ(clipped, 0U);
+  std::printf("loudest combination: peak %.3f, %zu of %zu samples bent\n", peak, bent, out.size());
   EXPECT_LE(peak, vaultmire::platform::kLimitCeiling);
   // The limiter bends the peaks of the pile-up, not the sound under them
   // (about 1 % of its samples here); and the mix is not needlessly quiet.

@@ -20,11 +20,11 @@ namespace {
 // sounds, the moan and the launcher's laugh) is pressed dense and sits at
 // the top, so it is the loudest event of the game, far over a shot as heard
 // over 400 ms; a gunshot's crack is short and reaches the file's peak at
-// about -13; the cries and the creatures' roars sit between the two; the
-// big alarm about 8 dB under the shots, loud enough to warn, and the small
-// alarm's thin beeps a little lower; the floor hums about 5 dB under the
-// shots, a bed that small speakers still play. The platform mixes every
-// sound at one gain.
+// about -13; the cries and the creatures' roars sit beside the shots; the
+// big alarm a little under them and over the hums, so its warning carries,
+// and the small alarm's thin beeps lower; the floor hums about 6 dB under
+// the shots and cries, a bed that small speakers still play. The platform
+// mixes every sound at one gain.
 constexpr SoundEntry kSounds[] = {
     // file            ch  rate   bits  seconds loops  loudness
     {"laugh.wav", 1, 8000, 8, 3.25, false, -7.0, make_laugh},
@@ -33,8 +33,8 @@ constexpr SoundEntry kSounds[] = {
     {"shoot3.wav", 1, 22050, 8, 1.22, false, -13.0, make_shoot3},
     {"shoot4.wav", 1, 22050, 8, 0.78, false, -13.0, make_shoot4},
     {"moan.wav", 1, 8000, 8, 1.49, false, -7.0, make_moan},
-    {"bigalarm.wav", 1, 22050, 8, 0.32, false, -20.0, make_bigalarm},
-    {"smallalarm.wav", 1, 44100, 8, 0.32, false, -23.0, make_smallalarm},
+    {"bigalarm.wav", 1, 22050, 8, 0.32, false, -17.5, make_bigalarm},
+    {"smallalarm.wav", 1, 44100, 8, 0.32, false, -21.0, make_smallalarm},
     {"pickup.wav", 1, 22050, 8, 0.59, false, -15.0, make_pickup},
     {"die1.wav", 1, 22050, 16, 1.39, false, -12.5, make_die1},
     {"die2.wav", 1, 11025, 8, 0.87, false, -12.5, make_die2},
@@ -49,12 +49,12 @@ constexpr SoundEntry kSounds[] = {
     {"ladder.wav", 1, 11025, 8, 1.55, false, -15.0, make_ladder},
     {"shock.wav", 1, 22050, 8, 1.72, false, -8.0, make_shock},
     {"suspense.wav", 2, 44100, 16, 2.24, false, -9.0, make_suspense},
-    {"hum0.wav", 1, 22050, 8, 2.02, true, -19.0, make_hum0},
-    {"hum1.wav", 1, 22050, 8, 5.77, true, -17.0, make_hum1},
-    {"hum2.wav", 1, 22050, 8, 6.66, true, -17.0, make_hum2},
-    {"hum3.wav", 1, 22050, 8, 6.44, true, -17.0, make_hum3},
-    {"hum4.wav", 1, 22050, 8, 13.65, true, -17.0, make_hum4},
-    {"hum5.wav", 1, 22050, 8, 5.46, true, -17.0, make_hum5},
+    {"hum0.wav", 1, 22050, 8, 2.02, true, -21.0, make_hum0},
+    {"hum1.wav", 1, 22050, 8, 5.77, true, -19.0, make_hum1},
+    {"hum2.wav", 1, 22050, 8, 6.66, true, -19.0, make_hum2},
+    {"hum3.wav", 1, 22050, 8, 6.44, true, -19.0, make_hum3},
+    {"hum4.wav", 1, 22050, 8, 13.65, true, -19.0, make_hum4},
+    {"hum5.wav", 1, 22050, 8, 5.46, true, -19.0, make_hum5},
 };
 
 // A fixed dither seed per file, from its name.
