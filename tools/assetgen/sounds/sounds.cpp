@@ -118,7 +118,12 @@ bool write_sounds(const std::filesystem::path& out) {
       continue;
     }
     const std::filesystem::path file = out / e.file;
-    if (!snd::write_file(file, snd::encode_wav(audio, e.bits, snd::peak_for(e, audio), snd::seed_of(e.file)))) {
+    // A floor hum is a dense loop many steps loud with no fade or quiet tail
+    // to grain: plain rounding leaves it an error a third as strong as
+    // dither would add, the least hiss an 8-bit file can have.
+    const bool dither = !e.loops;
+    const auto bytes = snd::encode_wav(audio, e.bits, snd::peak_for(e, audio), snd::seed_of(e.file), dither);
+    if (!snd::write_file(file, bytes)) {
       std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
       return false;
     }
