@@ -9,7 +9,7 @@ set -euo pipefail
 build=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev)
 # The tests and their tools: make test (with build), soak, demos.
-test=(googletest libgtest-dev
+test=(googletest libgtest-dev libebur128-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick
   desktop-file-utils appstream groff-base)
 # The asset generator: make assets, make contact-sheet.

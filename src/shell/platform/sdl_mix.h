@@ -19,13 +19,14 @@
 
 namespace vaultmire::platform {
 
-// Gain of every sound in the mix (-14 dB). Our files are mastered to a
-// loudness ladder with gunshots at the top; the loudest things the game plays
-// at once (a hum, both alarms, both players firing together again and again,
-// a death cry, a dying alien and a roar) then peak near half of full scale,
-// well under the limiter's knee, and only an unlikely pile-up of peaks
-// reaches the limiter.
-inline constexpr float kMixGain = 0.2F;
+// Gain of every sound in the mix (-4.7 dB). Our files are mastered to a
+// loudness ladder with the scare's sting at the top; at this gain a whole
+// game plays at about -20 LUFS integrated (BS.1770), the usual loudness of
+// games, with its true peaks under -1 dBTP. Only a pile-up of the loudest
+// things the game can play at once (both players firing the same gun in
+// the same frame over a death cry, a dying alien, a roar, a hum and both
+// alarms) leans on the limiter, which keeps every sample under full scale.
+inline constexpr float kMixGain = 0.58F;
 // Ramps: a start or resume rises over kStartMs, a stop or pause falls over kStopMs.
 inline constexpr double kStartMs = 2.0;
 inline constexpr double kStopMs = 5.0;

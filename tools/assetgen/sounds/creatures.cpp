@@ -51,7 +51,8 @@ Audio make_groar(int rate, std::size_t frames) {
   return finish_beast(rate, std::move(s), 2.2, 0.8, 0.25);
 }
 
-// The boss: a huge, deep roar from two throats, shaking the room.
+// The boss: a huge, deep roar from two throats and a chest that booms under
+// them, shaking the room.
 Audio make_roar(int rate, std::size_t frames) {
   const Curve f0{{0.0, 58}, {0.2, 82}, {0.8, 96}, {1.4, 78}, {1.85, 52}};
   const Curve level{{0.0, 0.0}, {0.12, 0.85}, {0.7, 1.0}, {1.5, 0.6}, {1.9, 0.0}};
@@ -69,6 +70,18 @@ Audio make_roar(int rate, std::size_t frames) {
   add_into(s, throat_hiss(rate, frames, 2103, Curve{{0.0, 900}, {0.8, 1500}, {1.9, 700}},
                           Curve{{0.0, 0.0}, {0.2, 0.25}, {0.9, 0.35}, {1.9, 0.0}}, 17.0),
            1.0);
+  // The chest: the roar's pitch and its octave as a round boom through the
+  // body's low resonance, rough with the same growl.
+  Sine chest, chest_octave;
+  Biquad barrel;
+  barrel.bandpass(110, 1.1, rate);
+  Wander shake(2104, 14.0);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double f = f0(t);
+    const double boom = chest(f, rate) + 0.6 * chest_octave(2.0 * f, rate);
+    s[i] += 0.06 * barrel(boom * (0.8 + 0.2 * shake(rate))) * level(t) + 0.012 * boom * level(t);
+  }
   return finish_beast(rate, std::move(s), 2.0, 1.4, 0.32);
 }
 
@@ -90,26 +103,36 @@ Audio make_bullroar(int rate, std::size_t frames) {
   return finish_beast(rate, std::move(s), 1.8, 1.2, 0.3);
 }
 
-// A dying enemy: a high shriek that collapses into a wet gurgle.
+// A dying enemy: the wet splatter of the hit just after the shot's crack
+// (so the two do not peak together), then a high shriek, bright with a band
+// of screech above its voice, that collapses into a wet gurgle.
 Audio make_death(int rate, std::size_t frames) {
   const Curve f0{{0.0, 620}, {0.08, 880}, {0.3, 520}, {0.55, 230}, {0.85, 95}};
-  const Curve level{{0.0, 0.0}, {0.02, 1.0}, {0.4, 0.8}, {0.8, 0.45}, {0.95, 0.0}};
+  const Curve level{{0.0, 0.0}, {0.04, 0.0}, {0.07, 1.0}, {0.4, 0.8}, {0.8, 0.45}, {0.95, 0.0}};
   const VowelPath v{{0.0, kI}, {0.15, kAe}, {0.45, kO}, {0.8, kU}};
   Wander bubbles(2302, 26.0);
   Samples s = voice_track(rate, frames, 2301, [&](double t) {
     const double l = level(t);
-    return Shape{.f0 = f0(t), .vowel = v(t), .buzz = l, .breath = 0.3 * l, .growl = 0.2 + 0.6 * smoothstep(0.3, 0.7, t),
-                 .tilt = 2600, .vibrato = 0.04, .vibrato_hz = 9.0, .jitter = 0.05};
+    return Shape{.f0 = f0(t), .vowel = v(t), .buzz = l, .breath = 0.35 * l,
+                 .growl = 0.2 + 0.6 * smoothstep(0.3, 0.7, t), .tilt = 4200, .vibrato = 0.04, .vibrato_hz = 9.0,
+                 .jitter = 0.05, .rasp = 0.5, .air = 1.0 - smoothstep(0.3, 0.6, t)};
   });
+  // The screech: the shriek's own buzz, clipped hard and kept above 2.5 kHz.
+  Biquad screech_hp1, screech_hp2;
+  screech_hp1.highpass(2500, 0.7, rate);
+  screech_hp2.highpass(2500, 0.7, rate);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    s[i] += 0.3 * screech_hp2(screech_hp1(saturate(6.0 * s[i], 3.0))) * (1.0 - smoothstep(0.25, 0.5, t));
+  }
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / rate;
     const double chop = bubbles(rate) > 0.1 ? 1.0 : 0.2;
     s[i] *= lerp(1.0, chop, smoothstep(0.4, 0.65, t));
   }
   // The splatter of the hit.
-  add_into(s, throat_hiss(rate, frames, 2303, Curve{{0.0, 1500}, {0.15, 600}},
-                          Curve{{0.0, 0.9}, {0.12, 0.0}, {0.5, 0.0}, {0.6, 0.25}, {0.9, 0.0}}, 40.0),
-           1.0);
+  const Curve splatter{{0.0, 0.0}, {0.03, 0.0}, {0.04, 0.9}, {0.15, 0.0}, {0.5, 0.0}, {0.6, 0.25}, {0.9, 0.0}};
+  add_into(s, throat_hiss(rate, frames, 2303, Curve{{0.0, 1500}, {0.15, 600}}, splatter, 40.0), 1.0);
   return finish_beast(rate, std::move(s), 2.0, 0.6, 0.22);
 }
 

@@ -144,22 +144,46 @@ Vowel scaled(const Vowel& v, double factor) {
   return s;
 }
 
-Voice::Voice(int rate, std::uint64_t seed) : rate_(rate), rng_(seed) {}
+Voice::Voice(int rate, std::uint64_t seed) : rate_(rate), rng_(seed), rasp_rng_(seed ^ 0x5A5A5A5AULL) {
+  // A low rate keeps the first, lowered to fit; the second needs room for it.
+  static constexpr double kUpper[2][2] = {{4700.0, 1.6}, {6800.0, 2.0}};  // Hz, Q
+  const double top = 0.42 * rate;
+  if (top >= 3800.0) upper_[uppers_++].bandpass(std::min(kUpper[0][0], top), kUpper[0][1], rate);
+  if (top >= kUpper[1][0]) upper_[uppers_++].bandpass(kUpper[1][0], kUpper[1][1], rate);
+}
 
-double Voice::operator()(double f0, const Vowel& v, double buzz, double breath, double growl, double tilt) {
+double Voice::operator()(double f0, const Vowel& v, double buzz, double breath, double growl, double tilt,
+                         double rasp, double air) {
   static constexpr double kGain[4] = {1.0, 0.6, 0.32, 0.18};
+  static constexpr double kUpperGain[2] = {0.5, 0.35};
   if (counter_++ % 16 == 0) {
     for (int i = 0; i < 4; ++i) formant_[i].bandpass(v.f[i], v.f[i] / v.bw[i], rate_);
     soft_.set(tilt, rate_);
     soft2_.set(tilt * 2.0, rate_);
   }
-  double src = saw_(f0, rate_);
-  if (saw_.wrapped()) odd_ = !odd_;
+  const double raw = saw_(f0, rate_);
+  if (saw_.wrapped()) {
+    odd_ = !odd_;
+    if (rasp > 0.0) period_gain_ = 1.0 - 0.5 * rasp * rasp_rng_.uniform();
+  }
+  double src = raw;
   if (odd_) src *= 1.0 - growl;
   src = soft2_.lowpass(soft_.lowpass(src)) * buzz;
-  const double ex = src + white(rng_) * breath;
+  double noise = white(rng_) * breath;
+  if (rasp > 0.0) {
+    // Loudest as the folds open (the ramp of each period), and a torn edge of
+    // extra noise on every period.
+    const double opening = 0.5 + 0.5 * raw;
+    noise *= (1.0 - rasp) + 2.0 * rasp * opening * opening;
+    src *= period_gain_;
+  }
+  const double ex = src + noise;
   double out = 0.0;
   for (int i = 0; i < 4; ++i) out += formant_[i](ex) * kGain[i];
+  if (air > 0.0) {
+    const double bright = 0.35 * raw * buzz * period_gain_ + noise;
+    for (int i = 0; i < uppers_; ++i) out += air * upper_[i](bright) * kUpperGain[i];
+  }
   return out;
 }
 

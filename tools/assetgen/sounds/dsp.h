@@ -170,23 +170,31 @@ inline constexpr Vowel kAe{{860, 1550, 2500, 3500}, {110, 130, 170, 250}}; // sc
 inline constexpr Vowel kUh{{640, 1190, 2390, 3300}, {80, 100, 150, 250}};  // "uh"
 }  // namespace vowel
 
-// A throat: a buzzing source with breath noise through four formants.
+// A throat: a buzzing source with breath noise through four formants, and
+// for a strained voice the rasp and air of a real one.
 class Voice {
  public:
   Voice(int rate, std::uint64_t seed);
   // f0: pitch; buzz, breath: loudness of the voiced and noisy parts;
   // growl 0..1: every other period weakened (a rough, torn voice);
-  // tilt: cutoff of the source's softening filter (higher is harsher).
+  // tilt: cutoff of the source's softening filter (higher is harsher);
+  // rasp 0..1: the breath pulsed with each period and every period's
+  // strength varied (noise riding the vocal folds, not beside them);
+  // air: loudness of the upper formants (about 4.7 and 6.8 kHz, as far as
+  // the rate allows), fed by the unsoftened buzz and the breath.
   double operator()(double f0, const Vowel& v, double buzz, double breath, double growl = 0.0,
-                    double tilt = 1500.0);
+                    double tilt = 1500.0, double rasp = 0.0, double air = 0.0);
 
  private:
   int rate_;
-  Rng rng_;
+  Rng rng_, rasp_rng_;
   Saw saw_;
   OnePole soft_, soft2_;
   Biquad formant_[4];
+  Biquad upper_[2];
+  int uppers_ = 0;  // the upper formants under the rate's limit
   bool odd_ = false;
+  double period_gain_ = 1.0;
   int counter_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // The floor hums: seamless loops. Every tone completes a whole number of
 // cycles in the loop, every modulation too, and noise, filters and echoes are
 // run around the loop several times so the last sample flows into the first.
+// Each hum has its body between 80 and 300 Hz, where a laptop's speakers
+// still play, with any sub-bass under it as a floor for big speakers.
 #include <cmath>
 #include <cstdint>
 
@@ -90,7 +92,8 @@ double lfo(const Loop& l, std::size_t i, std::int64_t cycles, double phase = 0.0
 
 }  // namespace
 
-// A dead crew member's channel: static hiss over a weak mains hum.
+// A dead crew member's channel: static hiss over the buzz of rectified mains
+// (100 Hz and its harmonics).
 Audio make_hum0(int rate, std::size_t frames) {
   const Loop l(rate, frames);
   const Samples hiss = filtered_noise(l, 4001, [&](Biquad& f, double) { f.bandpass(3200, 0.6, rate); });
@@ -100,25 +103,28 @@ Audio make_hum0(int rate, std::size_t frames) {
   for (std::size_t i = 0; i < frames; ++i) {
     const double gust = 0.75 + 0.25 * lfo(l, i, 3) * lfo(l, i, 7, 0.3);
     const double pop = std::abs(crackle[i]) > 0.9985 ? crackle[i] * 0.7 : 0.0;
-    s[i] = 0.55 * hiss[i] * gust + pop +
-           0.18 * (l.tone(i, mains) + 0.6 * l.tone(i, 2 * mains, 0.1) + 0.35 * l.tone(i, 3 * mains, 0.2));
+    const double buzz = 0.25 * l.tone(i, mains) + l.tone(i, 2 * mains) + 0.7 * l.tone(i, 3 * mains, 0.1) +
+                        0.55 * l.tone(i, 4 * mains, 0.2) + 0.3 * l.tone(i, 6 * mains, 0.3);
+    s[i] = 0.2 * hiss[i] * gust + 0.6 * pop + 0.3 * buzz;
   }
   return finish_loop(l, std::move(s), 0.0, 0.0);
 }
 
-// Floor 1: the ventilation of the upper deck, a low drone with slow beats.
+// Floor 1: the ventilation of the upper deck, a drone with slow beats over
+// the rush of the ducts.
 Audio make_hum1(int rate, std::size_t frames) {
   const Loop l(rate, frames);
-  const Samples rumble = filtered_noise(l, 4101, [&](Biquad& f, double) { f.lowpass(160, 0.7, rate); });
+  const Samples rumble = filtered_noise(l, 4101, [&](Biquad& f, double) { f.bandpass(140, 1.0, rate); });
   const Samples air = filtered_noise(l, 4102, [&](Biquad& f, double w) {
     f.bandpass(520 + 140 * std::sin(kTau * w), 0.9, rate);
   });
-  const std::int64_t base = l.cycles(55.0);
+  const std::int64_t sub = l.cycles(55.0);
+  const std::int64_t base = 2 * sub;
   Samples s(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     const double drone = l.tone(i, base) + 0.8 * l.tone(i, base + 1, 0.2) + 0.5 * l.tone(i, 2 * base, 0.4) +
                          0.3 * l.tone(i, 3 * base + 1, 0.7);
-    s[i] = 0.3 * drone + 1.6 * rumble[i] + 0.5 * air[i] * (0.7 + 0.3 * lfo(l, i, 2));
+    s[i] = 0.12 * l.tone(i, sub) + 0.3 * drone + 1.2 * rumble[i] + 0.35 * air[i] * (0.7 + 0.3 * lfo(l, i, 2));
   }
   return finish_loop(l, std::move(s), 1.2, 0.25);
 }
@@ -129,14 +135,15 @@ Audio make_hum2(int rate, std::size_t frames) {
   const Loop l(rate, frames);
   const Samples ring = filtered_noise(l, 4201, [&](Biquad& f, double) { f.bandpass(1210, 14.0, rate); });
   const Samples grind = filtered_noise(l, 4202, [&](Biquad& f, double) { f.bandpass(240, 1.2, rate); });
-  const std::int64_t base = l.cycles(41.0);
+  const std::int64_t base = l.cycles(82.0);
   const std::int64_t pulse = l.cycles(1.5);
   Samples s(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     const double beat = 0.55 + 0.45 * std::pow(lfo(l, i, pulse), 3.0);
     const double engine = l.tone(i, base) + 0.7 * l.tone(i, 2 * base, 0.25) + 0.45 * l.tone(i, 3 * base, 0.5) +
                           0.25 * l.tone(i, 5 * base, 0.1);
-    s[i] = 0.32 * engine * beat + 0.9 * grind[i] * beat + 2.2 * ring[i] * (0.3 + 0.7 * lfo(l, i, 1, 0.6));
+    s[i] = 0.08 * l.tone(i, base / 2) + 0.32 * engine * beat + 0.9 * grind[i] * beat +
+           1.4 * ring[i] * (0.3 + 0.7 * lfo(l, i, 1, 0.6));
   }
   return finish_loop(l, std::move(s), 1.0, 0.2);
 }
@@ -148,8 +155,8 @@ Audio make_hum3(int rate, std::size_t frames) {
   const Samples wind = filtered_noise(l, 4301, [&](Biquad& f, double w) {
     f.bandpass(1000 + 400 * std::sin(kTau * w) + 150 * std::sin(kTau * 3.0 * w + 1.0), 9.0, rate);
   });
-  const Samples floor_noise = filtered_noise(l, 4302, [&](Biquad& f, double) { f.lowpass(120, 0.7, rate); });
-  const double partials[][2] = {{36.0, 1.0}, {73.3, 0.6}, {112.7, 0.35}, {161.4, 0.25}, {229.0, 0.12}};
+  const Samples floor_noise = filtered_noise(l, 4302, [&](Biquad& f, double) { f.bandpass(160, 1.0, rate); });
+  const double partials[][2] = {{36.0, 0.3}, {84.3, 1.0}, {112.7, 0.6}, {161.4, 0.5}, {229.0, 0.35}, {297.0, 0.15}};
   Samples s(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     double drone = 0.0;
@@ -158,7 +165,7 @@ Audio make_hum3(int rate, std::size_t frames) {
       drone += level * l.tone(i, l.cycles(hz), phase);
       phase += 0.17;
     }
-    s[i] = 0.3 * drone * (0.8 + 0.2 * lfo(l, i, 3)) + 2.0 * wind[i] * lfo(l, i, 1, 0.1) + 1.5 * floor_noise[i];
+    s[i] = 0.3 * drone * (0.8 + 0.2 * lfo(l, i, 3)) + 1.3 * wind[i] * lfo(l, i, 1, 0.1) + 1.0 * floor_noise[i];
   }
   return finish_loop(l, std::move(s), 1.6, 0.3);
 }
@@ -166,13 +173,13 @@ Audio make_hum3(int rate, std::size_t frames) {
 // Floor 4: a slow-beating drone and, twice a loop, the hull groaning far off.
 Audio make_hum4(int rate, std::size_t frames) {
   const Loop l(rate, frames);
-  const Samples rumble = filtered_noise(l, 4401, [&](Biquad& f, double) { f.lowpass(90, 0.8, rate); });
-  const std::int64_t base = l.cycles(45.0);
+  const Samples rumble = filtered_noise(l, 4401, [&](Biquad& f, double) { f.bandpass(120, 1.0, rate); });
+  const std::int64_t base = l.cycles(90.0);
   Samples s(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     const double drone = l.tone(i, base) + 0.9 * l.tone(i, base + 3, 0.3) + 0.4 * l.tone(i, 2 * base + 1, 0.6) +
                          0.2 * l.tone(i, 3 * base - 2, 0.15);
-    s[i] = 0.3 * drone + 1.8 * rumble[i];
+    s[i] = 0.1 * l.tone(i, base / 2) + 0.3 * drone + 1.2 * rumble[i];
   }
   // Distant groans of stressed metal: gliding buzz through two resonances.
   const double groans[][3] = {{0.12, 92.0, 68.0}, {0.61, 74.0, 97.0}};  // where, from Hz, to Hz
@@ -198,7 +205,7 @@ Audio make_hum4(int rate, std::size_t frames) {
 Audio make_hum5(int rate, std::size_t frames) {
   const Loop l(rate, frames);
   const Samples grind = filtered_noise(l, 4501, [&](Biquad& f, double) { f.bandpass(250, 2.0, rate); });
-  const Samples rumble = filtered_noise(l, 4502, [&](Biquad& f, double) { f.lowpass(70, 0.8, rate); });
+  const Samples rumble = filtered_noise(l, 4502, [&](Biquad& f, double) { f.bandpass(110, 1.0, rate); });
   const std::int64_t sub = l.cycles(31.0);
   const std::int64_t throb = l.cycles(1.1);
   const std::int64_t high = l.cycles(880.0);
@@ -207,8 +214,10 @@ Audio make_hum5(int rate, std::size_t frames) {
     const double t = lfo(l, i, throb);
     const double beat = 0.35 + 0.65 * std::pow(t, 4.0);
     const double vib = 0.004 * std::sin(kTau * l.where(i) * 11.0);  // 11 wobbles per loop
-    s[i] = 0.45 * (l.tone(i, sub) + 0.6 * l.tone(i, 2 * sub, 0.2)) * beat + 1.1 * grind[i] * (0.6 + 0.4 * beat) +
-           1.6 * rumble[i] + 0.035 * l.tone(i, high, vib) * lfo(l, i, 2, 0.5);
+    const double heart = 0.3 * l.tone(i, sub) + 0.5 * l.tone(i, 3 * sub, 0.2) + 0.4 * l.tone(i, 4 * sub, 0.4) +
+                         0.35 * l.tone(i, 6 * sub, 0.6);
+    s[i] = 0.45 * heart * beat + 1.1 * grind[i] * (0.6 + 0.4 * beat) + 1.0 * rumble[i] +
+           0.035 * l.tone(i, high, vib) * lfo(l, i, 2, 0.5);
   }
   return finish_loop(l, std::move(s), 1.4, 0.3);
 }

@@ -6,19 +6,21 @@
 
 namespace assetgen::snd {
 
-// Lights failing: a big arc, a falling zap, the mains buzz winding down under
-// sputtering sparks, and the relay dropping out.
+// Lights failing: a big arc, a falling zap, the mains buzz (driven hard, so
+// it fills the room) winding down under sputtering sparks, and the relay
+// dropping out.
 Audio make_shock(int rate, std::size_t frames) {
   Rng rng(3001);
   Samples s(frames, 0.0);
   Saw mains;
+  Pulse buzz_pulse;
   Sine zap;
   Biquad spark_hp, buzz_bp, mains_lp;
   spark_hp.highpass(1200, 0.7, rate);
   buzz_bp.bandpass(1900, 1.5, rate);
-  mains_lp.lowpass(900, 0.8, rate);
+  mains_lp.lowpass(2400, 0.8, rate);
   const Curve spark_rate{{0.0, 900}, {0.15, 500}, {0.6, 160}, {1.1, 40}, {1.3, 0}};  // sparks per second
-  const Curve mains_level{{0.0, 0.0}, {0.02, 0.55}, {0.9, 0.4}, {1.3, 0.0}};
+  const Curve mains_level{{0.0, 0.0}, {0.02, 1.3}, {0.9, 1.0}, {1.3, 0.0}};
   const Curve mains_hz{{0.0, 120}, {0.8, 112}, {1.3, 70}};
   std::size_t spark_left = 0;
   double spark_amp = 0.0;
@@ -33,7 +35,10 @@ Audio make_shock(int rate, std::size_t frames) {
     }
     const double n = white(rng);
     const double hum = mains(mains_hz(t), rate);
-    double v = mains_lp(hum) * mains_level(t);
+    // The buzz as narrow pulses (less their mean): the rasp of arcing
+    // contacts, its energy in the harmonics more than in the fundamental.
+    const double pulse = buzz_pulse(mains_hz(t), 0.12, rate) + 0.76;
+    double v = mains_lp(pulse) * mains_level(t);
     if (spark_left > 0) {
       --spark_left;
       v += spark_amp * (0.7 * spark_hp(n) + 0.8 * buzz_bp(hum * 3.0));
@@ -41,7 +46,7 @@ Audio make_shock(int rate, std::size_t frames) {
     // The first arc and its falling zap.
     const double arc = strike(t, 0.001, 0.05);
     v += arc * (1.2 * spark_hp(n) + 0.9 * zap(3200.0 * std::exp(-t / 0.06) + 180.0, rate));
-    s[i] = saturate(v, 2.5);
+    s[i] = saturate(2.0 * v, 4.0);
   }
   // The relay dropping out.
   Modes relay(rate, {{640, 0.04}, {1510, 0.03}, {2750, 0.02}});
@@ -51,7 +56,7 @@ Audio make_shock(int rate, std::size_t frames) {
   for (std::size_t i = at; i < frames; ++i) {
     const double t = static_cast<double>(i - at) / rate;
     const double burst = white(rng) * std::exp(-t / 0.002);
-    s[i] += 0.5 * relay(burst) + 2.0 * thunk(burst) * std::exp(-t / 0.03);
+    s[i] += 0.3 * relay(burst) + 0.8 * thunk(burst) * std::exp(-t / 0.03);
   }
   return finish_in_room(rate, std::move(s), {0.9, 0.4, 0.28}, 40.0, 0.0, 0.08);
 }

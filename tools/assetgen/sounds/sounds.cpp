@@ -16,42 +16,45 @@ namespace snd {
 namespace {
 
 // The balance of the mix, set by each sound's loudness (the RMS of its
-// loudest 100 ms, in dBFS). Gunshots, cries and the creatures' roars are the
-// loudest, so they cut through everything else; the big alarm sits about
-// 11 dB under them, loud enough to warn, and the small alarm's thin beeps a
-// little lower; the floor hums sit 14 dB under the shots, a bed for the rest.
-// The platform mixes every sound at one gain with headroom for all of them
-// at once.
+// loudest 100 ms, in dBFS). The scare's sting (the suspense and shock
+// sounds, the moan and the launcher's laugh) is pressed dense and sits at
+// the top, so it is the loudest event of the game, far over a shot as heard
+// over 400 ms; a gunshot's crack is short and reaches the file's peak at
+// about -13; the cries and the creatures' roars sit beside the shots; the
+// big alarm a little under them and over the hums, so its warning carries,
+// and the small alarm's thin beeps lower; the floor hums about 6 dB under
+// the shots and cries, a bed that small speakers still play. The platform
+// mixes every sound at one gain.
 constexpr SoundEntry kSounds[] = {
     // file            ch  rate   bits  seconds loops  loudness
-    {"laugh.wav", 1, 8000, 8, 3.25, false, -10.0, make_laugh},
-    {"shoot1.wav", 1, 22050, 8, 1.52, false, -9.0, make_shoot1},
-    {"shoot2.wav", 1, 22050, 8, 0.94, false, -9.0, make_shoot2},
-    {"shoot3.wav", 1, 22050, 8, 1.22, false, -9.0, make_shoot3},
-    {"shoot4.wav", 1, 22050, 8, 0.78, false, -9.0, make_shoot4},
-    {"moan.wav", 1, 8000, 8, 1.49, false, -11.0, make_moan},
-    {"bigalarm.wav", 1, 22050, 8, 0.32, false, -20.0, make_bigalarm},
-    {"smallalarm.wav", 1, 44100, 8, 0.32, false, -23.0, make_smallalarm},
+    {"laugh.wav", 1, 8000, 8, 3.25, false, -7.0, make_laugh},
+    {"shoot1.wav", 1, 22050, 8, 1.52, false, -13.0, make_shoot1},
+    {"shoot2.wav", 1, 22050, 8, 0.94, false, -13.0, make_shoot2},
+    {"shoot3.wav", 1, 22050, 8, 1.22, false, -13.0, make_shoot3},
+    {"shoot4.wav", 1, 22050, 8, 0.78, false, -13.0, make_shoot4},
+    {"moan.wav", 1, 8000, 8, 1.49, false, -7.0, make_moan},
+    {"bigalarm.wav", 1, 22050, 8, 0.32, false, -17.5, make_bigalarm},
+    {"smallalarm.wav", 1, 44100, 8, 0.32, false, -21.0, make_smallalarm},
     {"pickup.wav", 1, 22050, 8, 0.59, false, -15.0, make_pickup},
-    {"die1.wav", 1, 22050, 16, 1.39, false, -10.0, make_die1},
-    {"die2.wav", 1, 11025, 8, 0.87, false, -10.0, make_die2},
-    {"die3.wav", 1, 44100, 16, 1.67, false, -10.0, make_die3},
-    {"die4.wav", 1, 22050, 16, 2.51, false, -10.0, make_die4},
-    {"groar.wav", 1, 22050, 8, 1.25, false, -11.0, make_groar},
-    {"roar.wav", 1, 22050, 8, 1.97, false, -10.0, make_roar},
-    {"bullroar.wav", 1, 22050, 8, 2.71, false, -10.0, make_bullroar},
-    {"death.wav", 1, 11025, 8, 1.01, false, -10.0, make_death},
-    {"success.wav", 1, 22050, 8, 2.00, false, -12.0, make_success},
+    {"die1.wav", 1, 22050, 16, 1.39, false, -12.5, make_die1},
+    {"die2.wav", 1, 11025, 8, 0.87, false, -12.5, make_die2},
+    {"die3.wav", 1, 44100, 16, 1.67, false, -12.5, make_die3},
+    {"die4.wav", 1, 22050, 16, 2.51, false, -12.5, make_die4},
+    {"groar.wav", 1, 22050, 8, 1.25, false, -14.0, make_groar},
+    {"roar.wav", 1, 22050, 8, 1.97, false, -12.5, make_roar},
+    {"bullroar.wav", 1, 22050, 8, 2.71, false, -12.5, make_bullroar},
+    {"death.wav", 1, 11025, 8, 1.01, false, -12.5, make_death},
+    {"success.wav", 1, 22050, 8, 2.00, false, -15.0, make_success},
     {"snap.wav", 1, 22050, 16, 0.19, false, -17.0, make_snap},
     {"ladder.wav", 1, 11025, 8, 1.55, false, -15.0, make_ladder},
-    {"shock.wav", 1, 22050, 8, 1.72, false, -13.0, make_shock},
-    {"suspense.wav", 2, 44100, 16, 2.24, false, -11.0, make_suspense},
-    {"hum0.wav", 1, 22050, 8, 2.02, true, -25.0, make_hum0},
-    {"hum1.wav", 1, 22050, 8, 5.77, true, -23.0, make_hum1},
-    {"hum2.wav", 1, 22050, 8, 6.66, true, -23.0, make_hum2},
-    {"hum3.wav", 1, 22050, 8, 6.44, true, -23.0, make_hum3},
-    {"hum4.wav", 1, 22050, 8, 13.65, true, -23.0, make_hum4},
-    {"hum5.wav", 1, 22050, 8, 5.46, true, -23.0, make_hum5},
+    {"shock.wav", 1, 22050, 8, 1.72, false, -8.0, make_shock},
+    {"suspense.wav", 2, 44100, 16, 2.24, false, -9.0, make_suspense},
+    {"hum0.wav", 1, 22050, 8, 2.02, true, -21.0, make_hum0},
+    {"hum1.wav", 1, 22050, 8, 5.77, true, -19.0, make_hum1},
+    {"hum2.wav", 1, 22050, 8, 6.66, true, -19.0, make_hum2},
+    {"hum3.wav", 1, 22050, 8, 6.44, true, -19.0, make_hum3},
+    {"hum4.wav", 1, 22050, 8, 13.65, true, -19.0, make_hum4},
+    {"hum5.wav", 1, 22050, 8, 5.46, true, -19.0, make_hum5},
 };
 
 // A fixed dither seed per file, from its name.
@@ -115,7 +118,12 @@ bool write_sounds(const std::filesystem::path& out) {
       continue;
     }
     const std::filesystem::path file = out / e.file;
-    if (!snd::write_file(file, snd::encode_wav(audio, e.bits, snd::peak_for(e, audio), snd::seed_of(e.file)))) {
+    // A floor hum is a dense loop many steps loud with no fade or quiet tail
+    // to grain: plain rounding leaves it an error a third as strong as
+    // dither would add, the least hiss an 8-bit file can have.
+    const bool dither = !e.loops;
+    const auto bytes = snd::encode_wav(audio, e.bits, snd::peak_for(e, audio), snd::seed_of(e.file), dither);
+    if (!snd::write_file(file, bytes)) {
       std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
       return false;
     }

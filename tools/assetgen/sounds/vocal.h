@@ -31,6 +31,8 @@ struct Shape {
   double vibrato = 0.0;     // depth as a fraction of the pitch
   double vibrato_hz = 5.5;
   double jitter = 0.01;     // random pitch wobble, fraction of the pitch
+  double rasp = 0.0;        // breath riding the vocal folds (Voice)
+  double air = 0.0;         // the upper formants (Voice)
 };
 
 // Runs a Voice over `frames` samples, asking `shape` (a callable taking the
@@ -45,7 +47,7 @@ Samples voice_track(int rate, std::size_t frames, std::uint64_t seed, ShapeAt sh
     const double t = static_cast<double>(i) / rate;
     const Shape p = shape(t);
     const double wobble = 1.0 + p.jitter * jitter(rate) + p.vibrato * vibrato(p.vibrato_hz, rate);
-    s[i] = voice(p.f0 * wobble, p.vowel, p.buzz, p.breath, p.growl, p.tilt);
+    s[i] = voice(p.f0 * wobble, p.vowel, p.buzz, p.breath, p.growl, p.tilt, p.rasp, p.air);
   }
   return s;
 }

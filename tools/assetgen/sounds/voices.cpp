@@ -23,12 +23,12 @@ Audio finish_cry(int rate, Samples s, double drive, double room, double wet) {
 Audio make_die1(int rate, std::size_t frames) {
   const Curve f0{{0.0, 190}, {0.06, 270}, {0.28, 350}, {0.7, 310}, {1.05, 200}, {1.3, 140}};
   const Curve buzz{{0.0, 0.0}, {0.05, 1.0}, {0.8, 0.9}, {1.15, 0.25}, {1.3, 0.0}};
-  const Curve breath{{0.0, 0.3}, {0.05, 0.12}, {0.9, 0.15}, {1.2, 0.25}, {1.35, 0.0}};
+  const Curve breath{{0.0, 0.5}, {0.05, 0.3}, {0.9, 0.34}, {1.2, 0.45}, {1.35, 0.0}};
   const Curve growl{{0.0, 0.5}, {0.2, 0.2}, {0.8, 0.3}, {1.2, 0.6}};
   const VowelPath v{{0.0, kAe}, {0.4, kA}, {0.95, kA}, {1.3, kO}};
   Samples s = voice_track(rate, frames, 1001, [&](double t) {
     return Shape{.f0 = f0(t), .vowel = v(t), .buzz = buzz(t), .breath = breath(t), .growl = growl(t),
-                 .tilt = 2800, .vibrato = 0.025, .vibrato_hz = 6.5, .jitter = 0.03};
+                 .tilt = 2800, .vibrato = 0.025, .vibrato_hz = 6.5, .jitter = 0.03, .rasp = 0.7, .air = 0.45};
   });
   return finish_cry(rate, std::move(s), 2.0, 0.6, 0.22);
 }
@@ -37,11 +37,11 @@ Audio make_die1(int rate, std::size_t frames) {
 Audio make_die2(int rate, std::size_t frames) {
   const Curve f0{{0.0, 170}, {0.08, 230}, {0.3, 250}, {0.55, 150}, {0.7, 105}};
   const Curve buzz{{0.0, 0.0}, {0.04, 1.0}, {0.45, 0.9}, {0.6, 0.35}, {0.68, 0.0}};
-  const Curve breath{{0.0, 0.25}, {0.05, 0.1}, {0.5, 0.12}, {0.62, 0.3}, {0.75, 0.0}};
+  const Curve breath{{0.0, 0.45}, {0.05, 0.28}, {0.5, 0.3}, {0.62, 0.5}, {0.75, 0.0}};
   const VowelPath v{{0.0, kUh}, {0.15, kA}, {0.45, kA}, {0.62, kU}};
   Samples s = voice_track(rate, frames, 1002, [&](double t) {
     return Shape{.f0 = f0(t), .vowel = v(t), .buzz = buzz(t), .breath = breath(t), .growl = t > 0.45 ? 0.6 : 0.25,
-                 .tilt = 2200, .vibrato = 0.0, .vibrato_hz = 5.0, .jitter = 0.04};
+                 .tilt = 2200, .vibrato = 0.0, .vibrato_hz = 5.0, .jitter = 0.04, .rasp = 0.75, .air = 0.9};
   });
   return finish_cry(rate, std::move(s), 2.2, 0.5, 0.2);
 }
@@ -50,11 +50,12 @@ Audio make_die2(int rate, std::size_t frames) {
 Audio make_die3(int rate, std::size_t frames) {
   const Curve f0{{0.0, 165}, {0.15, 200}, {0.5, 300}, {0.85, 360}, {1.25, 290}, {1.55, 190}};
   const Curve buzz{{0.0, 0.0}, {0.06, 0.7}, {0.4, 1.0}, {1.2, 0.85}, {1.5, 0.0}};
-  const Curve breath{{0.0, 0.05}, {0.5, 0.12}, {1.3, 0.2}, {1.55, 0.0}};
+  const Curve breath{{0.0, 0.3}, {0.5, 0.42}, {1.3, 0.55}, {1.55, 0.0}};
   const VowelPath v{{0.0, {{260, 1200, 2400, 3300}, {60, 200, 200, 300}}}, {0.12, kO}, {0.55, kO}, {0.9, kA}, {1.4, kAe}};
   Samples s = voice_track(rate, frames, 1003, [&](double t) {
     return Shape{.f0 = f0(t), .vowel = v(t), .buzz = buzz(t), .breath = breath(t), .growl = t > 1.1 ? 0.4 : 0.1,
-                 .tilt = 1800 + 1500 * smoothstep(0.3, 1.0, t), .vibrato = 0.03, .vibrato_hz = 5.8, .jitter = 0.025};
+                 .tilt = 1800 + 1500 * smoothstep(0.3, 1.0, t), .vibrato = 0.03, .vibrato_hz = 5.8, .jitter = 0.025,
+                 .rasp = 0.6 + 0.3 * smoothstep(0.5, 1.2, t), .air = 0.35 + 0.35 * smoothstep(0.4, 1.0, t)};
   });
   return finish_cry(rate, std::move(s), 1.8, 0.7, 0.22);
 }
@@ -63,14 +64,15 @@ Audio make_die3(int rate, std::size_t frames) {
 Audio make_die4(int rate, std::size_t frames) {
   const Curve f0{{0.0, 240}, {0.12, 330}, {0.45, 430}, {1.1, 390}, {1.6, 260}, {2.0, 150}, {2.35, 95}};
   const Curve buzz{{0.0, 0.0}, {0.07, 1.0}, {1.2, 0.95}, {1.8, 0.6}, {2.2, 0.3}, {2.4, 0.0}};
-  const Curve breath{{0.0, 0.2}, {0.1, 0.1}, {1.3, 0.15}, {2.0, 0.3}, {2.45, 0.0}};
+  const Curve breath{{0.0, 0.4}, {0.1, 0.28}, {1.3, 0.32}, {2.0, 0.5}, {2.45, 0.0}};
   const Curve growl{{0.0, 0.2}, {1.0, 0.25}, {1.7, 0.5}, {2.1, 0.8}};
   const VowelPath v{{0.0, kAe}, {0.5, kA}, {1.2, kE}, {1.7, kA}, {2.1, kO}, {2.4, kU}};
   Wander bubbles(1014, 24.0);
   Samples s = voice_track(rate, frames, 1004, [&](double t) {
     return Shape{.f0 = f0(t), .vowel = v(t), .buzz = buzz(t), .breath = breath(t), .growl = growl(t),
                  .tilt = 3000 - 1400 * smoothstep(1.4, 2.2, t), .vibrato = 0.03, .vibrato_hz = 6.0,
-                 .jitter = 0.02 + 0.06 * smoothstep(1.5, 2.3, t)};
+                 .jitter = 0.02 + 0.06 * smoothstep(1.5, 2.3, t), .rasp = 0.6 + 0.3 * smoothstep(1.4, 2.2, t),
+                 .air = 0.5 - 0.25 * smoothstep(1.4, 2.2, t)};
   });
   // The gurgle: the last second of the voice chopped by wet bubbles.
   for (std::size_t i = 0; i < frames; ++i) {
@@ -94,10 +96,12 @@ Audio make_moan(int rate, std::size_t frames) {
     const Samples one = voice_track(rate, frames, 1100 + static_cast<std::uint64_t>(k), [&](double t) {
       const double l = level(t);
       return Shape{.f0 = f0(t) * detune, .vowel = v(t), .buzz = l, .breath = 0.45 * l, .growl = 0.1,
-                   .tilt = 650, .vibrato = 0.02, .vibrato_hz = 3.5 + k, .jitter = 0.015};
+                   .tilt = 900, .vibrato = 0.02, .vibrato_hz = 3.5 + k, .jitter = 0.015, .rasp = 0.3};
     });
     add_into(s, one, 1.0);
   }
+  // Pressed hard, so it fills the hall at the level it peaks at.
+  for (double& x : s) x = saturate(x * 6.0, 3.0);
   return finish_in_room(rate, std::move(s), {2.2, 0.5, 0.55}, 50.0, 0.01, 0.08);
 }
 
@@ -129,8 +133,9 @@ Audio make_laugh(int rate, std::size_t frames) {
     }
     return Shape{.f0 = 110, .vowel = kUh, .buzz = 0.0, .breath = 0.0};
   });
-  for (double& x : s) x = saturate(x * 2.5, 1.6);
-  return finish_in_room(rate, std::move(s), {1.2, 0.45, 0.26}, 60.0, 0.0, 0.1);
+  // Pressed hard, a mad edge on it, and the room filling the breaths between.
+  for (double& x : s) x = saturate(x * 4.0, 2.8);
+  return finish_in_room(rate, std::move(s), {1.4, 0.45, 0.36}, 60.0, 0.0, 0.1);
 }
 
 }  // namespace assetgen::snd

@@ -31,7 +31,8 @@ bool tag_is(const std::vector<std::uint8_t>& b, std::size_t at, const char* tag)
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_wav(const Audio& audio, int bits, double peak, std::uint64_t dither_seed) {
+std::vector<std::uint8_t> encode_wav(const Audio& audio, int bits, double peak, std::uint64_t dither_seed,
+                                     bool dither) {
   const std::size_t frames = audio.frames();
   const auto channels = static_cast<std::uint32_t>(audio.channels.size());
   const double full = bits == 8 ? 127.0 : 32767.0;
@@ -80,7 +81,7 @@ std::vector<std::uint8_t> encode_wav(const Audio& audio, int bits, double peak, 
       if (x != 0.0 && i >= sound[c].first && i < sound[c].second) {
         const double d1 = rng.uniform();
         const double d2 = rng.uniform();
-        v = std::lround(x * gain + d1 - d2);
+        v = std::lround(x * gain + (dither ? d1 - d2 : 0.0));
         v = std::clamp(v, static_cast<long>(-full), static_cast<long>(full));
       }
       if (bits == 8) {

@@ -13,9 +13,11 @@
 namespace assetgen::snd {
 
 // Scales the loudest sample to `peak` of full scale, adds triangular dither
-// of one step (none where the sound is digital silence), quantises
-// to 8-bit unsigned or 16-bit signed and returns the whole RIFF/WAVE file.
-std::vector<std::uint8_t> encode_wav(const Audio& audio, int bits, double peak, std::uint64_t dither_seed);
+// of one step (none where the sound is digital silence, nor anywhere
+// without `dither`), quantises to 8-bit unsigned or 16-bit signed and
+// returns the whole RIFF/WAVE file.
+std::vector<std::uint8_t> encode_wav(const Audio& audio, int bits, double peak, std::uint64_t dither_seed,
+                                     bool dither = true);
 
 bool write_file(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 

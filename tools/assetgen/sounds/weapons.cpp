@@ -7,13 +7,17 @@ namespace assetgen::snd {
 
 namespace {
 
-// One gunshot: a bright crack, a noisy blast body, a low punch sweeping down,
-// a rumbling tail and the room's echo; optionally the mechanism afterwards.
+// One gunshot, built for small speakers: a crack of band-limited noise held
+// for a couple of tens of milliseconds with its energy in 1 to 5 kHz (where
+// a laptop plays loudest), a short mid-range blast, a low punch sweeping
+// down about 9 dB under the crack, a quiet rumbling tail and the room's echo;
+// optionally the mechanism afterwards.
 struct Gun {
   std::uint64_t seed;
-  double crack_tau, crack_level;
-  double body_tau, body_cutoff;
-  double punch_from, punch_to, punch_tau;
+  double crack_hold, crack_tau;  // seconds at full level, then the fall's time constant
+  double crack_low, crack_high;  // the crack's band, Hz
+  double body_tau;
+  double punch_from, punch_to, punch_tau, punch_level;
   double tail_tau, tail_level;
   double room_seconds, room_wet;
   double mech_at[2];  // seconds, 0 = none
@@ -34,62 +38,90 @@ void add_clack(Samples& s, int rate, double at, double pitch, double level, std:
   }
 }
 
+// Full level for `hold` seconds after a 0.4 ms rise, then an exponential fall.
+double held_strike(double t, double hold, double tau) {
+  if (t < 0.0) return 0.0;
+  if (t < 0.0004) return t / 0.0004;
+  return t < hold ? 1.0 : std::exp(-(t - hold) / tau);
+}
+
 Audio gunshot(const Gun& g, int rate, std::size_t frames) {
   Rng rng(g.seed);
   Wander rumble(g.seed + 1, 18.0);
   Samples s(frames);
-  Biquad crack_hp, body_lp, tail_lp;
-  crack_hp.highpass(1800, 0.7, rate);
-  tail_lp.lowpass(520, 0.7, rate);
+  // The crack's noise is band-limited, clipped hard and band-limited again:
+  // dense, with little between its peaks and its body, so it is loud for
+  // the peak it reaches.
+  Biquad crack_band[4], crack_hp1, crack_hp2, crack_lp1, crack_lp2, crack_ring, body_bp, tail_lp;
+  for (int k = 0; k < 2; ++k) {
+    crack_band[k].highpass(g.crack_low, 0.7, rate);
+    crack_band[k + 2].lowpass(g.crack_high, 0.7, rate);
+  }
+  crack_hp1.highpass(g.crack_low, 0.7, rate);
+  crack_hp2.highpass(g.crack_low, 0.7, rate);
+  crack_lp1.lowpass(g.crack_high, 0.7, rate);
+  crack_lp2.lowpass(g.crack_high, 0.7, rate);
+  crack_ring.peak(std::sqrt(g.crack_low * g.crack_high), 1.2, 4.0, rate);  // the barrel's ring
+  body_bp.bandpass(600, 1.2, rate);
+  tail_lp.lowpass(420, 0.7, rate);
   Sine punch;
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / rate;
     const double n = white(rng);
-    const double crack = crack_hp(n) * std::exp(-t / g.crack_tau) * g.crack_level;
-    body_lp.lowpass(300.0 + g.body_cutoff * std::exp(-t / (2.5 * g.body_tau)), 0.9, rate);
-    const double body = body_lp(n) * strike(t, 0.0008, g.body_tau) * 1.2;
-    const double f = g.punch_to + (g.punch_from - g.punch_to) * std::exp(-t / 0.025);
-    const double boom = punch(f, rate) * strike(t, 0.002, g.punch_tau) * 1.1;
+    double raw = n;
+    for (Biquad& f : crack_band) raw = f(raw);
+    const double band = crack_lp2(crack_lp1(crack_hp2(crack_hp1(saturate(4.0 * raw, 3.0)))));
+    // The crack, and its ring in the room's metal well under it.
+    const double crack_level = held_strike(t, g.crack_hold, g.crack_tau) + 0.12 * strike(t, 0.0004, 0.07);
+    const double crack = crack_ring(band) * crack_level;
+    const double body = body_bp(n) * strike(t, 0.0008, g.body_tau) * 0.8;
+    const double f = g.punch_to + (g.punch_from - g.punch_to) * std::exp(-t / 0.02);
+    const double boom = punch(f, rate) * strike(t, 0.002, g.punch_tau) * g.punch_level;
     const double tail = tail_lp(n) * (0.75 + 0.5 * rumble(rate)) * strike(t, 0.03, g.tail_tau) * g.tail_level;
-    s[i] = saturate(crack + body + boom + tail, 2.2);
+    s[i] = saturate(crack + body + boom + tail, 1.4);
   }
   for (double at : g.mech_at) {
-    if (at > 0.0) add_clack(s, rate, at, g.mech_pitch, 0.22, g.seed + static_cast<std::uint64_t>(at * 1000));
+    if (at > 0.0) add_clack(s, rate, at, g.mech_pitch, 0.12, g.seed + static_cast<std::uint64_t>(at * 1000));
   }
-  return finish_in_room(rate, std::move(s), {g.room_seconds, 0.45, g.room_wet}, 35.0, 0.0, 0.06);
+  return finish_in_room(rate, std::move(s), {g.room_seconds, 0.45, g.room_wet}, 45.0, 0.0, 0.06);
 }
 
 }  // namespace
 
-// A heavy pump gun: deep punch, long corridor echo, the pump worked twice.
+// A heavy pump gun: the longest crack over a deep punch, a long corridor
+// echo, the pump worked twice.
 Audio make_shoot1(int rate, std::size_t frames) {
-  return gunshot({.seed = 101, .crack_tau = 0.004, .crack_level = 0.9, .body_tau = 0.06, .body_cutoff = 5200,
-                  .punch_from = 150, .punch_to = 42, .punch_tau = 0.11, .tail_tau = 0.34, .tail_level = 0.55,
-                  .room_seconds = 1.8, .room_wet = 0.42, .mech_at = {0.66, 0.83}, .mech_pitch = 0.8},
+  return gunshot({.seed = 101, .crack_hold = 0.005, .crack_tau = 0.008, .crack_low = 1000, .crack_high = 4200,
+                  .body_tau = 0.064, .punch_from = 160, .punch_to = 55, .punch_tau = 0.07, .punch_level = 0.29,
+                  .tail_tau = 0.3, .tail_level = 0.08, .room_seconds = 1.8, .room_wet = 0.5, .mech_at = {0.66, 0.83},
+                  .mech_pitch = 0.8},
                  rate, frames);
 }
 
-// A pistol: sharp crack, short body, a casing ringing on the floor.
+// A pistol: a short sharp crack, a small punch, a casing ringing on the floor.
 Audio make_shoot2(int rate, std::size_t frames) {
-  return gunshot({.seed = 202, .crack_tau = 0.003, .crack_level = 1.0, .body_tau = 0.03, .body_cutoff = 6500,
-                  .punch_from = 210, .punch_to = 70, .punch_tau = 0.05, .tail_tau = 0.16, .tail_level = 0.35,
-                  .room_seconds = 0.8, .room_wet = 0.35, .mech_at = {0.42, 0.0}, .mech_pitch = 1.6},
+  return gunshot({.seed = 202, .crack_hold = 0.007, .crack_tau = 0.008, .crack_low = 1300, .crack_high = 5000,
+                  .body_tau = 0.04, .punch_from = 220, .punch_to = 80, .punch_tau = 0.04, .punch_level = 0.38,
+                  .tail_tau = 0.15, .tail_level = 0.06, .room_seconds = 0.8, .room_wet = 0.44, .mech_at = {0.42, 0.0},
+                  .mech_pitch = 1.6},
                  rate, frames);
 }
 
 // A rifle: hard and bright, a rolling tail, the bolt cycling.
 Audio make_shoot3(int rate, std::size_t frames) {
-  return gunshot({.seed = 303, .crack_tau = 0.005, .crack_level = 1.1, .body_tau = 0.045, .body_cutoff = 7000,
-                  .punch_from = 180, .punch_to = 55, .punch_tau = 0.08, .tail_tau = 0.26, .tail_level = 0.5,
-                  .room_seconds = 1.5, .room_wet = 0.4, .mech_at = {0.52, 0.0}, .mech_pitch = 1.1},
+  return gunshot({.seed = 303, .crack_hold = 0.005, .crack_tau = 0.009, .crack_low = 1200, .crack_high = 5000,
+                  .body_tau = 0.056, .punch_from = 190, .punch_to = 65, .punch_tau = 0.06, .punch_level = 0.34,
+                  .tail_tau = 0.25, .tail_level = 0.08, .room_seconds = 1.5, .room_wet = 0.48, .mech_at = {0.52, 0.0},
+                  .mech_pitch = 1.1},
                  rate, frames);
 }
 
 // A short carbine: dry and tight.
 Audio make_shoot4(int rate, std::size_t frames) {
-  return gunshot({.seed = 404, .crack_tau = 0.0025, .crack_level = 1.0, .body_tau = 0.025, .body_cutoff = 6000,
-                  .punch_from = 240, .punch_to = 80, .punch_tau = 0.04, .tail_tau = 0.12, .tail_level = 0.3,
-                  .room_seconds = 0.6, .room_wet = 0.3, .mech_at = {0.0, 0.0}, .mech_pitch = 1.0},
+  return gunshot({.seed = 404, .crack_hold = 0.008, .crack_tau = 0.008, .crack_low = 1100, .crack_high = 4600,
+                  .body_tau = 0.032, .punch_from = 240, .punch_to = 85, .punch_tau = 0.035, .punch_level = 0.41,
+                  .tail_tau = 0.12, .tail_level = 0.05, .room_seconds = 0.6, .room_wet = 0.4, .mech_at = {0.0, 0.0},
+                  .mech_pitch = 1.0},
                  rate, frames);
 }
 
