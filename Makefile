@@ -5,7 +5,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-test assets contact-sheet art-shots bench refresh-demos demos soak fuzz clean
+.PHONY: run test deps build build-test deb assets contact-sheet art-shots bench refresh-demos demos soak fuzz clean
 
 run: build
 	$(BUILD)/vaultmire
@@ -24,6 +24,18 @@ build: deps
 build-test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVAULTMIRE_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
+
+# The Debian package, built with Debian's hardening flags: build-deb/vaultmire_VERSION_ARCH.deb,
+# then lintian's verdict on it.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DVAULTMIRE_TESTS=OFF \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build build-deb -j$(JOBS)
+	cd build-deb && cpack -G DEB
+	lintian --allow-root build-deb/vaultmire_*.deb
 
 # Regenerates every file of assets/ with our own generator (needs cairo), and
 # the desktop icons in dist/icons/ (installed beside the game, not embedded).
@@ -83,4 +95,4 @@ fuzz: deps
 	scripts/fuzz.sh build-fuzz $(FUZZ_RUNS)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-assetgen build-bench build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) build-assetgen build-bench build-fuzz build-deb

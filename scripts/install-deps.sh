@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick
   libcairo2-dev libfreetype-dev
-  desktop-file-utils appstream groff-base
+  desktop-file-utils appstream groff-base lintian
   clang libclang-rt-14-dev
 )
 
