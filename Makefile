@@ -5,7 +5,8 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-test deb assets contact-sheet art-shots bench refresh-demos demos soak fuzz clean
+.PHONY: run test deps deps-test deps-assets deps-bench deps-fuzz deps-deb build build-test deb assets contact-sheet art-shots \
+  bench refresh-demos demos soak fuzz clean
 
 run: build
 	$(BUILD)/vaultmire
@@ -14,21 +15,26 @@ run: build
 test: build-test
 	cd $(TEST_BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# Debian packages, installed when missing: what building and playing need,
+# and with it what a target adds (scripts/install-deps.sh lists them).
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh build
+
+deps-test deps-assets deps-bench deps-fuzz deps-deb: deps-%:
+	@scripts/install-deps.sh build $*
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAULTMIRE_TESTS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
-build-test: deps
+build-test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVAULTMIRE_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 
 # The Debian package, built with Debian's hardening flags: build-deb/vaultmire_VERSION_ARCH.deb,
 # then lintian's verdict on it.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-deb: deps
+deb: deps-deb
 	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DVAULTMIRE_TESTS=OFF \
 	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
@@ -39,13 +45,13 @@ deb: deps
 
 # Regenerates every file of assets/ with our own generator (needs cairo), and
 # the desktop icons in dist/icons/ (installed beside the game, not embedded).
-assets: deps
+assets: deps-assets
 	cmake -S . -B build-assetgen -DVAULTMIRE_ASSETGEN=ON -DVAULTMIRE_TESTS=OFF
 	cmake --build build-assetgen --target assetgen -j$(JOBS)
 	time build-assetgen/assetgen assets
 	build-assetgen/assetgen --icons dist/icons
 
-contact-sheet: deps
+contact-sheet: deps-assets
 	cmake -S . -B build-assetgen -DVAULTMIRE_ASSETGEN=ON -DVAULTMIRE_TESTS=OFF
 	cmake --build build-assetgen --target assetgen -j$(JOBS)
 	build-assetgen/assetgen --contact-sheet assets contact-sheet.png
@@ -59,7 +65,7 @@ art-shots: build
 # The heaviest reference demo, timed on both renderers (offscreen: no X needed).
 TIMEDEMO ?= tests/demos/five_paintings.vmdemo
 
-bench: deps
+bench: deps-bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVAULTMIRE_BENCH=ON -DVAULTMIRE_TESTS=OFF
 	cmake --build build-bench --target bench vaultmire -j$(JOBS)
 	build-bench/bench
@@ -85,10 +91,10 @@ FRAMES ?= 1000000
 soak: build-test
 	scripts/soak.sh $(TEST_BUILD) $(SEEDS) $(FRAMES) $(JOBS)
 
-# libFuzzer over every reader of outside data (keys.dat, api.dat, game.map),
+# libFuzzer over every reader of outside data (keys.dat, api.dat, game.map, demos),
 # FUZZ_RUNS inputs each, from the seed corpora in tests/fuzz/corpus.
 FUZZ_RUNS ?= 1000000
-fuzz: deps
+fuzz: deps-fuzz
 	cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVAULTMIRE_FUZZ=ON -DVAULTMIRE_TESTS=OFF
 	cmake --build build-fuzz --target fuzz -j$(JOBS)

@@ -328,7 +328,8 @@ BENCHMARK(BM_TitleAt60)
     ->UseRealTime();
 
 // A fresh process per driver: PLAY to the first title frame, then title and
-// play frames, and the process's peak memory.
+// play frames, and the process's peak memory; after the software run, what a
+// first start's question to OpenGL costs.
 void BM_StartUpAndMemory(benchmark::State& state) {
   const bool software = state.range(0) == static_cast<int>(Driver::Direct3D7);
   const std::string command = std::string(VAULTMIRE_PROBE) + (software ? " software" : " opengl");
@@ -338,11 +339,17 @@ void BM_StartUpAndMemory(benchmark::State& state) {
       state.SkipWithError("probe did not start");
       return;
     }
-    double launcher = 0, start = 0, peak = 0;
+    double launcher = 0, start = 0, peak = 0, gl_probe = 0, gl_probe_peak = 0;
     const int read = std::fscanf(out, "launcher_ms %lf startup_ms %lf peak_mb %lf", &launcher, &start, &peak);
+    const bool probed = std::fscanf(out, " anon_mb %*f file_mb %*f gl_probe_ms %lf gl_probe_peak_mb %lf", &gl_probe,
+                                    &gl_probe_peak) == 2;
     if (pclose(out) != 0 || read != 3) {
       state.SkipWithError("probe failed");
       return;
+    }
+    if (probed) {
+      state.counters["first_start_gl_probe_ms"] = gl_probe;
+      state.counters["first_start_gl_probe_peak_MB"] = gl_probe_peak;
     }
     state.counters["launcher_ms"] = launcher;
     state.counters["startup_ms"] = start;

@@ -1,17 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its tools need, when
-# they are missing. Uses sudo when not run as root.
+# Installs the Debian packages a make target needs, when they are missing.
+# Uses sudo when not run as root.
+#   scripts/install-deps.sh [GROUP]...   (no group: build)
+# Each group is one list below; a make target asks for the groups it uses.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev
-  googletest libgtest-dev libbenchmark-dev
+# Building and playing the game: make run, make build, make art-shots.
+build=(build-essential cmake pkg-config
+  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev)
+# The tests and their tools: make test (with build), soak, demos.
+test=(googletest libgtest-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick
-  libcairo2-dev libfreetype-dev
-  desktop-file-utils appstream groff-base lintian
-  clang libclang-rt-14-dev
-)
+  desktop-file-utils appstream groff-base lintian)
+# The asset generator: make assets, make contact-sheet.
+assets=(libcairo2-dev libfreetype-dev)
+# The frame cost benchmarks: make bench.
+bench=(libbenchmark-dev)
+# libFuzzer: make fuzz.
+fuzz=(clang libclang-rt-14-dev)
+# The Debian package: make deb.
+deb=(lintian)
+
+[ $# -eq 0 ] && set -- build
+packages=()
+for group in "$@"; do
+  case "$group" in
+    build) packages+=("${build[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    assets) packages+=("${assets[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    deb) packages+=("${deb[@]}") ;;
+    *) echo "install-deps: unknown group '$group' (build, test, assets, bench, fuzz, deb)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,5 +50,6 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt shows its progress; another install running waits up to ten minutes.
+$sudo apt-get -o DPkg::Lock::Timeout=600 update
+$sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"

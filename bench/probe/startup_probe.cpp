@@ -3,7 +3,9 @@
 // the driver named on the command line, two seconds of the title menu and
 // five of the heavy play scene; then the peak memory. Prints
 // "launcher_ms X startup_ms Y peak_mb Z" and the resident memory at the end,
-// anonymous and file-backed.
+// anonymous and file-backed. On the software driver, which never loads
+// OpenGL, it then asks OpenGL its renderer as a first start does, and adds
+// "gl_probe_ms P gl_probe_peak_mb Q": what that question costs.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,8 +72,15 @@ int main(int argc, char** argv) {
   vmtest::start_heavy_scene(*game);
   for (int i = 0; i < 300; ++i) shell::run_frame(*game);
 
-  std::printf("launcher_ms %.1f startup_ms %.1f peak_mb %.1f anon_mb %.1f file_mb %.1f\n", launcher, start,
+  std::printf("launcher_ms %.1f startup_ms %.1f peak_mb %.1f anon_mb %.1f file_mb %.1f", launcher, start,
               status_mb("VmHWM:"), status_mb("RssAnon:"), status_mb("RssFile:"));
+  if (software) {
+    t = Clock::now();
+    const bool answered = p.gl_renderer().has_value();
+    std::printf(" gl_probe_ms %.1f gl_probe_peak_mb %.1f%s", ms_since(t), status_mb("VmHWM:"),
+                answered ? "" : " (OpenGL gave no answer)");
+  }
+  std::printf("\n");
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;

@@ -22,16 +22,19 @@ std::string_view usage_text() {
   return "usage: vaultmire [option]...\n"
          "  --help                      show this and end\n"
          "  --version                   show the version and end\n"
-         "  --window, --fullscreen      start in a window or full screen (Alt+Enter\n"
-         "                              switches while playing; the choice is kept)\n"
+         "  --window, --fullscreen      start in a window or full screen, for this run\n"
+         "                              (Alt+Enter switches while playing and keeps it)\n"
          "  --record FILE               play, and record every frame's input to FILE\n"
          "                              (from the game window on, after the launcher)\n"
          "  --play FILE                 play FILE back at 60 frames a second; hold Escape\n"
          "                              for a second to stop\n"
          "  --timedemo FILE             play FILE back as fast as it goes and print the\n"
          "                              frame rate and frame times\n"
-         "  --renderer opengl|software  skip the launcher and use this renderer\n"
+         "  --renderer opengl|software  skip the launcher and use this renderer, for\n"
+         "                              this run (api.dat keeps the launcher's choice)\n"
          "  --digest FILE               write the game-state digest of every frame to FILE\n"
+         "  --force                     let --record and --digest replace a file that is\n"
+         "                              already there (never a directory, FIFO or device)\n"
          "With no option the launcher opens first.\n";
 }
 
@@ -49,6 +52,10 @@ ParsedCommandLine parse_command_line(std::span<const std::string_view> args) {
     if (arg == "--version") {
       o.mode = Mode::Version;
       return out;
+    }
+    if (arg == "--force") {
+      o.force = true;
+      continue;
     }
     if (arg == "--window" || arg == "--fullscreen") {
       o.fullscreen = arg == "--fullscreen";

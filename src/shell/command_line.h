@@ -17,6 +17,7 @@ struct Options {
   std::optional<platform::Driver> renderer;  // --renderer: skips the launcher
   std::string digest_file;                   // --digest: the state digest of every frame
   std::optional<bool> fullscreen;            // --fullscreen (true), --window (false)
+  bool force = false;                        // --force: --record and --digest may replace a file
 };
 
 struct ParsedCommandLine {

@@ -1,8 +1,11 @@
 #include "shell/launcher.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "shell/frame_loop.h"
 #include "shell/game.h"
@@ -16,8 +19,25 @@ int read_api_settings(Game& game) {
   return read_marked_setting(game.platform, "api.dat", kApiMark, 0, 1).value_or(0);
 }
 
+// The launcher's save deletes the old file and writes a new one: a read-only
+// file or a link at the name is replaced too (the link, not its target).
 void save_api_settings(Game& game, int driver_choice) {
-  write_marked_setting(game.platform, "api.dat", kApiMark, driver_choice);
+  write_marked_setting(game.platform, "api.dat", kApiMark, driver_choice, platform::Platform::Replace::FileOrLink);
+}
+
+bool is_software_rasteriser(std::string_view gl_renderer) {
+  std::string name(gl_renderer);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const std::string_view mesa : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (name.find(mesa) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int first_driver_choice(Game& game) {
+  if (game.platform.file_kind("api.dat") != 0) return read_api_settings(game);
+  const std::optional<std::string> gl = game.platform.gl_renderer();
+  return gl && is_software_rasteriser(*gl) ? 1 : 0;
 }
 
 int eye_frame_for(int counter) {
@@ -218,7 +238,7 @@ int run_launcher(Game& game) {
   Launcher l;
   // Read before the window opens, so a driver that failed last time is not
   // tried first.
-  l.driver_choice = read_api_settings(game);
+  l.driver_choice = first_driver_choice(game);
   if (!open_launcher_window(game, l)) return kLaunchRunning;
   load_launcher_assets(game);
   game.platform.play_sound(game.assets.launcher.laugh_wav);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "shell/platform/draw_types.h"
 
@@ -22,6 +23,12 @@ enum LaunchChoice : int { kLaunchRunning = 0, kPlayOpenGL = 1, kPlayDirect3D7 = 
 int read_api_settings(Game& game);
 // Rewrites api.dat with the driver choice.
 void save_api_settings(Game& game, int driver_choice);
+// The choice the launcher opens with: api.dat's; on a first start (no
+// api.dat yet) the software driver where OpenGL is a software rasteriser,
+// which costs several times the CPU of ours for the same frame; else OpenGL.
+int first_driver_choice(Game& game);
+// Whether a GL_RENDERER string names one of Mesa's software rasterisers.
+bool is_software_rasteriser(std::string_view gl_renderer);
 // The small launcher window: pick the driver, play or quit. Returns
 // kPlayOpenGL or kPlayDirect3D7, ends the program on quit, or returns
 // kLaunchRunning when no window can be opened at all (after saying why).

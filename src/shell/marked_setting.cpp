@@ -17,10 +17,11 @@ std::optional<int> read_marked_setting(platform::Platform& p, std::string_view f
   return value;
 }
 
-void write_marked_setting(platform::Platform& p, std::string_view file, int mark, int value) {
+void write_marked_setting(platform::Platform& p, std::string_view file, int mark, int value,
+                          platform::Platform::Replace what) {
   // No delete first: the rename on close replaces the old file in one step,
   // so a kill at any moment leaves the old file or the new one.
-  const int stream = p.open_write(file);
+  const int stream = p.open_write(file, what);
   if (stream == 0) return;
   p.write_int(stream, mark);
   p.write_int(stream, value);

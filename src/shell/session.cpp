@@ -1,7 +1,5 @@
 #include "shell/session.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -9,9 +7,11 @@
 #include <optional>
 
 #include "shell/demo/demo_backends.h"
+#include "shell/demo/private_settings.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
+#include "shell/platform/new_file.h"
 #include "shell/platform/screenshot.h"
 #include "shell/startup.h"
 #include "shell/version.h"
@@ -26,26 +26,6 @@ namespace {
 constexpr const char* kKeysFile = "keys.dat";
 constexpr const char* kApiFile = "api.dat";
 
-// A playback keeps its settings apart: it reads the keys.dat of the demo and
-// whatever it writes never reaches the player's own files.
-class PrivateSettings {
- public:
-  PrivateSettings() {
-    std::string pattern = (fs::temp_directory_path() / "vaultmire-demo-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~PrivateSettings() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  PrivateSettings(const PrivateSettings&) = delete;
-  PrivateSettings& operator=(const PrivateSettings&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 std::optional<std::vector<std::uint8_t>> read_settings_file(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
@@ -56,24 +36,27 @@ std::optional<std::vector<std::uint8_t>> read_settings_file(const fs::path& file
   return bytes;
 }
 
-void write_settings_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+bool write_settings_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
 }
 
-void fill_private_settings(const fs::path& dir, const demo::Demo& demo, const fs::path& own_settings) {
-  if (demo.keys_file) write_settings_file(dir / kKeysFile, *demo.keys_file);
-  if (own_settings.empty()) return;
+// False when the demo's keys.dat could not be put there (a full temporary
+// folder): the playback would not be the game recorded.
+bool fill_private_settings(const fs::path& dir, const demo::Demo& demo, const fs::path& own_settings) {
+  if (demo.keys_file && !write_settings_file(dir / kKeysFile, *demo.keys_file)) return false;
+  if (own_settings.empty()) return true;
   // The renderer still comes from the player's own choice.
   if (const auto api = read_settings_file(own_settings / kApiFile)) write_settings_file(dir / kApiFile, *api);
+  return true;
 }
 
 int launch_choice_of(platform::Driver driver) {
   return driver == platform::Driver::OpenGL ? kPlayOpenGL : kPlayDirect3D7;
 }
 
-// The launcher, or the renderer the command line or api.dat names; then the
-// game window. False when no window could be opened.
 // keys.dat as the game will read it: its own folder's, else the one beside a
 // read-only program.
 fs::path keys_file_of(const platform::SettingsFolders& settings) {
@@ -83,9 +66,12 @@ fs::path keys_file_of(const platform::SettingsFolders& settings) {
   return settings.read_also / kKeysFile;
 }
 
+// The launcher, or the renderer the command line or api.dat names; then the
+// game window. False when no window could be opened.
 bool open_game(Game& game, const Options& o, demo::RecordingBackend* recorder,
                const platform::SettingsFolders& settings) {
   int choice = kLaunchRunning;
+  DriverChoice from = DriverChoice::ForThisRun;
   if (o.renderer) {
     choice = launch_choice_of(*o.renderer);
   } else if (o.mode == Mode::Play || o.mode == Mode::Timedemo) {
@@ -93,9 +79,10 @@ bool open_game(Game& game, const Options& o, demo::RecordingBackend* recorder,
   } else {
     choice = run_launcher(game);  // a launcher that cannot open has said why
     if (choice == kLaunchRunning) return false;
+    from = DriverChoice::FromLauncher;
   }
   if (recorder != nullptr) recorder->start(read_settings_file(keys_file_of(settings)));
-  return start_game_window(game, choice);
+  return start_game_window(game, choice, from);
 }
 
 bool report(const Options& o, demo::RecordingBackend* recorder, demo::PlaybackBackend* player,
@@ -107,11 +94,21 @@ bool report(const Options& o, demo::RecordingBackend* recorder, demo::PlaybackBa
     ok = false;
   }
   if (player != nullptr && o.mode == Mode::Timedemo) std::printf("%s\n", timedemo_summary(player->frame_times()).c_str());
-  if (digests != nullptr && !o.digest_file.empty() && !digests->save(o.digest_file)) {
-    std::fprintf(stderr, "vaultmire: cannot write the digests to %s\n", o.digest_file.c_str());
-    ok = false;
+  if (digests != nullptr && !o.digest_file.empty()) {
+    if (const std::string why = digests->save(o.digest_file, o.force); !why.empty()) {
+      std::fprintf(stderr, "vaultmire: cannot write the digests to %s: %s\n", o.digest_file.c_str(), why.c_str());
+      ok = false;
+    }
   }
   return ok;
+}
+
+// Whether the digests would land on the demo itself.
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code ec1, ec2;
+  if (fs::equivalent(a, b, ec1)) return true;
+  const fs::path ca = fs::weakly_canonical(a, ec1), cb = fs::weakly_canonical(b, ec2);
+  return !ec1 && !ec2 && ca == cb;
 }
 
 }  // namespace
@@ -127,14 +124,27 @@ void run_frames(Game& game, demo::DigestLog* digests) {
 }
 
 std::string open_session_files(const Options& o, SessionFiles& files) {
-  if (o.mode == Mode::Play || o.mode == Mode::Timedemo) {
+  demo::clear_abandoned_private_settings();
+  const bool playing = o.mode == Mode::Play || o.mode == Mode::Timedemo;
+  if (!o.digest_file.empty()) {
+    if (!o.demo_file.empty() && same_file(o.demo_file, o.digest_file))
+      return "cannot write the digests to " + o.digest_file + ": it is the demo itself";
+    // Refused now, not after the whole run.
+    if (const std::string why = platform::why_not_writable(o.digest_file, o.force); !why.empty())
+      return "cannot write the digests to " + o.digest_file + ": " + why;
+  }
+  if (playing) {
     demo::ReadResult read = demo::load_demo(o.demo_file, kGameVersion);
     if (!read.demo) return o.demo_file + ": " + read.error;
     files.demo = std::move(read.demo);
+    std::string why;
+    files.private_settings = demo::PrivateSettings::make(why);
+    if (!files.private_settings) return why;
   }
   if (o.mode == Mode::Record) {
     files.writer = std::make_unique<demo::Writer>();
-    if (!files.writer->open(o.demo_file)) return "cannot write the demo " + o.demo_file + ": " + files.writer->error();
+    if (!files.writer->open(o.demo_file, o.force))
+      return "cannot write the demo " + o.demo_file + ": " + files.writer->error();
   }
   return {};
 }
@@ -143,12 +153,21 @@ int run_session(const Options& o, SessionFiles files, platform::Backend& real, c
                 demo::DigestLog* digests) {
   std::optional<demo::RecordingBackend> recorder;
   std::optional<demo::PlaybackBackend> player;
-  std::optional<PrivateSettings> private_settings;
   platform::Backend* backend = &real;
   platform::SettingsFolders folders = settings;
   if (files.demo) {
-    folders = {private_settings.emplace().path(), {}};
-    fill_private_settings(folders.write, *files.demo, settings.write);
+    // Never the player's folder, nor the current one: no private folder, no playback.
+    std::string why;
+    if (!files.private_settings) files.private_settings = demo::PrivateSettings::make(why);
+    if (!files.private_settings) {
+      std::fprintf(stderr, "vaultmire: %s\n", why.c_str());
+      return 2;
+    }
+    folders = {files.private_settings->path(), {}};
+    if (!fill_private_settings(folders.write, *files.demo, settings.write)) {
+      std::fprintf(stderr, "vaultmire: cannot put the demo's keys.dat in %s\n", folders.write.c_str());
+      return 2;
+    }
     backend = &player.emplace(real, std::move(*files.demo), demo::PlaybackBackend::Options{o.mode == Mode::Play, true});
   } else if (files.writer) {
     backend = &recorder.emplace(real, std::move(files.writer));
@@ -176,14 +195,22 @@ demo::DigestLog replay(platform::Backend& inner, const demo::Demo& demo, platfor
                        std::size_t max_frames) {
   demo::Demo cut = demo;
   if (max_frames > 0 && cut.frames.size() > max_frames) cut.frames.resize(max_frames);
-  PrivateSettings settings;
-  fill_private_settings(settings.path(), cut, {});
+  std::string why;
+  const auto settings = demo::PrivateSettings::make(why);
+  if (!settings) {
+    std::fprintf(stderr, "vaultmire: %s\n", why.c_str());
+    return {};
+  }
+  if (!fill_private_settings(settings->path(), cut, {})) {
+    std::fprintf(stderr, "vaultmire: cannot put the demo's keys.dat in %s\n", settings->path().c_str());
+    return {};
+  }
   demo::PlaybackBackend player(inner, std::move(cut), {false, false});
-  platform::Platform platform(player, settings.path());
+  platform::Platform platform(player, settings->path());
   auto game = std::make_unique<Game>(platform);
   demo::DigestLog log;
   try {
-    if (!start_game_window(*game, launch_choice_of(driver))) return log;
+    if (!start_game_window(*game, launch_choice_of(driver), DriverChoice::ForThisRun)) return log;
   } catch (const platform::ProgramEnded&) {
     return log;
   }

@@ -12,6 +12,7 @@
 
 #include "shell/command_line.h"
 #include "shell/demo/demo_file.h"
+#include "shell/demo/private_settings.h"
 #include "shell/demo/state_digest.h"
 #include "shell/platform/platform.h"
 
@@ -27,9 +28,11 @@ namespace vaultmire::shell {
 // The files the options name, opened before anything else starts.
 struct SessionFiles {
   std::optional<demo::Demo> demo;        // --play, --timedemo
+  std::unique_ptr<demo::PrivateSettings> private_settings;  // the playback's settings folder
   std::unique_ptr<demo::Writer> writer;  // --record
 };
 // Opens them; returns one line saying why one cannot be used, else empty.
+// Private settings folders left by killed playbacks are cleared first.
 std::string open_session_files(const Options& options, SessionFiles& files);
 
 // Runs the program on the real backend; returns the exit code. `digests`, when

@@ -12,14 +12,14 @@ bool start_up(Game& game) {
   return choice != kLaunchRunning && start_game_window(game, choice);
 }
 
-bool start_game_window(Game& game, int launch_choice) {
+bool start_game_window(Game& game, int launch_choice, DriverChoice from) {
   platform::Platform& p = game.platform;
   const int opened = open_game_window(game, launch_choice);
   if (opened == kLaunchRunning) return false;
   p.set_app_title("Vaultmire");
   apply_window_mode(game);
-  // The driver that worked, so the next start tries it first.
-  save_api_settings(game, opened == kPlayDirect3D7 ? 1 : 0);
+  // The driver that worked, so the next launcher offers it first.
+  if (from == DriverChoice::FromLauncher) save_api_settings(game, opened == kPlayDirect3D7 ? 1 : 0);
   p.set_mask_color(255, 255, 255);
   game.frame_ticker = p.create_timer(60);
   p.seed_random(p.millisecs());

@@ -11,7 +11,11 @@ namespace vaultmire::shell {
 // asset. Returns false (after saying why on standard error) when no game
 // window can be opened.
 bool start_up(Game& game);
+// Whether api.dat takes the driver the game window opened with: it holds the
+// launcher's choice, so a driver named on the command line, or read for a
+// demo, is for this run only.
+enum class DriverChoice { FromLauncher, ForThisRun };
 // The part after the launcher, for a given launch choice.
-bool start_game_window(Game& game, int launch_choice);
+bool start_game_window(Game& game, int launch_choice, DriverChoice from = DriverChoice::FromLauncher);
 
 }  // namespace vaultmire::shell

@@ -80,9 +80,13 @@ TEST_F(GameMap, HasSeventyThreeRoomsAndOtherwiseEmptyCells) {
   EXPECT_EQ(rooms, 73);
 }
 
+// Each case prints as its short name, which also names the test.
+constexpr auto name_of = [](const auto& info) { return ::testing::PrintToString(info.param); };
+
 struct FullCell {
   int x, y;
   std::array<int, kFields> fields;
+  friend void PrintTo(const FullCell& c, std::ostream* os) { *os << "x" << c.x << "y" << c.y; }
 };
 class FixedCell : public GameMap, public ::testing::WithParamInterface<FullCell> {};
 
@@ -98,11 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                          6, 3, 16, 1, 20, 17, 16, 14, 1, 12, 0, 0, 0, 0}},
         FullCell{7, 20, {204, 4, 0, 0, 2, 3, 2, 2, 8, 14, 12, 10, 7, 9, 15, 5, 11, 19, 16, 1, 19, 20,
                          10, 17, 8, 16, 19, 12, 9, 2, 9, 6, 12, 20, 1, 0}}),
-    [](const auto& tp) { return "x" + std::to_string(tp.param.x) + "y" + std::to_string(tp.param.y); });
+    name_of);
 
 struct GridRow {
   int y;
   const char* cells;  // "x:id" plus E (door east), S (door south), L (ladder) per room
+  friend void PrintTo(const GridRow& r, std::ostream* os) { *os << "y" << r.y; }
 };
 class MapRow : public GameMap, public ::testing::WithParamInterface<GridRow> {};
 
@@ -138,10 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "21:502ES 22:503S 24:507ES 25:508S"},
         GridRow{21, "3:101 5:209E 6:210E 7:211EL 8:212E 9:213 11:303E 12:301EL 13:311 15:401EL 16:402 "
                     "17:408 18:406E 19:407L 21:501L 22:504E 23:505E 24:506 25:509L"}),
-    [](const auto& tp) { return "y" + std::to_string(tp.param.y); });
+    name_of);
 
 struct Floor {
   int floor, first_x, last_x, first_id, last_id, scheme;
+  friend void PrintTo(const Floor& f, std::ostream* os) { *os << "floor" << f.floor; }
 };
 class FloorBlock : public GameMap, public ::testing::WithParamInterface<Floor> {};
 
@@ -167,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Floors, FloorBlock,
                          ::testing::Values(Floor{1, 2, 4, 101, 106, 3}, Floor{2, 5, 9, 201, 217, 4},
                                            Floor{3, 10, 14, 301, 314, 1}, Floor{4, 15, 19, 401, 415, 2},
                                            Floor{5, 21, 25, 501, 520, 8}),
-                         [](const auto& tp) { return "floor" + std::to_string(tp.param.floor); });
+                         name_of);
 
 TEST_F(GameMap, EveryDoorLeadsToARoomOfTheSameFloor) {
   for_each_room([&](int x, int y) {
@@ -190,6 +196,7 @@ TEST_F(GameMap, EveryDoorLeadsToARoomOfTheSameFloor) {
 
 struct Ladder {
   int from, x, y, to, kind;  // kind 1 down, 2 up
+  friend void PrintTo(const Ladder& l, std::ostream* os) { *os << "room" << l.from; }
 };
 class LadderEnd : public GameMap, public ::testing::WithParamInterface<Ladder> {};
 
@@ -212,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ladder{301, 12, 21, 211, 2}, Ladder{314, 12, 17, 415, 1}, Ladder{415, 17, 17, 314, 2},
                       Ladder{401, 15, 21, 501, 1}, Ladder{501, 21, 21, 401, 2}, Ladder{407, 19, 21, 509, 1},
                       Ladder{509, 25, 21, 407, 2}),
-    [](const auto& tp) { return "room" + std::to_string(tp.param.from); });
+    name_of);
 
 TEST_F(GameMap, OnlyTheListedRoomsHaveLadders) {
   int ladders = 0;

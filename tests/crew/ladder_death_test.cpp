@@ -21,6 +21,7 @@ struct Case {
   const char* what;
   int ladder_screen_x;  // 512: arrived at once, so the climb starts
   int frames_to_kill;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 };
 
 class LadderDeath : public ::testing::TestWithParam<Case> {
@@ -88,6 +89,6 @@ TEST_P(LadderDeath, ChangeCharWorksTheFrameAfterTheDeath) {
 
 INSTANTIATE_TEST_SUITE_P(OnTheWayOrOnTheLadder, LadderDeath,
                          ::testing::Values(Case{"approaching", 300, 4}, Case{"climbing", 512, 10}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 }  // namespace

@@ -44,7 +44,7 @@ class DemoBot : public Steering<DemoBot> {
       out.write(reinterpret_cast<const char*>(keys_file->data()), static_cast<std::streamsize>(keys_file->size()));
     }
     auto writer = std::make_unique<demo::Writer>();
-    writer->open(file);
+    writer->open(file, true);  // make demos replaces the reference demos
     recorder = std::make_unique<demo::RecordingBackend>(hb, std::move(writer));
     platform = std::make_unique<platform::Platform>(*recorder, settings.path());
     game = std::make_unique<Game>(*platform);

@@ -37,7 +37,7 @@ class DemoMaker : public ::testing::Test {
     platform::HeadlessBackend again;
     const demo::DigestLog replayed = shell::replay(again, *read.demo, platform::Driver::Direct3D7);
     EXPECT_EQ(demo::first_difference(digests, replayed), "");
-    ASSERT_TRUE(replayed.save(demo_dir() / (name + ".digest")));
+    ASSERT_EQ(replayed.save(demo_dir() / (name + ".digest"), true), "");
     std::cout << name << ": " << read.demo->frames.size() << " frames\n";
   }
 };

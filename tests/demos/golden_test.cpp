@@ -22,7 +22,7 @@ TEST_P(GoldenDemo, PlaysBackToItsDigests) {
   platform::HeadlessBackend backend;
   const demo::DigestLog played = shell::replay(backend, *demo.demo, platform::Driver::Direct3D7);
   if (std::getenv("VAULTMIRE_REFRESH_DIGESTS") != nullptr) {
-    ASSERT_TRUE(played.save(vmtest::digest_file(GetParam())));
+    ASSERT_EQ(played.save(vmtest::digest_file(GetParam()), true), "");
     return;
   }
   const auto expected = demo::DigestLog::load(vmtest::digest_file(GetParam()));

@@ -2,6 +2,8 @@
 // gives the same game played back in the real binary, on the other renderer
 // and on the headless backend: the digests of every frame agree.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -25,11 +27,13 @@ class DemoE2e : public ::testing::Test {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     fs::copy_file(VAULTMIRE_BINARY, dir.path() / "vaultmire");
   }
-  std::unique_ptr<vme2e::Process> start(const std::vector<std::string>& args, const std::string& log) {
+  std::unique_ptr<vme2e::Process> start(const std::vector<std::string>& args, const std::string& log,
+                                        const std::string& tmpdir = "") {
     std::vector<std::string> argv{(dir.path() / "vaultmire").string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return std::make_unique<vme2e::Process>(argv, x.env({"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}),
-                                            dir.path() / log);
+    std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"};
+    if (!tmpdir.empty()) env.push_back("TMPDIR=" + tmpdir);
+    return std::make_unique<vme2e::Process>(argv, x.env(env), dir.path() / log);
   }
   std::string path(const std::string& name) const { return (dir.path() / name).string(); }
   std::string text(const std::string& name) const {
@@ -65,7 +69,7 @@ TEST_F(DemoE2e, ARecordedGamePlaysBackTheSameEverywhere) {
   const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
   ASSERT_FALSE(launcher.empty());
   x.sh("sleep 1");
-  x.click(launcher, "240 125");  // Play, with OpenGL
+  x.click(launcher, "240 125");  // Play, with the software driver a first start on llvmpipe offers
   const std::string window = x.wait_window("Vaultmire", 20);
   ASSERT_FALSE(window.empty());
   wait_for_title();
@@ -90,7 +94,7 @@ TEST_F(DemoE2e, ARecordedGamePlaysBackTheSameEverywhere) {
   auto play = start({"--play", path("game.vmdemo"), "--digest", path("played.digest")}, "play.log");
   ASSERT_EQ(play->wait_exit(120), std::optional<int>(0)) << text("play.log");
   // The other renderer, as fast as it goes.
-  auto timed = start({"--timedemo", path("game.vmdemo"), "--renderer", "software", "--digest", path("timed.digest")},
+  auto timed = start({"--timedemo", path("game.vmdemo"), "--renderer", "opengl", "--digest", path("timed.digest")},
                      "timed.log");
   ASSERT_EQ(timed->wait_exit(120), std::optional<int>(0)) << text("timed.log");
   EXPECT_NE(text("timed.log").find("timedemo: "), std::string::npos) << text("timed.log");
@@ -106,6 +110,55 @@ TEST_F(DemoE2e, ARecordedGamePlaysBackTheSameEverywhere) {
     EXPECT_EQ(demo::first_difference(*recorded, *other), "") << name;
   }
   EXPECT_EQ(demo::first_difference(*recorded, here), "") << "headless";
+}
+
+// A playback or a recording ends at once, with exit code 0, on SIGTERM,
+// SIGINT or the close button, and takes its private settings folder with it;
+// with no temporary folder to make one in, a playback is refused in one line.
+TEST_F(DemoE2e, SignalsAndTheCloseButtonEndADemoAtOnce) {
+  const fs::path tmp = dir.path() / "tmp";
+  fs::create_directory(tmp);
+  const std::string demo = (fs::path(VAULTMIRE_SOURCE_DIR) / "tests" / "demos" / "five_paintings.vmdemo").string();
+  const auto private_folders = [&] { return std::distance(fs::directory_iterator(tmp), fs::directory_iterator()); };
+  // First, while the player's folder (beside the binary) is still empty.
+  auto refused = start({"--timedemo", demo}, "refused.log", "/nonexistent");
+  EXPECT_EQ(refused->wait_exit(20), std::optional<int>(2));
+  EXPECT_NE(text("refused.log").find("no private settings folder"), std::string::npos) << text("refused.log");
+  EXPECT_FALSE(fs::exists(dir.path() / "keys.dat"));
+  EXPECT_FALSE(fs::exists(dir.path() / "api.dat"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* ending;  // "TERM", "INT" or "close"
+  };
+  const Case cases[] = {
+      {{"--play", demo}, "TERM"},
+      {{"--timedemo", demo, "--renderer", "software"}, "INT"},
+      {{"--play", demo, "--renderer", "software"}, "close"},
+      {{"--record", path("rec.vmdemo"), "--renderer", "software"}, "TERM"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.args[0] + " " + c.ending;
+    auto game = start(c.args, "signal.log", tmp.string());
+    ASSERT_FALSE(x.wait_window("Vaultmire", 30).empty()) << what << ": " << text("signal.log");
+    x.sh("sleep 2");
+    if (c.args[0] != "--record") {
+      EXPECT_EQ(private_folders(), 1) << what;
+    }
+    if (std::string(c.ending) == "close") ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
+    else ::kill(game->pid(), std::string(c.ending) == "TERM" ? SIGTERM : SIGINT);
+    EXPECT_EQ(game->wait_exit(20), std::optional<int>(0)) << what << ": " << text("signal.log");
+    EXPECT_EQ(private_folders(), 0) << what;
+    x.sh("sleep 0.5");
+  }
+  const auto recorded = demo::load_demo(path("rec.vmdemo"), shell::kGameVersion);
+  ASSERT_TRUE(recorded.demo) << recorded.error;
+  EXPECT_TRUE(recorded.demo->finished) << "a recording ended by a signal ends cleanly";
+
+  // A FIFO as the recording's name is refused at once, never opened.
+  ASSERT_EQ(::mkfifo(path("fifo.vmdemo").c_str(), 0644), 0);
+  auto fifo = start({"--record", path("fifo.vmdemo")}, "fifo.log");
+  EXPECT_EQ(fifo->wait_exit(20), std::optional<int>(2));
+  EXPECT_NE(text("fifo.log").find("it is a FIFO"), std::string::npos) << text("fifo.log");
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ TEST_F(DesktopE2e, AltEnterGivesAWindowWhereMenuClicksStillLandAndIsRemembered) 
   EXPECT_EQ(size_of(again), std::make_pair(1024, 768));
   ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
   EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
+  EXPECT_EQ(file(dir.path() / "window.dat")[4], 0) << "--window is for that run only";
+  EXPECT_FALSE(fs::exists(dir.path() / "api.dat")) << "--renderer is for the run only";
 }
 
 TEST_F(DesktopE2e, PrintScreenSavesTheFrameNamedByTheTime) {
@@ -133,6 +135,14 @@ TEST_F(DesktopE2e, PrintScreenSavesTheFrameNamedByTheTime) {
   EXPECT_GT(same, total * 99 / 100);
   const auto log = file(dir.path() / "game.log");
   EXPECT_NE(std::string(log.begin(), log.end()).find(shots[0].string()), std::string::npos) << "one line names the file";
+  // A burst of 39 more presses, faster than the frames: every one is a file.
+  x.sh("xdotool key --delay 15 --repeat 39 Print");
+  std::size_t saved = 0;
+  for (int i = 0; i < 60 && saved < 40; ++i) {
+    x.sh("sleep 0.5");
+    saved = static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path() / "pictures" / "Vaultmire"), {}));
+  }
+  EXPECT_EQ(saved, 40U);
   // Nothing else to do: the game is killed with the test's X session.
 }
 

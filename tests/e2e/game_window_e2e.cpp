@@ -26,12 +26,19 @@ class GameWindow : public ::testing::Test {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     fs::copy_file(VAULTMIRE_BINARY, dir.path() / "vaultmire");
   }
-  std::unique_ptr<vme2e::Process> start_game(const std::vector<std::string>& extra_env = {}) {
-    std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=disk",
-                                 "SDL_DISKAUDIOFILE=" + (dir.path() / "audio.raw").string()};
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    return std::make_unique<vme2e::Process>(std::vector<std::string>{(dir.path() / "vaultmire").string()},
-                                            x.env(env), dir.path() / "game.log");
+  std::unique_ptr<vme2e::Process> start_game(const std::vector<std::string>& extra_env = {},
+                                             const std::vector<std::string>& args = {}) {
+    // `extra_env` first: of two settings of one name, the first is read.
+    std::vector<std::string> env = extra_env;
+    env.insert(env.end(), {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=disk",
+                           "SDL_DISKAUDIOFILE=" + (dir.path() / "audio.raw").string()});
+    std::vector<std::string> argv{(dir.path() / "vaultmire").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<vme2e::Process>(argv, x.env(env), dir.path() / "game.log");
+  }
+  std::string log_text() {
+    std::ifstream log(dir.path() / "game.log");
+    return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
   }
   // The game's own lines on standard error (the GL stack says things too).
   std::vector<std::string> game_lines() {
@@ -126,7 +133,9 @@ TEST_F(GameWindow, OpensFullScreenOnTheTitleMenuAndClosesCleanly) {
 
   ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
   EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
-  EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 0, 0, 0, 0}));
+  // A first start: Xvfb's OpenGL is a software rasteriser (llvmpipe), so the
+  // launcher offered the software driver and PLAY kept it.
+  EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(file("keys.dat").size(), 0U) << "a close request writes no key bindings";
   // SDL's disk driver wrote what the mixer played: the launcher's laugh.
   const auto audio = file("audio.raw");
@@ -170,11 +179,13 @@ TEST_F(GameWindow, TheLauncherCentresItselfAndRemembersTheDriver) {
   ASSERT_FALSE(launcher.empty()) << "no launcher";
   EXPECT_EQ(x.sh_out("xdotool getwindowgeometry " + launcher + " | grep -E 'Position|Geometry' | tr -s ' '"),
             " Position: 400,332 (screen: 0)\n Geometry: 480x360");
-  x.click(launcher, "240 185");  // Graphics: the software renderer
+  // A first start on Xvfb's llvmpipe offers the software driver; the player
+  // picks OpenGL all the same.
+  x.click(launcher, "240 185");  // Graphics: OpenGL
   x.click(launcher, "240 125");  // Play
   ASSERT_FALSE(x.wait_window("Vaultmire", 20).empty());
   wait_for_title();
-  EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 0, 0, 0, 0}));
   ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
   EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
 
@@ -185,7 +196,34 @@ TEST_F(GameWindow, TheLauncherCentresItselfAndRemembersTheDriver) {
   x.click(second, "240 185");
   x.click(second, "240 305");  // Quit
   EXPECT_EQ(quitter->wait_exit(30), std::optional<int>(0));
-  EXPECT_EQ(file("api.dat")[4], 1);
+  EXPECT_EQ(file("api.dat")[4], 0);
+}
+
+// A renderer and a window mode named on the command line are for this run:
+// api.dat and window.dat stay as they were. With no sound device the game
+// says so in one line of its own, and ALSA's own lines stay off the terminal.
+TEST_F(GameWindow, CommandLineChoicesAreForThisRunAndNoSoundDeviceIsOneLine) {
+  const std::vector<unsigned char> api{0xB8, 0x08, 0, 0, 0, 0, 0, 0};     // OpenGL
+  const std::vector<unsigned char> window{0, 3, 0, 0, 1, 0, 0, 0};       // a window
+  std::ofstream(dir.path() / "api.dat", std::ios::binary).write(reinterpret_cast<const char*>(api.data()), 8);
+  std::ofstream(dir.path() / "window.dat", std::ios::binary).write(reinterpret_cast<const char*>(window.data()), 8);
+  // ALSA with a device that exists on no machine: it cannot open, card or none.
+  auto game = start_game({"SDL_AUDIODRIVER=alsa", "AUDIODEV=vaultmire_no_such_device"},
+                         {"--renderer", "software", "--fullscreen"});
+  const std::string shown = x.wait_window("Vaultmire", 30);
+  ASSERT_FALSE(shown.empty()) << "no game window";
+  wait_for_title();
+  EXPECT_EQ(x.sh_out("xdotool getwindowgeometry " + shown + " | grep Geometry"), "  Geometry: 1280x1024")
+      << "--fullscreen over window.dat's window";
+  ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
+  EXPECT_EQ(file("api.dat"), api);
+  EXPECT_EQ(file("window.dat"), window);
+  const auto lines = game_lines();
+  ASSERT_EQ(lines.size(), 1U) << log_text();
+  EXPECT_NE(lines[0].find("no sound device"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("playing without sound"), std::string::npos) << lines[0];
+  EXPECT_EQ(log_text().find("ALSA lib"), std::string::npos) << log_text();
 }
 
 // The launcher's top-left corner on the screen, as the X server has it.

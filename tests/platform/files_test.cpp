@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "shell/embedded.h"
+#include "shell/launcher.h"
 #include "support/headless_game.h"
 
 namespace fs = std::filesystem;
@@ -87,9 +88,10 @@ enum class Planted { LinkToVictim, DanglingLink, Fifo, Directory, ReadOnlyFile }
 
 struct PlantCase {
   const char* what;
-  const char* name;  // where it sits
+  const char* tail;  // where it sits: the settings file's name and this
   Planted thing;
-  bool save_goes_ahead;
+  bool keys_saved;  // keys.dat (and window.dat): only a plain writable file is replaced
+  bool api_saved;   // api.dat, as the launcher saves it: a read-only file and a link too
 };
 
 void plant(const fs::path& at, Planted thing, const fs::path& victim) {
@@ -105,65 +107,81 @@ void plant(const fs::path& at, Planted thing, const fs::path& victim) {
   }
 }
 
-TEST_F(Files, ASaveNeverFollowsALinkNorWaitsOnAFifoAndKeepsTheOldFile) {
+// keys.dat through the platform, as the options screen writes it, or api.dat
+// as the launcher saves it; returns the bytes the saved file must hold.
+std::string save(vmtest::HeadlessGame& g, const std::string& file) {
+  if (file == "api.dat") {
+    vaultmire::shell::save_api_settings(*g.game, 1);
+    return std::string("\xB8\x08\0\0\x01\0\0\0", 8);
+  }
+  const int out = g.platform.open_write(file);
+  g.platform.write_int(out, 7);
+  g.platform.close_file(out);
+  return std::string("\x07\0\0\0", 4);
+}
+
+TEST_F(Files, ASaveNeverWritesThroughALinkNorWaitsOnAFifoAndKeepsTheOldFile) {
   const PlantCase cases[] = {
-      {"link at the temp name", "keys.dat.tmp", Planted::LinkToVictim, true},
-      {"dangling link at the temp name", "keys.dat.tmp", Planted::DanglingLink, true},
-      {"FIFO at the temp name", "keys.dat.tmp", Planted::Fifo, true},
-      {"stale temp file of a killed save", "keys.dat.tmp.Ab12Cd", Planted::ReadOnlyFile, true},
-      {"directory at the temp name", "keys.dat.tmp", Planted::Directory, true},
-      {"link at the file", "keys.dat", Planted::LinkToVictim, false},
-      {"dangling link at the file", "keys.dat", Planted::DanglingLink, false},
-      {"FIFO at the file", "keys.dat", Planted::Fifo, false},
-      {"directory at the file", "keys.dat", Planted::Directory, false},
-      {"read-only file", "keys.dat", Planted::ReadOnlyFile, false},
+      {"link at the temp name", ".tmp", Planted::LinkToVictim, true, true},
+      {"dangling link at the temp name", ".tmp", Planted::DanglingLink, true, true},
+      {"FIFO at the temp name", ".tmp", Planted::Fifo, true, true},
+      {"stale temp file of a killed save", ".tmp.Ab12Cd", Planted::ReadOnlyFile, true, true},
+      {"directory at the temp name", ".tmp", Planted::Directory, true, true},
+      {"link at the file", "", Planted::LinkToVictim, false, true},
+      {"dangling link at the file", "", Planted::DanglingLink, false, true},
+      {"FIFO at the file", "", Planted::Fifo, false, false},
+      {"directory at the file", "", Planted::Directory, false, false},
+      {"read-only file", "", Planted::ReadOnlyFile, false, true},
   };
-  for (const PlantCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    vmtest::HeadlessGame g;
-    const fs::path dir = g.settings.path();
-    vmtest::TempDir elsewhere;
-    const fs::path victim = elsewhere.path() / "victim";
-    std::ofstream(victim, std::ios::binary) << "precious";
-    const bool at_file = std::string_view(c.name) == "keys.dat";
-    if (!at_file) std::ofstream(dir / "keys.dat", std::ios::binary) << "old!";
-    plant(dir / c.name, c.thing, victim);
-    const auto kind_before = fs::symlink_status(dir / c.name).type();
+  for (const std::string file : {"keys.dat", "api.dat"}) {
+    for (const PlantCase& c : cases) {
+      SCOPED_TRACE(file + ": " + c.what);
+      vmtest::HeadlessGame g;
+      const fs::path dir = g.settings.path();
+      vmtest::TempDir elsewhere;
+      const fs::path victim = elsewhere.path() / "victim";
+      std::ofstream(victim, std::ios::binary) << "precious";
+      const fs::path planted = dir / (file + c.tail);
+      const bool at_file = planted.filename() == file;
+      if (!at_file) std::ofstream(dir / file, std::ios::binary) << "old!";
+      plant(planted, c.thing, victim);
+      const auto kind_before = fs::symlink_status(planted).type();
+      const bool saved = file == "api.dat" ? c.api_saved : c.keys_saved;
 
-    ::alarm(20);  // a save that waits on the FIFO fails the test instead of hanging it
-    ::testing::internal::CaptureStderr();
-    const int out = g.platform.open_write("keys.dat");
-    g.platform.write_int(out, 7);
-    const bool saved = g.platform.close_file(out);
-    const int in = g.platform.open_read("keys.dat");  // nor does reading wait
-    g.platform.close_file(in);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    ::alarm(0);
+      ::alarm(20);  // a save that waits on the FIFO fails the test instead of hanging it
+      ::testing::internal::CaptureStderr();
+      const std::string expected = save(g, file);
+      const int in = g.platform.open_read(file);  // nor does reading wait
+      g.platform.close_file(in);
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      ::alarm(0);
 
-    std::ifstream victim_in(victim, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim_in), {}), "precious");
-    EXPECT_EQ(saved, c.save_goes_ahead);
-    std::string now;
-    if (fs::is_regular_file(fs::symlink_status(dir / "keys.dat"))) {
-      std::ifstream keys(dir / "keys.dat", std::ios::binary);
-      now.assign(std::istreambuf_iterator<char>(keys), {});
-    }
-    if (c.save_goes_ahead) {
-      EXPECT_EQ(now, std::string("\x07\0\0\0", 4));
-      EXPECT_TRUE(said.empty()) << said;
-      // Stale temp files are removed; a directory is left alone.
-      EXPECT_EQ(fs::exists(fs::symlink_status(dir / c.name)), c.thing == Planted::Directory);
-    } else {
-      EXPECT_EQ(fs::symlink_status(dir / c.name).type(), kind_before) << "what stood there is untouched";
-      if (c.thing == Planted::ReadOnlyFile) {
-        EXPECT_EQ(now, "RO!!");
+      std::ifstream victim_in(victim, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim_in), {}), "precious");
+      std::string now;
+      if (fs::is_regular_file(fs::symlink_status(dir / file))) {
+        std::ifstream kept(dir / file, std::ios::binary);
+        now.assign(std::istreambuf_iterator<char>(kept), {});
       }
-      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-      EXPECT_NE(said.find("keys.dat not saved"), std::string::npos) << said;
-    }
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
-          << "left behind: " << entry.path();
+      if (saved) {
+        EXPECT_EQ(now, expected) << "a plain file with the new bytes stands at the name";
+        EXPECT_TRUE(said.empty()) << said;
+        // Stale temp files are removed; a directory is left alone.
+        if (!at_file) {
+          EXPECT_EQ(fs::exists(fs::symlink_status(planted)), c.thing == Planted::Directory);
+        }
+      } else {
+        EXPECT_EQ(fs::symlink_status(planted).type(), kind_before) << "what stood there is untouched";
+        if (c.thing == Planted::ReadOnlyFile) {
+          EXPECT_EQ(now, "RO!!");
+        }
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(file + " not saved"), std::string::npos) << said;
+      }
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+            << "left behind: " << entry.path();
+      }
     }
   }
 }
@@ -235,6 +253,28 @@ TEST(SettingsFolder, BesideTheProgramElseTheUsersConfigFolder) {
   EXPECT_EQ(settings_dir_for("/opt/vm", false, "relative", "/home/a"), fs::path("/home/a/.config/vaultmire"));
   EXPECT_EQ(settings_dir_for("/opt/vm", false, nullptr, "/home/a"), fs::path("/home/a/.config/vaultmire"));
   EXPECT_EQ(settings_dir_for("/opt/vm", false, nullptr, nullptr), fs::path("/opt/vm"));
+  // A relative HOME is ignored as a relative XDG_CONFIG_HOME is.
+  EXPECT_EQ(settings_dir_for("/opt/vm", false, nullptr, "home/a"), fs::path("/opt/vm"));
+  EXPECT_EQ(settings_dir_for("/opt/vm", false, "rel", "."), fs::path("/opt/vm"));
+}
+
+// No settings folder means no settings files: never those of the folder the
+// game was started from.
+TEST(SettingsFolder, NoFolderReadsAndWritesNothing) {
+  vmtest::TempDir cwd;
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd.path());
+  std::ofstream("keys.dat", std::ios::binary) << "\x29\0\0\0";
+  vaultmire::platform::HeadlessBackend backend;
+  vaultmire::platform::Platform p(backend, fs::path());
+  EXPECT_EQ(p.open_read("keys.dat"), 0);
+  EXPECT_EQ(p.file_kind("keys.dat"), 0);
+  EXPECT_EQ(p.open_write("api.dat"), 0);
+  EXPECT_FALSE(p.delete_file("keys.dat"));
+  EXPECT_NE(p.open_read("incbin::game.map"), 0) << "embedded files still open";
+  fs::current_path(before);
+  EXPECT_FALSE(fs::exists(cwd.path() / "api.dat"));
+  EXPECT_TRUE(fs::exists(cwd.path() / "keys.dat"));
 }
 
 }  // namespace

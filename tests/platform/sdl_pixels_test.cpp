@@ -18,6 +18,11 @@
 using vaultmire::platform::Blend;
 using vaultmire::platform::Driver;
 
+namespace vaultmire::platform {
+// The renderer prints as the name its tests carry.
+static void PrintTo(Driver d, std::ostream* os) { *os << (d == Driver::OpenGL ? "OpenGL" : "Software"); }
+}  // namespace vaultmire::platform
+
 namespace {
 
 struct Px {
@@ -277,6 +282,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SdlDrivers, ::testing::Values("HeavyPlay", "Tit
                          [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlPixels, ::testing::Values(Driver::Direct3D7, Driver::OpenGL),
-                         [](const auto& info) { return info.param == Driver::OpenGL ? "OpenGL" : "Software"; });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 }  // namespace

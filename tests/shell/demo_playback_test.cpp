@@ -4,6 +4,12 @@
 // held for a second stops a playback; and the command line around it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -130,6 +136,146 @@ TEST(DemoPlayback, EscapeHeldForASecondStopsAPlayback) {
   EXPECT_FALSE(std::filesystem::exists(own.path() / "keys.dat"));  // the player's folder is left alone
 }
 
+// TMPDIR pointed somewhere for one test.
+class TempFolderAt {
+ public:
+  explicit TempFolderAt(const std::string& dir) {
+    if (const char* old = std::getenv("TMPDIR")) old_ = old;
+    ::setenv("TMPDIR", dir.c_str(), 1);
+  }
+  ~TempFolderAt() {
+    if (old_) ::setenv("TMPDIR", old_->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+shell::Options play_options(const std::filesystem::path& demo) {
+  shell::Options o;
+  o.mode = shell::Options::Mode::Play;
+  o.demo_file = demo.string();
+  return o;
+}
+
+// With no private folder to be had, a playback is refused with one line: it
+// never falls back to the player's folder or the current one, nor aborts.
+TEST(DemoPlayback, NoPrivateFolderNoPlayback) {
+  vmtest::TempDir dir, own;
+  record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
+  const TempFolderAt nowhere("/nonexistent");
+  const shell::Options o = play_options(dir.path() / "a.vmdemo");
+  shell::SessionFiles files;
+  const std::string error = shell::open_session_files(o, files);
+  EXPECT_NE(error.find("no private settings folder"), std::string::npos) << error;
+  EXPECT_NE(error.find("/nonexistent"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  // Handed a demo without one, the session refuses too.
+  shell::SessionFiles bare;
+  bare.demo = read(dir.path() / "a.vmdemo");
+  platform::HeadlessBackend backend;
+  EXPECT_EQ(shell::run_session(o, std::move(bare), backend, platform::SettingsFolders{own.path(), {}}), 2);
+  EXPECT_TRUE(names_in(own.path()).empty());
+}
+
+// The digests never land on the demo itself nor over a file unasked, and
+// that is said before anything runs.
+TEST(DemoPlayback, DigestsAreRefusedOverTheDemoOrAnExistingFile) {
+  vmtest::TempDir dir;
+  record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
+  std::ofstream(dir.path() / "old.digest") << "x";
+  struct Case {
+    shell::Options::Mode mode;
+    std::string digest;
+    bool force;
+    const char* says;
+  };
+  const Case cases[] = {
+      {shell::Options::Mode::Play, (dir.path() / "a.vmdemo").string(), true, "it is the demo itself"},
+      {shell::Options::Mode::Record, (dir.path() / "." / "a.vmdemo").string(), true, "it is the demo itself"},
+      {shell::Options::Mode::Timedemo, (dir.path() / "old.digest").string(), false, "--force replaces it"},
+      {shell::Options::Mode::Play, (dir.path() / "old.digest").string(), true, ""},
+  };
+  for (const Case& c : cases) {
+    shell::Options o = play_options(dir.path() / "a.vmdemo");
+    o.mode = c.mode;
+    o.digest_file = c.digest;
+    o.force = c.force;
+    shell::SessionFiles files;
+    const std::string error = shell::open_session_files(o, files);
+    if (c.says[0] == '\0') EXPECT_EQ(error, "");
+    else EXPECT_NE(error.find(c.says), std::string::npos) << c.digest << ": " << error;
+  }
+  EXPECT_TRUE(read(dir.path() / "a.vmdemo").finished) << "the demo is untouched";
+}
+
+// A close request (the close button; SDL makes SIGTERM and SIGINT one) ends
+// a playback at once, with exit code 0, and its private folder goes with it.
+TEST(DemoPlayback, ACloseRequestEndsAPlaybackAtOnce) {
+  vmtest::TempDir dir, own, temp;
+  record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
+  const TempFolderAt here(temp.path().string());
+  for (const auto mode : {shell::Options::Mode::Play, shell::Options::Mode::Timedemo}) {
+    shell::Options o = play_options(dir.path() / "a.vmdemo");
+    o.mode = mode;
+    shell::SessionFiles files;
+    ASSERT_EQ(shell::open_session_files(o, files), "");
+    EXPECT_EQ(names_in(temp.path()).size(), 1U) << "the private folder";
+    platform::HeadlessBackend backend;
+    backend.close_request = true;
+    demo::DigestLog played;
+    EXPECT_EQ(shell::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}, &played), 0);
+    EXPECT_LE(played.frames.size(), 1U);
+    EXPECT_TRUE(names_in(temp.path()).empty()) << names_in(temp.path()).front();
+  }
+}
+
+// Folders a killed playback left behind go at the next start; nothing else
+// does: not another's, not one still in use, not through a link.
+TEST(DemoPlayback, AbandonedPrivateFoldersAreCleared) {
+  namespace fs = std::filesystem;
+  vmtest::TempDir temp, outside;
+  std::ofstream(outside.path() / "keep") << "x";
+  const auto folder = [&](const std::string& name) {
+    fs::create_directories(temp.path() / name / "sub");
+    std::ofstream(temp.path() / name / "keys.dat") << "x";
+    std::ofstream(temp.path() / name / "sub" / "f") << "x";
+    fs::create_symlink(outside.path(), temp.path() / name / "sub" / "out");
+    return temp.path() / name;
+  };
+  folder("vaultmire-demo-999999999-aaaaaa");                                  // its process is gone
+  folder("vaultmire-demo-" + std::to_string(::getpid()) + "-bbbbbb");         // its process runs
+  ::chown(folder("vaultmire-demo-999999998-cccccc").c_str(), 12345, 12345);  // another user's
+  folder("vaultmire-demo-999999997-dddddd");
+  const int held = ::open((temp.path() / "vaultmire-demo-999999997-dddddd").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);                                       // a playback still at it
+  fs::create_symlink(outside.path(), temp.path() / "vaultmire-demo-999999996-eeeeee");
+  folder("vaultmire-demos-999999999-ffffff");                                 // not our name
+  std::string why;
+  auto live = demo::PrivateSettings::make_in(temp.path(), why);
+  ASSERT_TRUE(live) << why;
+  const std::string live_name = live->path().filename().string();
+
+  demo::clear_abandoned_private_settings(temp.path());
+  std::vector<std::string> want{"vaultmire-demo-" + std::to_string(::getpid()) + "-bbbbbb",
+                                "vaultmire-demo-999999996-eeeeee", "vaultmire-demo-999999997-dddddd",
+                                "vaultmire-demo-999999998-cccccc", "vaultmire-demos-999999999-ffffff", live_name};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names_in(temp.path()), want);
+  EXPECT_EQ(names_in(outside.path()), std::vector<std::string>{"keep"});
+  ::close(held);
+  live.reset();
+  EXPECT_FALSE(fs::exists(temp.path() / live_name));
+}
+
 TEST(CommandLine, OptionsAndMistakes) {
   using Mode = shell::Options::Mode;
   struct Case {
@@ -151,6 +297,7 @@ TEST(CommandLine, OptionsAndMistakes) {
       {{"--play"}, Mode::Normal, "--play needs a file"},
       {{"--renderer", "d3d"}, Mode::Normal, "unknown renderer 'd3d'"},
       {{"--play", "a", "--record", "b"}, Mode::Play, "choose one"},
+      {{"--record", "a", "--force"}, Mode::Record, ""},
   };
   for (const Case& c : cases) {
     const auto parsed = shell::parse_command_line(c.args);
@@ -168,7 +315,8 @@ TEST(CommandLine, OptionsAndMistakes) {
   const auto full = shell::parse_command_line(std::vector<std::string_view>{"--play", "x", "--renderer", "software"});
   EXPECT_EQ(full.options.demo_file, "x");
   EXPECT_EQ(full.options.renderer, platform::Driver::Direct3D7);
-  for (const char* option : {"--record", "--play", "--timedemo", "--renderer", "--digest"})
+  EXPECT_TRUE(shell::parse_command_line(std::vector<std::string_view>{"--force", "--record", "a"}).options.force);
+  for (const char* option : {"--record", "--play", "--timedemo", "--renderer", "--digest", "--force"})
     EXPECT_NE(shell::usage_text().find(option), std::string::npos) << option;
 }
 

@@ -166,12 +166,14 @@ TEST_F(Desktop, PrintScreenSavesTheFrameAndNeverOverwrites) {
   frame_px.rgba.assign(1024 * 768 * 4, 255);
   frame_px.rgba[0] = 10;  // the top-left pixel (10, 255, 255)
   for (int i = 0; i < 2; ++i) {
-    hg.backend.screenshot_request = true;
+    hg.backend.screenshot_request = 1;
     frame();
   }
+  hg.platform.finish_screenshots();
   std::vector<std::filesystem::path> shots;
   for (const auto& e : std::filesystem::directory_iterator(hg.settings.path() / "shots")) shots.push_back(e.path());
   ASSERT_EQ(shots.size(), 2U) << "two shots in one second get two names";
+  std::sort(shots.begin(), shots.end());
   std::ifstream in(shots[0], std::ios::binary);
   std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
   const auto png = platform::decode_png(bytes);
@@ -182,10 +184,66 @@ TEST_F(Desktop, PrintScreenSavesTheFrameAndNeverOverwrites) {
   EXPECT_EQ(png->pixels.rgba[1], 255);
 }
 
-TEST(ScreenshotDir, PicturesFolderThenHomeThenSettings) {
-  EXPECT_EQ(platform::screenshot_dir("/p", "/h", "/s"), "/p/Vaultmire");
-  EXPECT_EQ(platform::screenshot_dir("rel", "/h", "/s"), "/h/Pictures/Vaultmire");
-  EXPECT_EQ(platform::screenshot_dir(nullptr, nullptr, "/s"), "/s");
+// A burst of presses faster than the frames keeps every press: one file each,
+// each name its own, saved off the frame loop.
+TEST_F(Desktop, ABurstOfScreenshotsKeepsEveryPress) {
+  ASSERT_TRUE(started);
+  hg.platform.set_screenshot_dir(hg.settings.path() / "burst");
+  hg.backend.frame_pixels = {1024, 768, std::vector<unsigned char>(1024 * 768 * 4, 90)};
+  hg.backend.screenshot_request = 30;  // thirty presses within one frame
+  frame();
+  for (int i = 0; i < 10; ++i) {
+    hg.backend.screenshot_request = 1;
+    frame();
+  }
+  hg.platform.finish_screenshots();
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(hg.settings.path() / "burst"))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names.size(), 40U);
+}
+
+TEST(ScreenshotDir, PicturesFolderThenUserDirsThenHomeThenSettings) {
+  EXPECT_EQ(platform::screenshot_dir("/p", "", "/h", "/s"), "/p/Vaultmire");
+  EXPECT_EQ(platform::screenshot_dir("rel", "", "/h", "/s"), "/h/Pictures/Vaultmire");
+  EXPECT_EQ(platform::screenshot_dir(nullptr, "", nullptr, "/s"), "/s");
+  EXPECT_EQ(platform::screenshot_dir(nullptr, "", "home", "/s"), "/s") << "a relative HOME is no home";
+  // A German desktop's user-dirs.dirs, as xdg-user-dirs writes it.
+  const std::string german =
+      "# This file is written by xdg-user-dirs-update\n"
+      "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+      "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(platform::screenshot_dir(nullptr, german, "/home/a", "/s"), "/home/a/Bilder/Vaultmire");
+  EXPECT_EQ(platform::screenshot_dir("/p", german, "/home/a", "/s"), "/p/Vaultmire") << "the environment first";
+  struct Case {
+    const char* text;
+    const char* home;
+    std::optional<std::filesystem::path> pictures;
+  };
+  const Case cases[] = {
+      {"XDG_PICTURES_DIR=\"/srv/Fotos\"\n", "/h", "/srv/Fotos"},
+      {"  XDG_PICTURES_DIR=\"$HOME/Mes \\\"images\\\"\"", "/h", "/h/Mes \"images\""},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", "/h", "/h"},
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "rel", std::nullopt},
+      {"XDG_PICTURES_DIR=\"Bilder\"\n", "/h", std::nullopt},
+      {"XDG_PICTURES_DIR=\"$HOMEX/b\"\n", "/h", std::nullopt},
+      {"#XDG_PICTURES_DIR=\"/x\"\nXDG_MUSIC_DIR=\"/m\"\n", "/h", std::nullopt},
+      {"XDG_PICTURES_DIR=\"/unclosed\n", "/h", std::nullopt},
+      {"XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"/b\"\n", "/h", "/b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::pictures_dir_of_user_dirs(c.text, c.home), c.pictures) << c.text;
+}
+
+// A picture folder that cannot be made is reported with its real cause.
+TEST(ScreenshotDir, AFolderThatCannotBeMadeSaysWhy) {
+  vmtest::TempDir dir;
+  std::ofstream(dir.path() / "file") << "x";
+  const platform::Pixels frame{4, 4, std::vector<unsigned char>(64, 200)};
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(platform::save_screenshots(frame, dir.path() / "file" / "Vaultmire", std::tm{}).empty());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot make the picture folder"), std::string::npos) << said;
+  EXPECT_EQ(said.find("No such file"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(Launcher, TheEyesOpenOnlyFrom150OfEvery300Frames) {
 }
 
 TEST_F(Launcher, DraggingTheBackgroundMovesTheWindowButAControlNever) {
-  script([this](HeadlessBackend& b, int n) {
+  script([](HeadlessBackend& b, int n) {
     if (n == 3) {  // press on the background
       b.mouse_at_x = 20;
       b.mouse_at_y = 20;
@@ -155,7 +155,7 @@ TEST_F(Launcher, DraggingTheBackgroundMovesTheWindowButAControlNever) {
 // the place it was given, so the window follows the cursor back at once.
 TEST_F(Launcher, ADragClampedAtTheDesktopEdgeFollowsTheCursorBack) {
   hg.backend.keep_on_desktop = true;
-  script([this](HeadlessBackend& b, int n) {
+  script([](HeadlessBackend& b, int n) {
     const auto cursor_at = [&b](int x, int y) {
       b.cursor_x = x;
       b.cursor_y = y;
@@ -251,6 +251,65 @@ TEST_F(Launcher, ABrokenOpenGLFallsBackToSoftwareWhichPlayStartsAndTheNextRunTri
   next.backend.script = [](HeadlessBackend& b, int n) { click_at(b, 5, n, 240, 125); };
   EXPECT_TRUE(lines_said([&] { EXPECT_TRUE(shell::start_up(*next.game)); }).empty());
   EXPECT_EQ(next.backend.windows.front().driver, platform::Driver::Direct3D7);
+}
+
+TEST(FirstStart, MesasSoftwareRasterisersAreToldFromHardware) {
+  struct Case {
+    const char* gl_renderer;
+    bool software;
+  };
+  for (const Case c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true},
+                       {"Software Rasterizer", true}, {"swrast", true}, {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+                       {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+                       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+                       {"", false}}) {
+    EXPECT_EQ(shell::is_software_rasteriser(c.gl_renderer), c.software) << c.gl_renderer;
+  }
+}
+
+// With no api.dat yet, the launcher opens on the software driver where
+// OpenGL is a software rasteriser; the player may still pick OpenGL, and an
+// api.dat there is obeyed.
+TEST_F(Launcher, AFirstStartOnASoftwareRasteriserOpensOnTheSoftwareDriver) {
+  struct Case {
+    const char* what;
+    const char* api_dat;  // nullptr: none yet
+    std::optional<std::string> gl_renderer;
+    int opens_on;  // driver_choice: the label's frame and the launcher window's driver
+  };
+  const Case cases[] = {
+      {"first start on llvmpipe", nullptr, "llvmpipe (LLVM 15.0.6, 256 bits)", 1},
+      {"first start on a graphics card", nullptr, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 0},
+      {"first start where OpenGL gives no answer", nullptr, std::nullopt, 0},
+      {"api.dat says OpenGL on llvmpipe", "\xB8\x08\0\0\0\0\0\0", "llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+      {"a foreign api.dat on llvmpipe", "\x01\0\0\0\x01\0\0\0", "llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vmtest::HeadlessGame g;
+    if (c.api_dat != nullptr) std::ofstream(g.settings.path() / "api.dat", std::ios::binary).write(c.api_dat, 8);
+    g.backend.gl_renderer_name = c.gl_renderer;
+    int label = -1;
+    g.backend.script = [&](HeadlessBackend& b, int n) {
+      for (const auto& call : b.last_frame())
+        if (call.image == g.game->assets.launcher.sm_driver_png && n == 3) label = call.frame;
+      click_at(b, 4, n, 240, 125);  // Play
+    };
+    EXPECT_EQ(shell::run_launcher(*g.game), c.opens_on == 1 ? shell::kPlayDirect3D7 : shell::kPlayOpenGL);
+    EXPECT_EQ(label, c.opens_on) << "the driver label";
+    ASSERT_FALSE(g.backend.windows.empty());
+    EXPECT_EQ(g.backend.windows.front().driver, c.opens_on == 1 ? platform::Driver::Direct3D7 : platform::Driver::OpenGL);
+  }
+  // The player picks OpenGL anyway: the game starts on it and api.dat keeps it.
+  hg.backend.gl_renderer_name = "llvmpipe (LLVM 15.0.6, 256 bits)";
+  script([](HeadlessBackend& b, int n) {
+    click_at(b, 3, n, 240, 185);  // Graphics
+    click_at(b, 6, n, 240, 125);  // Play
+  });
+  ASSERT_TRUE(shell::start_up(game));
+  EXPECT_EQ(hg.backend.windows.back().driver, platform::Driver::OpenGL);
+  std::ifstream api(hg.settings.path() / "api.dat", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(api), {}), std::string("\xB8\x08\0\0\0\0\0\0", 8));
 }
 
 }  // namespace

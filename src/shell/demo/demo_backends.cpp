@@ -65,16 +65,20 @@ bool RecordingBackend::mouse_down(int button) {
   return v;
 }
 
+// Kept inside the window, as a playback reads it, so the game recorded and
+// the game played back read the same position.
 int RecordingBackend::mouse_x() {
   const int v = ForwardingBackend::mouse_x();
-  if (recording_) frame_.mouse_x = v;
-  return v;
+  if (!recording_) return v;
+  frame_.mouse_x = clamp_mouse_x(v);
+  return frame_.mouse_x;
 }
 
 int RecordingBackend::mouse_y() {
   const int v = ForwardingBackend::mouse_y();
-  if (recording_) frame_.mouse_y = v;
-  return v;
+  if (!recording_) return v;
+  frame_.mouse_y = clamp_mouse_y(v);
+  return frame_.mouse_y;
 }
 
 // A window without the focus holds play; the demo keeps when that was.
@@ -123,8 +127,12 @@ bool PlaybackBackend::close_requested() {
   return answers[close_read_++];
 }
 
-void PlaybackBackend::check_escape() {
-  if (!options_.escape_stops) return;
+// The game reads the demo's close answers; a real close request from the
+// window system (SDL turns SIGTERM and SIGINT into one) ends the program here,
+// between two frames.
+void PlaybackBackend::check_player_stop() {
+  if (!options_.player_stops) return;
+  if (inner().close_requested()) throw platform::ProgramEnded{};
   const double now = inner().now_ms();
   if (!inner().key_down(shell::kEscapeKey)) {
     escape_since_ = -1;
@@ -141,7 +149,7 @@ void PlaybackBackend::present(int hertz) {
   if (index_ >= 2) frame_times_.push_back(now - last_present_);
   last_present_ = now;
   if (clock_read_ != current().clock.size() || close_read_ != current().close.size()) note_mismatch();
-  check_escape();
+  check_player_stop();
   ++index_;
   clock_read_ = close_read_ = 0;
   frame_mismatched_ = false;

@@ -31,6 +31,7 @@ class ForwardingBackend : public platform::Backend {
   bool window_position(int& x, int& y) override { return inner_.window_position(x, y); }
   void move_window(int x, int y) override { inner_.move_window(x, y); }
   bool cursor_position(int& x, int& y) override { return inner_.cursor_position(x, y); }
+  std::optional<std::string> gl_renderer() override { return inner_.gl_renderer(); }
 
   void clear(platform::Rgb color) override { inner_.clear(color); }
   void present(int hertz) override { inner_.present(hertz); }
@@ -107,13 +108,16 @@ class RecordingBackend final : public ForwardingBackend {
   bool finished_ = false;
 };
 
-// Plays a demo back. Reads are answered from the demo; a present moves on to
-// the next frame, and the present after the last one ends the program.
+// Plays a demo back. Reads are answered from the demo, the close request
+// too, so the game stays in step with it; a present moves on to the next
+// frame, and the present after the last one ends the program.
 class PlaybackBackend final : public ForwardingBackend {
  public:
   struct Options {
     bool paced = true;          // false: no sleeping at all (timedemo)
-    bool escape_stops = true;   // the real Escape held for a second stops it
+    // The player can stop it: the real Escape held for a second, a close
+    // request (the close button, SIGTERM, SIGINT) at once, between frames.
+    bool player_stops = true;
   };
   PlaybackBackend(platform::Backend& inner, Demo demo, Options options);
 
@@ -139,7 +143,7 @@ class PlaybackBackend final : public ForwardingBackend {
  private:
   const Frame& current() const { return demo_.frames[index_]; }
   void note_mismatch();
-  void check_escape();
+  void check_player_stop();
 
   Demo demo_;
   Options options_;

@@ -1,12 +1,13 @@
 #include "shell/demo/demo_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace vaultmire::demo {
 
@@ -14,7 +15,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kMark{'V', 'M', 'D', 'E', 'M', 'O', 0x1A, '\n'};
 constexpr std::size_t kCountOffset = 12;  // frame count, then the header CRC
-constexpr std::size_t kFixedHeader = 24;  // up to and with the seed
+constexpr std::size_t kMaxHeaderBytes = 8 + 4 + 4 + 4 + 4 + 2 + kMaxVersionBytes + 4 + kMaxSettingsBytes;
+constexpr std::size_t kReadChunk = 65536;
 constexpr std::uint8_t kFrameTag = 0xF5;
 constexpr std::uint8_t kEndTag = 0xE0;
 
@@ -172,6 +174,8 @@ Parsed parse_frame(Reader& r, Frame& f) {
   if (!r.take(f.keys.size(), keys) || !r.i32(f.mouse_x) || !r.i32(f.mouse_y) || !r.u8(buttons) || !r.u8(clocks))
     return Parsed::Incomplete;
   std::copy(keys.begin(), keys.end(), f.keys.begin());
+  f.mouse_x = clamp_mouse_x(f.mouse_x);
+  f.mouse_y = clamp_mouse_y(f.mouse_y);
   f.buttons = static_cast<std::uint8_t>(buttons);
   f.clock.resize(clocks);
   for (std::int32_t& v : f.clock)
@@ -200,54 +204,187 @@ Parsed parse_record(Reader& r, std::span<const std::uint8_t> body, Frame& f, std
   return crc == actual ? kind : Parsed::Damaged;
 }
 
-// Inflates the body; a stream that simply stops (a file cut short) gives
-// what it holds so far.
-std::string inflate_body(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out, bool& stream_end) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return "cannot start zlib";
-  z.next_in = const_cast<Bytef*>(in.data());
-  z.avail_in = static_cast<uInt>(in.size());
-  std::array<std::uint8_t, 65536> chunk{};
-  int rc = Z_OK;
-  stream_end = false;
-  while (rc == Z_OK) {
-    z.next_out = chunk.data();
-    z.avail_out = static_cast<uInt>(chunk.size());
-    rc = inflate(&z, Z_NO_FLUSH);
-    out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(chunk.size() - z.avail_out));
-    if (out.size() > kMaxBodyBytes) rc = Z_MEM_ERROR;
+// Inflates the body as it arrives and takes every whole record out of it, so
+// neither the file nor its inflated body is ever held whole. What the body
+// may inflate to is capped by the frames its header promises.
+class BodyDecoder {
+ public:
+  // `packed_bytes`: the size of the compressed body.
+  BodyDecoder(std::uint32_t header_count, std::uint64_t packed_bytes, Demo& demo)
+      : header_count_(header_count), demo_(demo) {
+    live_ = inflateInit(&z_) == Z_OK;
+    raw_cap_ = header_count == kUnfinished ? kMaxBodyBytes : header_count * kMaxFrameBytes + kEndRecordBytes;
+    // Every frame ends in a flush of its own, at least four bytes: a body
+    // cannot hold more frames than that, however well it compresses.
+    max_frames_ = static_cast<std::size_t>(std::min<std::uint64_t>(kMaxFrames, packed_bytes / kMinPackedFrameBytes));
   }
-  const std::size_t unread = z.avail_in;
-  inflateEnd(&z);
-  if (rc == Z_STREAM_END) {
-    stream_end = true;
-    return unread == 0 ? "" : "damaged (bytes after the end of the demo)";
+  ~BodyDecoder() {
+    if (live_) inflateEnd(&z_);
   }
-  if (rc == Z_MEM_ERROR) return "too large to be a demo";
-  if (rc == Z_BUF_ERROR) return {};  // the input ran out: cut short
-  return "damaged (compressed data does not decode)";
-}
+  BodyDecoder(const BodyDecoder&) = delete;
+  BodyDecoder& operator=(const BodyDecoder&) = delete;
 
-std::string read_frames(std::span<const std::uint8_t> body, bool stream_end, Demo& demo) {
-  Reader r(body);
-  for (;;) {
-    Frame f;
-    std::uint32_t end_count = 0;
-    switch (parse_record(r, body, f, end_count)) {
-      case Parsed::Frame:
-        demo.frames.push_back(std::move(f));
-        break;
-      case Parsed::End:
-        if (end_count != demo.frames.size() || r.left() != 0) return "damaged (its end does not match its frames)";
-        demo.finished = true;
-        return {};
-      case Parsed::Incomplete:
-        // A recording cut short stops anywhere; a whole stream must not.
-        return stream_end ? "damaged (a frame is cut off)" : "";
-      case Parsed::Damaged:
-        return "damaged at frame " + std::to_string(demo.frames.size() + 1);
+  // The next compressed bytes; an error ends the reading.
+  std::string feed(std::span<const std::uint8_t> in) {
+    if (!live_) return "cannot start zlib";
+    if (stream_end_) return in.empty() ? "" : "damaged (bytes after the end of the demo)";
+    z_.next_in = const_cast<Bytef*>(in.data());
+    z_.avail_in = static_cast<uInt>(in.size());
+    std::array<std::uint8_t, 65536> chunk{};
+    for (;;) {
+      z_.next_out = chunk.data();
+      z_.avail_out = static_cast<uInt>(chunk.size());
+      const int rc = inflate(&z_, Z_NO_FLUSH);
+      const std::size_t out = chunk.size() - z_.avail_out;
+      raw_total_ += out;
+      if (raw_total_ > raw_cap_) return too_large();
+      pending_.insert(pending_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(out));
+      if (std::string e = take_records(); !e.empty()) return e;
+      if (rc == Z_STREAM_END) {
+        stream_end_ = true;
+        return z_.avail_in == 0 ? "" : "damaged (bytes after the end of the demo)";
+      }
+      if (rc == Z_BUF_ERROR || (rc == Z_OK && z_.avail_in == 0 && z_.avail_out != 0)) return {};  // wants more
+      if (rc != Z_OK) return "damaged (compressed data does not decode)";
     }
   }
+
+  // After the last byte of the file.
+  std::string finish() {
+    // A recording cut short stops anywhere; a whole stream must not.
+    if (stream_end_ && !ended_ && !pending_.empty()) return "damaged (a frame is cut off)";
+    if (demo_.frames.empty()) return "holds no frames";
+    if (header_count_ == kUnfinished || (demo_.finished && header_count_ == demo_.frames.size())) return {};
+    if (demo_.frames.size() == header_count_)
+      return "truncated: its end record is missing (all " + std::to_string(header_count_) +
+             " frames of its header are there)";
+    return "truncated: its header says " + std::to_string(header_count_) + " frames, it holds " +
+           std::to_string(demo_.frames.size());
+  }
+
+ private:
+  static constexpr std::size_t kEndRecordBytes = 9;
+  static constexpr std::size_t kMinPackedFrameBytes = 4;
+
+  std::string too_many_frames() const {
+    if (max_frames_ == kMaxFrames) return "too large to be a demo (more than 8 hours of frames)";
+    return "damaged: more frames than its size can hold";
+  }
+
+  std::string too_large() const {
+    if (header_count_ == kUnfinished) return "too large to be a demo";
+    return "damaged: it holds more than its header's " + std::to_string(header_count_) + " frames";
+  }
+
+  std::string take_records() {
+    Reader r(pending_);
+    std::size_t consumed = 0;
+    std::string error;
+    while (error.empty()) {
+      if (ended_) {
+        if (r.left() != 0) error = "damaged (its end does not match its frames)";
+        break;
+      }
+      Frame f;
+      std::uint32_t end_count = 0;
+      const Parsed kind = parse_record(r, pending_, f, end_count);
+      if (kind == Parsed::Incomplete) break;  // the rest comes with the next bytes
+      consumed = r.pos();
+      if (kind == Parsed::Damaged) error = "damaged at frame " + std::to_string(demo_.frames.size() + 1);
+      if (kind == Parsed::End) {
+        ended_ = true;
+        demo_.finished = end_count == demo_.frames.size();
+        if (!demo_.finished) error = "damaged (its end does not match its frames)";
+      }
+      if (kind == Parsed::Frame) {
+        if (demo_.frames.size() >= max_frames_) error = too_many_frames();
+        else if (header_count_ != kUnfinished && demo_.frames.size() >= header_count_) error = too_large();
+        else demo_.frames.push_back(std::move(f));
+      }
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(consumed));
+    return error;
+  }
+
+  z_stream z_{};
+  bool live_ = false;
+  bool stream_end_ = false;
+  bool ended_ = false;
+  std::uint32_t header_count_;
+  std::size_t raw_cap_ = 0, raw_total_ = 0;
+  std::size_t max_frames_ = 0;
+  std::vector<std::uint8_t> pending_;  // inflated bytes not yet a whole record
+  Demo& demo_;
+};
+
+// The header's promise against the file's size: a finished demo cannot be
+// much larger than its frames take at their largest.
+std::string check_size(const Header& h, std::uint64_t file_size) {
+  if (h.frame_count != kUnfinished && h.frame_count > kMaxFrames)
+    return "damaged header (it says " + std::to_string(h.frame_count) + " frames, more than 8 hours)";
+  const std::uint64_t frames = h.frame_count == kUnfinished ? kMaxFrames : h.frame_count;
+  const std::uint64_t most = h.length + frames * kMaxPackedFrameBytes + 64;
+  if (file_size <= most) return {};
+  if (h.frame_count == kUnfinished) return "too large to be a demo";
+  return "damaged: " + std::to_string(file_size) + " bytes, far more than its header's " +
+         std::to_string(h.frame_count) + " frames can take";
+}
+
+Demo demo_of(const Header& h) {
+  Demo demo;
+  demo.game_version = h.version;
+  demo.seed = h.seed;
+  demo.keys_file = h.keys_file;
+  return demo;
+}
+
+// What stands at a name given as a demo, when it is not a file to read.
+std::string why_not_a_demo_file(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "it is a directory, not a demo file";
+  if (S_ISFIFO(st.st_mode)) return "it is a FIFO, not a demo file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a demo file";
+  if (!S_ISREG(st.st_mode)) return "it is not a plain file";
+  return {};
+}
+
+// Reads up to `size` bytes; fewer only at the end of the file.
+std::string read_some(int fd, std::vector<std::uint8_t>& out, std::size_t size) {
+  out.resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, out.data() + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::string("cannot read the file: ") + std::strerror(errno);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return {};
+}
+
+ReadResult load_from(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {std::nullopt, std::string("cannot read the file: ") + std::strerror(errno)};
+  if (std::string why = why_not_a_demo_file(st); !why.empty()) return {std::nullopt, why};
+  // The file may block no longer: it is a plain file.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const auto file_size = static_cast<std::uint64_t>(st.st_size);
+  std::vector<std::uint8_t> bytes;
+  if (std::string e = read_some(fd, bytes, std::min<std::uint64_t>(file_size, kMaxHeaderBytes)); !e.empty())
+    return {std::nullopt, e};
+  Header h;
+  if (std::string e = read_header(bytes, h); !e.empty()) return {std::nullopt, e};
+  if (std::string e = check_size(h, file_size); !e.empty()) return {std::nullopt, e};
+  Demo demo = demo_of(h);
+  BodyDecoder body(h.frame_count, file_size - h.length, demo);
+  if (std::string e = body.feed(std::span(bytes).subspan(h.length)); !e.empty()) return {std::nullopt, e};
+  for (;;) {
+    if (std::string e = read_some(fd, bytes, kReadChunk); !e.empty()) return {std::nullopt, e};
+    if (bytes.empty()) break;
+    if (std::string e = body.feed(bytes); !e.empty()) return {std::nullopt, e};
+  }
+  if (std::string e = body.finish(); !e.empty()) return {std::nullopt, e};
+  return {std::move(demo), {}};
 }
 
 }  // namespace
@@ -275,51 +412,62 @@ std::vector<std::uint8_t> encode_demo(const Demo& demo) {
   const auto count = static_cast<std::uint32_t>(demo.frames.size());
   std::vector<std::uint8_t> out =
       header_bytes(demo.seed, demo.game_version, demo.keys_file, demo.finished ? count : kUnfinished);
-  std::vector<std::uint8_t> body;
-  for (const Frame& f : demo.frames) encode_frame(f, body);
-  if (demo.finished) encode_end(count, body);
-  uLongf size = compressBound(static_cast<uLong>(body.size()));
-  std::vector<std::uint8_t> packed(size);
-  if (compress2(packed.data(), &size, body.data(), static_cast<uLong>(body.size()), Z_BEST_COMPRESSION) != Z_OK)
-    size = 0;
-  // Without its closing checksum the stream reads as a recording cut short.
-  if (!demo.finished && size >= 4) size -= 4;
-  packed.resize(size);
-  out.insert(out.end(), packed.begin(), packed.end());
+  // Deflated as the recorder deflates it, flushed after every frame; a demo
+  // not finished stops after its last frame, as a recording cut short does.
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) return out;
+  std::vector<std::uint8_t> record;
+  const auto deflate_record = [&](int flush) {
+    z.next_in = record.data();
+    z.avail_in = static_cast<uInt>(record.size());
+    std::array<std::uint8_t, 16384> chunk{};
+    int rc = Z_OK;
+    do {
+      z.next_out = chunk.data();
+      z.avail_out = static_cast<uInt>(chunk.size());
+      rc = deflate(&z, flush);
+      out.insert(out.end(), chunk.begin(), chunk.end() - static_cast<std::ptrdiff_t>(z.avail_out));
+    } while (z.avail_out == 0 && rc == Z_OK);
+    record.clear();
+  };
+  for (const Frame& f : demo.frames) {
+    encode_frame(f, record);
+    deflate_record(Z_SYNC_FLUSH);
+  }
+  if (demo.finished) {
+    encode_end(count, record);
+    deflate_record(Z_FINISH);
+  }
+  deflateEnd(&z);
   return out;
 }
 
 ReadResult decode_demo(std::span<const std::uint8_t> bytes) {
   Header h;
   if (std::string e = read_header(bytes, h); !e.empty()) return {std::nullopt, e};
-  std::vector<std::uint8_t> body;
-  bool stream_end = false;
-  if (std::string e = inflate_body(bytes.subspan(h.length), body, stream_end); !e.empty()) return {std::nullopt, e};
-  Demo demo;
-  demo.game_version = h.version;
-  demo.seed = h.seed;
-  demo.keys_file = h.keys_file;
-  if (std::string e = read_frames(body, stream_end, demo); !e.empty()) return {std::nullopt, e};
-  if (demo.frames.empty()) return {std::nullopt, "holds no frames"};
-  if (h.frame_count != kUnfinished && (!demo.finished || h.frame_count != demo.frames.size()))
-    return {std::nullopt, "truncated: its header says " + std::to_string(h.frame_count) + " frames, it holds " +
-                              std::to_string(demo.frames.size())};
+  if (std::string e = check_size(h, bytes.size()); !e.empty()) return {std::nullopt, e};
+  Demo demo = demo_of(h);
+  BodyDecoder body(h.frame_count, bytes.size() - h.length, demo);
+  if (std::string e = body.feed(bytes.subspan(h.length)); !e.empty()) return {std::nullopt, e};
+  if (std::string e = body.finish(); !e.empty()) return {std::nullopt, e};
   return {std::move(demo), {}};
 }
 
 ReadResult load_demo(const std::filesystem::path& file, std::string_view game_version) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {std::nullopt, "no such demo file"};
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) return {std::nullopt, "cannot read the file"};
-  ReadResult result = decode_demo(bytes);
+  // Non-blocking, so that a FIFO at the name is told apart, never waited on.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {std::nullopt, errno == ENOENT ? "no such demo file" : std::strerror(errno)};
+  ReadResult result = load_from(fd);
+  ::close(fd);
   if (result.demo && result.demo->game_version != game_version) {
     return {std::nullopt, "recorded by game version " + result.demo->game_version + ", this is version " +
                               std::string(game_version)};
   }
   return result;
 }
+
+std::int32_t clamp_mouse_x(std::int64_t x) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(x, 0, kWindowWidth - 1)); }
+std::int32_t clamp_mouse_y(std::int64_t y) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(y, 0, kWindowHeight - 1)); }
 
 // --- Writer ----------------------------------------------------------------------
 
@@ -328,34 +476,14 @@ struct Writer::Deflater {
   bool live = false;
 };
 
-Writer::Writer() = default;
+Writer::Writer() : file_(std::make_unique<platform::NewFile>()) {}
 
-Writer::~Writer() {
-  if (fd_ >= 0) finish();
-}
+Writer::~Writer() { finish(); }
 
-bool Writer::open(const std::filesystem::path& file) {
-  std::error_code ec;
-  created_ = !std::filesystem::exists(file, ec);
-  path_ = file;
-  // Not truncated yet: a file already there is only replaced once recording begins.
-  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) error_ = std::strerror(errno);
-  return fd_ >= 0;
-}
+bool Writer::is_open() const { return file_->is_open(); }
+const std::string& Writer::error() const { return file_->error(); }
 
-void Writer::write_all(std::span<const std::uint8_t> bytes) {
-  while (!failed_ && !bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      error_ = std::strerror(errno);
-      return;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-}
+bool Writer::open(const std::filesystem::path& file, bool replace) { return file_->create(file, replace); }
 
 void Writer::deflate_out(std::span<const std::uint8_t> bytes, int flush) {
   z_stream& z = deflater_->z;
@@ -367,63 +495,48 @@ void Writer::deflate_out(std::span<const std::uint8_t> bytes, int flush) {
     z.next_out = chunk.data();
     z.avail_out = static_cast<uInt>(chunk.size());
     rc = deflate(&z, flush);
-    write_all(std::span(chunk).first(chunk.size() - z.avail_out));
+    file_->write(std::span(chunk).first(chunk.size() - z.avail_out));
   } while (z.avail_out == 0 && rc == Z_OK);
 }
 
 void Writer::begin(std::int32_t seed, std::string_view game_version,
                    const std::optional<std::vector<std::uint8_t>>& keys_file) {
-  if (fd_ < 0 || begun_) return;
+  if (!file_->is_open() || begun_) return;
   begun_ = true;
-  if (::ftruncate(fd_, 0) != 0) {
-    failed_ = true;
-    error_ = std::strerror(errno);
-  }
   header_ = header_bytes(seed, game_version, keys_file, kUnfinished);
-  write_all(header_);
+  file_->write(header_);
   deflater_ = std::make_unique<Deflater>();
   deflater_->live = deflateInit(&deflater_->z, Z_BEST_COMPRESSION) == Z_OK;
-  if (!deflater_->live) failed_ = true;
 }
 
 void Writer::add_frame(const Frame& frame) {
-  if (fd_ < 0 || !begun_ || failed_) return;
+  if (!file_->is_open() || !begun_ || !deflater_->live || !file_->error().empty()) return;
   std::vector<std::uint8_t> record;
   encode_frame(frame, record);
   // Flushed to the file at once: a kill keeps every frame written so far.
   deflate_out(record, Z_SYNC_FLUSH);
   ++frames_;
+  // With its first whole frame the file is a demo: from now on it stands
+  // at the name asked for.
+  file_->publish();
 }
 
 bool Writer::finish() {
-  if (fd_ < 0) return !failed_;
-  if (begun_ && !failed_) {
+  if (finished_) return file_->error().empty();
+  finished_ = true;
+  if (begun_ && deflater_->live && file_->published()) {
     std::vector<std::uint8_t> record;
     encode_end(frames_, record);
     deflate_out(record, Z_FINISH);
     set_frame_count(header_, frames_);
     // Frame count and CRC sit side by side: one small write in place.
-    const auto head = std::span(header_).subspan(kCountOffset, 8);
-    if (!failed_ && ::pwrite(fd_, head.data(), head.size(), static_cast<off_t>(kCountOffset)) != 8) {
-      failed_ = true;
-      error_ = std::strerror(errno);
-    }
-    if (!failed_ && ::fsync(fd_) != 0) {
-      failed_ = true;
-      error_ = std::strerror(errno);
-    }
+    file_->write_at(std::span(header_).subspan(kCountOffset, 8), kCountOffset);
   }
   if (deflater_ && deflater_->live) deflateEnd(&deflater_->z);
   deflater_.reset();
-  if (::close(fd_) != 0 && !failed_) {
-    failed_ = true;
-    error_ = std::strerror(errno);
-  }
-  fd_ = -1;
-  // Nothing was recorded (the launcher was left): leave no empty file behind.
-  std::error_code ec;
-  if (!begun_ && created_) std::filesystem::remove(path_, ec);
-  return !failed_;
+  // Nothing recorded (the launcher was left): no file is left behind, and
+  // whatever stood at the name stays.
+  return file_->close();
 }
 
 }  // namespace vaultmire::demo

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/platform/new_file.h"
+
 namespace vaultmire::demo {
 
 inline constexpr std::uint32_t kFormatVersion = 1;
@@ -32,6 +34,20 @@ inline constexpr std::size_t kMaxSettingsBytes = 4096;
 inline constexpr std::size_t kMaxVersionBytes = 64;
 inline constexpr std::size_t kMaxReadsPerFrame = 255;
 inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20U;
+// Eight hours at 60 frames a second: far longer than any game.
+inline constexpr std::size_t kMaxFrames = std::size_t{60} * 60 * 60 * 8;
+// The most a frame record takes, as stored (every read at its limit) and as
+// deflated with its flush.
+inline constexpr std::size_t kMaxFrameBytes = 1 + 32 + 4 + 4 + 1 + 1 + 4 * kMaxReadsPerFrame + 1 + 32 + 4;
+inline constexpr std::size_t kMaxPackedFrameBytes = kMaxFrameBytes + 52;
+// The game window a demo is recorded in: mouse positions are kept inside it.
+inline constexpr int kWindowWidth = 1024;
+inline constexpr int kWindowHeight = 768;
+
+// A mouse position as a demo keeps it: inside the game window, so no value
+// of a file can take the game's hit tests past the range of an int.
+std::int32_t clamp_mouse_x(std::int64_t x);
+std::int32_t clamp_mouse_y(std::int64_t y);
 
 struct Frame {
   std::array<std::uint8_t, 32> keys{};  // bit k: virtual-key code k held
@@ -70,11 +86,15 @@ struct ReadResult {
 };
 // Reads a demo from bytes and nothing else: a pure function, safe on any input.
 ReadResult decode_demo(std::span<const std::uint8_t> bytes);
-// Reads FILE and refuses a demo of another game version, naming both.
+// Reads FILE and refuses a demo of another game version, naming both. The
+// mark and header are checked first, and a file larger than its header can
+// explain is refused before its body is read; the body is read in pieces.
 ReadResult load_demo(const std::filesystem::path& file, std::string_view game_version);
 
 // Writes a demo as it is recorded. Every frame reaches the file at once, so a
-// crash or a kill leaves a file that plays up to its last whole frame.
+// crash or a kill leaves a file that plays up to its last whole frame. The
+// file is written beside the target under a name of our own and takes the
+// target's name once its first whole frame is there.
 class Writer {
  public:
   Writer();
@@ -82,8 +102,10 @@ class Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  // Creates (or truncates) the file; false, with error() set, when it cannot.
-  bool open(const std::filesystem::path& file);
+  // Checks the target and creates the file beside it; false, with error()
+  // set, when it cannot. A file already at the name is refused unless
+  // `replace`; a directory, FIFO or device always is.
+  bool open(const std::filesystem::path& file, bool replace = false);
   // The header, before the first frame.
   void begin(std::int32_t seed, std::string_view game_version,
              const std::optional<std::vector<std::uint8_t>>& keys_file);
@@ -92,25 +114,21 @@ class Writer {
   // failed (error() says why).
   bool finish();
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const;
   bool begun() const { return begun_; }
   std::uint32_t frames() const { return frames_; }
-  const std::string& error() const { return error_; }
+  const std::string& error() const;
 
  private:
   struct Deflater;
-  void write_all(std::span<const std::uint8_t> bytes);
   void deflate_out(std::span<const std::uint8_t> bytes, int flush);
 
-  int fd_ = -1;
-  std::filesystem::path path_;
-  bool created_ = false;
+  std::unique_ptr<platform::NewFile> file_;
   bool begun_ = false;
-  bool failed_ = false;
+  bool finished_ = false;
   std::uint32_t frames_ = 0;
   std::vector<std::uint8_t> header_;
   std::unique_ptr<Deflater> deflater_;
-  std::string error_;
 };
 
 }  // namespace vaultmire::demo

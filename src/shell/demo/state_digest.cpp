@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "shell/game.h"
+#include "shell/platform/new_file.h"
 
 namespace vaultmire::demo {
 
@@ -226,12 +227,12 @@ std::optional<DigestLog> DigestLog::from_bytes(std::span<const std::uint8_t> in)
   return log;
 }
 
-bool DigestLog::save(const std::filesystem::path& file) const {
+std::string DigestLog::save(const std::filesystem::path& file, bool replace) const {
   const std::vector<std::uint8_t> bytes = to_bytes();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !bytes.empty() && !out.fail();
+  if (bytes.empty()) return "nothing to write";
+  platform::NewFile out;
+  if (!out.create(file, replace) || !out.write(bytes) || !out.publish() || !out.close()) return out.error();
+  return {};
 }
 
 std::optional<DigestLog> DigestLog::load(const std::filesystem::path& file) {

@@ -53,7 +53,9 @@ struct DigestLog {
 
   std::vector<std::uint8_t> to_bytes() const;
   static std::optional<DigestLog> from_bytes(std::span<const std::uint8_t> bytes);
-  bool save(const std::filesystem::path& file) const;
+  // Writes the log to `file` as a new file moved into place; a file already
+  // there is replaced only with `replace`. Empty when written, else why not.
+  std::string save(const std::filesystem::path& file, bool replace = false) const;
   static std::optional<DigestLog> load(const std::filesystem::path& file);
 };
 

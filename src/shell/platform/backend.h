@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class Backend {
   virtual bool window_position(int& x, int& y) = 0;
   virtual void move_window(int x, int y) = 0;
   virtual bool cursor_position(int& x, int& y) = 0;
+  // What OpenGL names its renderer (GL_RENDERER, such as "llvmpipe (LLVM
+  // 15.0.6, 256 bits)"), found without showing a window, while none is open;
+  // nothing when OpenGL does not start or the backend has none.
+  virtual std::optional<std::string> gl_renderer() { return std::nullopt; }
 
   // Frame.
   virtual void clear(Rgb color) = 0;
@@ -115,7 +120,8 @@ class Backend {
   // Full screen (true) or a resizable window, for the game window.
   virtual bool fullscreen() { return true; }
   virtual void set_fullscreen(bool /*on*/) {}
-  // True once after the player asked for a screenshot (the PrintScreen key).
+  // True once for every screenshot the player asked for (the PrintScreen
+  // key) and not yet taken: a burst of presses is that many answers.
   virtual bool screenshot_requested() { return false; }
   // The frame drawn so far, RGBA at the frame's own size; empty when the
   // backend keeps no pixels.

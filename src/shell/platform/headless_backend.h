@@ -43,6 +43,7 @@ class HeadlessBackend final : public Backend {
   int cursor_x = 0, cursor_y = 0;  // the cursor on the desktop
   std::set<Driver> failing_drivers;  // open_window fails for these
   bool no_display = false;           // open_window fails for every driver, as without a display
+  std::optional<std::string> gl_renderer_name;  // what gl_renderer answers
 
   // What happened.
   std::vector<DrawCall> drawing;        // since the last present
@@ -59,6 +60,7 @@ class HeadlessBackend final : public Backend {
   const std::vector<DrawCall>& last_frame() const;
 
   bool open_window(const WindowRequest& request) override;
+  std::optional<std::string> gl_renderer() override { return gl_renderer_name; }
   WindowFailure last_window_failure() const override { return failure_; }
   void close_window() override { window_open = false; }
   void set_window_title(const std::string& t) override { title = t; }
@@ -111,7 +113,7 @@ class HeadlessBackend final : public Backend {
   bool cursor_shown = true;
   bool sound_held = false;
   bool full_screen = true;
-  bool screenshot_request = false;
+  int screenshot_request = 0;  // presses waiting
   Pixels frame_pixels;  // what read_frame answers
   PadLayouts pad_layouts{};
   bool has_focus() override { return focused; }
@@ -119,7 +121,11 @@ class HeadlessBackend final : public Backend {
   void hold_sound(bool held) override { sound_held = held; }
   bool fullscreen() override { return full_screen; }
   void set_fullscreen(bool on) override { full_screen = on; }
-  bool screenshot_requested() override { return std::exchange(screenshot_request, false); }
+  bool screenshot_requested() override { 
+    if (screenshot_request <= 0) return false;
+    --screenshot_request;
+    return true;
+  }
   Pixels read_frame() override { return frame_pixels; }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts = layouts; }
 

@@ -30,6 +30,7 @@ struct Platform::ImageEntry {
 namespace {
 
 constexpr std::string_view kFontFile = "font.png";
+constexpr int kMaxScreenshotsAFrame = 1000;
 
 }  // namespace
 
@@ -94,7 +95,9 @@ void Platform::close_window() {
 }
 
 void Platform::present() {
-  if (backend_.screenshot_requested()) take_screenshot();
+  int presses = 0;
+  while (presses < kMaxScreenshotsAFrame && backend_.screenshot_requested()) ++presses;
+  if (presses > 0) take_screenshots(presses);
   backend_.present(window_.hertz);
   if (window_.hertz <= 0) return;
   // Our own pacer: vsync cannot be trusted, so frames are spaced by the clock.
@@ -105,17 +108,19 @@ void Platform::present() {
   if (next_present_ms_ > now) backend_.sleep_until(next_present_ms_);
 }
 
-// The frame as drawn, into the pictures folder; one line on standard output
-// names the file.
-void Platform::take_screenshot() {
+// The frame as drawn, once for every press, into the pictures folder. Only
+// the copy of the frame is made here; encoding and writing happen on the
+// saver's thread.
+void Platform::take_screenshots(int presses) {
   const std::time_t now = std::time(nullptr);
   std::tm when{};
   localtime_r(&now, &when);
-  const fs::path dir = screenshot_dir_.empty() ? settings_dir_ : screenshot_dir_;
-  if (const auto file = save_screenshot(backend_.read_frame(), dir, when)) {
-    std::printf("vaultmire: screenshot saved as %s\n", file->c_str());
-    std::fflush(stdout);
-  }
+  if (!screenshots_) screenshots_ = std::make_unique<ScreenshotSaver>();
+  screenshots_->save(backend_.read_frame(), presses, screenshot_dir_.empty() ? settings_dir_ : screenshot_dir_, when);
+}
+
+void Platform::finish_screenshots() {
+  if (screenshots_) screenshots_->wait();
 }
 
 void Platform::show_cursor(bool shown) {

@@ -24,6 +24,8 @@
 
 namespace vaultmire::platform {
 
+class ScreenshotSaver;
+
 // Thrown by end_program; main() catches it and exits with code 0 after the
 // platform has shut down cleanly. Tests catch it too.
 struct ProgramEnded {};
@@ -73,6 +75,7 @@ class Platform {
   bool open_window(int width, int height, int depth, int hertz);
   // Why the last open_window failed.
   WindowFailure window_failure() const { return backend_.last_window_failure(); }
+  std::optional<std::string> gl_renderer() { return backend_.gl_renderer(); }
   bool mode_available(int width, int height, int depth, int hertz);
   void close_window();
   bool close_requested() { return backend_.close_requested(); }
@@ -138,10 +141,14 @@ class Platform {
   int open_read(std::string_view name);
   // Writes go to a fresh temporary file of our own in the settings folder
   // (created exclusively, never through a link), which replaces the target
-  // in one step when closed. A target that is not a plain file (a link, a
-  // FIFO, a directory, a device) or is read-only is left alone and the write
-  // refused. Every failure is one line on standard error; the old file stays.
-  int open_write(std::string_view name);
+  // in one step when closed. With WritableFile, a target that is not a plain
+  // file (a link, a FIFO, a directory, a device) or is read-only is left
+  // alone and the write refused; FileOrLink also replaces a read-only file
+  // and a symbolic link (the link itself, never what it points to), as
+  // deleting the old file and writing a new one would. Every failure is one
+  // line on standard error; the old file stays.
+  enum class Replace { WritableFile, FileOrLink };
+  int open_write(std::string_view name, Replace what = Replace::WritableFile);
   std::int32_t read_int(int stream);
   void write_int(int stream, std::int32_t value);
   // True once a read_int ran past the end of the stream.
@@ -165,7 +172,8 @@ class Platform {
   [[noreturn]] void end_program();
 
   // Comforts of the desktop port, used by the shell; the game's rules never
-  // see them. A screenshot asked for is saved at the next present.
+  // see them. Every screenshot asked for takes the next frame presented,
+  // saved off the frame loop.
   bool has_focus() { return backend_.has_focus(); }
   void show_cursor(bool shown);
   void hold_sound(bool held) { backend_.hold_sound(held); }
@@ -173,6 +181,8 @@ class Platform {
   void set_fullscreen(bool on) { backend_.set_fullscreen(on); }
   void set_pad_layouts(const PadLayouts& layouts);
   void set_screenshot_dir(std::filesystem::path dir) { screenshot_dir_ = std::move(dir); }
+  // Returns once every screenshot asked for is on disk.
+  void finish_screenshots();
 
   bool window_open() const { return window_open_; }
   const std::string& window_title() const { return window_title_; }
@@ -203,7 +213,7 @@ class Platform {
   ImageEntry* image_entry(int image);
   const ImageEntry* image_entry(int image) const;
   void upload_font();
-  void take_screenshot();
+  void take_screenshots(int presses);
   int add_stream(std::unique_ptr<Stream> stream);
   std::optional<std::filesystem::path> settings_path(std::string_view name) const;
   std::optional<std::filesystem::path> settings_read_path(std::string_view name) const;
@@ -227,6 +237,7 @@ class Platform {
   std::vector<Timer> timers_;                        // handle - 1
   double next_present_ms_ = 0;
   std::filesystem::path screenshot_dir_;
+  std::unique_ptr<ScreenshotSaver> screenshots_;  // made at the first press
   std::optional<bool> cursor_shown_;
   std::optional<PadLayouts> pad_layouts_;
   int font_texture_ = 0;

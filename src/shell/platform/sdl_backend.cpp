@@ -294,6 +294,42 @@ std::string SdlBackend::renderer_name() const {
   return info.name;
 }
 
+namespace {
+
+// GL_RENDERER of a context made on `window`, or nothing.
+std::optional<std::string> context_renderer(SDL_Window* window) {
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (context == nullptr) return std::nullopt;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+  std::optional<std::string> out;
+  if (name != nullptr) out = reinterpret_cast<const char*>(name);
+  SDL_GL_DeleteContext(context);
+  return out;
+}
+
+}  // namespace
+
+// A hidden 1 x 1 window with a GL context of its own: nothing shows, and a
+// broken GL stack's X error only means there is no answer.
+std::optional<std::string> SdlBackend::gl_renderer() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !real_display()) return std::nullopt;
+  SDL_Window* window = nullptr;
+  std::optional<std::string> name;
+  {
+    XErrorGuard guard;
+    window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) return std::nullopt;
+    guard.watch(window);
+    name = context_renderer(window);
+  }
+  SDL_DestroyWindow(window);
+  return name;
+}
+
 // The frame is drawn into a fixed-size target and scaled into the window with
 // black bars, so full screen on any desktop shows the whole 1024 x 768 frame.
 void SdlBackend::update_letterbox() {

@@ -36,6 +36,7 @@ class SdlBackend final : public Backend {
   bool window_position(int& x, int& y) override;
   void move_window(int x, int y) override;
   bool cursor_position(int& x, int& y) override;
+  std::optional<std::string> gl_renderer() override;
 
   void clear(Rgb color) override;
   void present(int hertz) override;
@@ -66,7 +67,11 @@ class SdlBackend final : public Backend {
   void hold_sound(bool held) override;
   bool fullscreen() override;
   void set_fullscreen(bool on) override;
-  bool screenshot_requested() override { return std::exchange(screenshot_request_, false); }
+  bool screenshot_requested() override { 
+    if (screenshot_requests_ <= 0) return false;
+    --screenshot_requests_;
+    return true;
+  }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts_ = layouts; }
 
   // The frame drawn so far (the 1024 x 768 target), RGBA.
@@ -155,7 +160,7 @@ class SdlBackend final : public Backend {
   Uint32 buttons_ = 0;  // held buttons, from this window's events
   bool focused_ = true;  // false from a focus loss until the focus comes back
   bool game_window_ = false;  // the full-screen game window, not the launcher
-  bool screenshot_request_ = false;
+  int screenshot_requests_ = 0;  // presses not yet taken
   std::vector<SDL_Scancode> swallowed_;  // Enter of Alt+Enter, up until released
   std::array<Pad, 2> pads_{};
   PadLayouts pad_layouts_{};

@@ -38,7 +38,7 @@ void SdlBackend::desktop_key(const SDL_KeyboardEvent& e) {
     return;
   }
   if (e.repeat != 0) return;
-  if (e.keysym.scancode == SDL_SCANCODE_PRINTSCREEN || e.keysym.sym == SDLK_PRINTSCREEN) screenshot_request_ = true;
+  if (e.keysym.scancode == SDL_SCANCODE_PRINTSCREEN || e.keysym.sym == SDLK_PRINTSCREEN) ++screenshot_requests_;
   if (alt_enter(e) && game_window_) {
     swallowed_.push_back(e.keysym.scancode);
     set_fullscreen(!fullscreen());

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 
 namespace vaultmire::platform {
 
@@ -78,6 +80,22 @@ void SDLCALL guard_mix(void* /*udata*/, Uint8* stream, int len) {
   for (std::size_t i = 0; i < n; ++i) s[i] = soft_limit(s[i]);
 }
 
+// ALSA prints its own errors to standard error while SDL tries a device
+// (eight lines when there is no sound card), though SDL reports the failure
+// itself. Our SDL links libasound, so its error handler is reached by name;
+// an SDL without it leaves nothing to quiet.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void quiet_alsa_error(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                      const char* /*fmt*/, ...) {}
+
+// Quiet (true) or ALSA's own printing again (false).
+void quiet_alsa(bool quiet) {
+  const auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"));
+  if (set != nullptr) set(quiet ? quiet_alsa_error : nullptr);
+}
+
 bool open_device() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // Any rate and channel count will do (sounds are converted to them at
@@ -114,10 +132,13 @@ const unsigned char* Silence::at_least(std::size_t bytes) {
   return static_cast<const unsigned char*>(mappings_.back().start);
 }
 
-// Without a sound device the game still runs, silent, on SDL's dummy driver.
+// Without a sound device the game still runs, silent, on SDL's dummy driver,
+// and says so in one line.
 SdlMix::SdlMix() {
+  quiet_alsa(true);
   open_ = open_device();
   if (!open_) {
+    std::fprintf(stderr, "vaultmire: no sound device (%s); playing without sound\n", SDL_GetError());
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     open_ = open_device();
   }
@@ -130,11 +151,13 @@ SdlMix::SdlMix() {
 }
 
 SdlMix::~SdlMix() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (open_) {
+    Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  quiet_alsa(false);
 }
 
 int SdlMix::load_sound(std::span<const unsigned char> wav, bool loop) {

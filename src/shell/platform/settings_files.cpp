@@ -51,16 +51,17 @@ void remove_stale_temps(const fs::path& target) {
   }
 }
 
-// What stands at a name the game is about to replace: nothing or a plain
-// file it may write. Empty when the write may go ahead, else why not; `st`
-// holds the old file's status when there is one.
-std::string why_not_replaceable(const fs::path& target, bool& exists, struct stat& st) {
+// What stands at a name the game is about to replace: nothing, or what the
+// rule lets it replace. Empty when the write may go ahead, else why not;
+// `st` holds the old file's status when there is one.
+std::string why_not_replaceable(const fs::path& target, Platform::Replace what, bool& exists, struct stat& st) {
   exists = ::lstat(target.c_str(), &st) == 0;
   if (!exists) return errno == ENOENT ? "" : std::strerror(errno);
-  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  const bool any_file = what == Platform::Replace::FileOrLink;
+  if (S_ISLNK(st.st_mode)) return any_file ? "" : "it is a symbolic link";
   if (S_ISDIR(st.st_mode)) return "it is a directory";
   if (!S_ISREG(st.st_mode)) return "it is not a plain file";
-  if ((st.st_mode & S_IWUSR) == 0) return "it is read-only";
+  if ((st.st_mode & S_IWUSR) == 0 && !any_file) return "it is read-only";
   return "";
 }
 
@@ -88,9 +89,10 @@ void sync_folder(const fs::path& dir) {
 fs::path settings_dir_for(const fs::path& beside, bool beside_writable, const char* xdg_config_home,
                           const char* home) {
   if (beside_writable) return beside;
-  // XDG asks that a relative XDG_CONFIG_HOME be ignored.
+  // XDG asks that a relative XDG_CONFIG_HOME be ignored; a relative HOME is
+  // no home either (it would be read from wherever the game was started).
   if (xdg_config_home != nullptr && xdg_config_home[0] == '/') return fs::path(xdg_config_home) / "vaultmire";
-  if (home != nullptr && home[0] != '\0') return fs::path(home) / ".config" / "vaultmire";
+  if (home != nullptr && home[0] == '/') return fs::path(home) / ".config" / "vaultmire";
   return beside;
 }
 
@@ -123,7 +125,8 @@ void Platform::file_step(std::string_view step) {
 }
 
 std::optional<fs::path> Platform::settings_path(std::string_view name) const {
-  if (name.empty() || shell::embedded_name_of(name)) return std::nullopt;
+  // No settings folder means no settings files, never the current folder's.
+  if (name.empty() || settings_dir_.empty() || shell::embedded_name_of(name)) return std::nullopt;
   return settings_dir_ / fs::path(name);
 }
 
@@ -165,12 +168,12 @@ int Platform::open_read(std::string_view name) {
   return add_stream(std::move(stream));
 }
 
-int Platform::open_write(std::string_view name) {
+int Platform::open_write(std::string_view name, Replace what) {
   const auto path = settings_path(name);
   if (!path) return 0;
   struct stat old {};
   bool replacing = false;
-  if (const std::string why = why_not_replaceable(*path, replacing, old); !why.empty()) {
+  if (const std::string why = why_not_replaceable(*path, what, replacing, old); !why.empty()) {
     say_not_saved(name, why);
     return 0;
   }
@@ -189,7 +192,8 @@ int Platform::open_write(std::string_view name) {
     return 0;
   }
   stream->temp = temp;
-  if (replacing) ::fchmod(stream->fd, old.st_mode & 0777);
+  // A file keeps its permissions (read-only too); a link's are not the file's.
+  if (replacing && S_ISREG(old.st_mode)) ::fchmod(stream->fd, old.st_mode & 0777);
   return add_stream(std::move(stream));
 }
 
