@@ -57,10 +57,12 @@ contact-sheet: deps-assets
 	build-assetgen/assetgen --contact-sheet assets contact-sheet.png
 	@echo "wrote contact-sheet.png"
 
-# Play screenshots of the real drawing (software renderer, offscreen) into docs/art/.
+# Play screenshots of the real drawing (software renderer, offscreen) into docs/art/,
+# and the software centres' screenshots of whole frames into dist/screenshots/.
 art-shots: build
-	cmake --build $(BUILD) --target artshots -j$(JOBS)
+	cmake --build $(BUILD) --target artshots storeshots -j$(JOBS)
 	$(BUILD)/artshots docs/art
+	$(BUILD)/storeshots dist/screenshots
 
 # The heaviest reference demo, timed on both renderers (offscreen: no X needed).
 TIMEDEMO ?= tests/demos/five_paintings.vmdemo

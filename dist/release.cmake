@@ -77,6 +77,27 @@ foreach(note IN LISTS vm_notes)
   vm_xml_escape(note "${note}")
   string(APPEND VM_RELEASE_NOTES "          <li>${note}</li>\n")
 endforeach()
+# The screenshots `make art-shots` writes into dist/screenshots, each with its
+# caption; the first is the default. They are to be published under the
+# homepage, where the metainfo points.
+set(vm_screenshots
+    "alien.png|An alien closes in on the crew in a lit room"
+    "two-players.png|Two players on one keyboard, the screen split in two"
+    "painting.png|A haunted painting shows its true face"
+    "dark-room.png|A dark room shows only what the torch falls on"
+    "title.png|The title menu")
+set(VM_SCREENSHOTS "  <screenshots>\n")
+set(vm_type " type=\"default\"")
+foreach(shot IN LISTS vm_screenshots)
+  string(REPLACE "|" ";" parts "${shot}")
+  list(GET parts 0 file)
+  list(GET parts 1 caption)
+  string(APPEND VM_SCREENSHOTS "    <screenshot${vm_type}>\n      <caption>${caption}</caption>\n"
+         "      <image type=\"source\" width=\"1024\" height=\"768\">${VM_HOMEPAGE}screenshots/${file}</image>\n"
+         "    </screenshot>\n")
+  set(vm_type "")
+endforeach()
+string(APPEND VM_SCREENSHOTS "  </screenshots>")
 configure_file("${CMAKE_SOURCE_DIR}/dist/${VM_APP_ID}.metainfo.xml" "${VM_DIST_OUT}/${VM_APP_ID}.metainfo.xml" @ONLY)
 
 # The manual page, compressed as installed manual pages are.

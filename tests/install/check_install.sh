@@ -79,6 +79,12 @@ grep -q '^\.SH OPTIONS' "$root/vaultmire.6" || fail "the manual page has no OPTI
 grep -q "^\.TH VAULTMIRE 6 \"[A-Z][a-z]* [0-9]*\" \"Vaultmire $version\"" "$root/vaultmire.6" ||
   fail "the manual page's heading does not carry the release's date and version $version"
 grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" || fail "the metainfo has no release $version"
+# Each screenshot the metainfo names is one `make art-shots` wrote, to be published there.
+shots=$(dirname "$0")/../../dist/screenshots
+for url in $(sed -n 's:.*<image[^>]*>\(.*\)</image>.*:\1:p' "$metainfo"); do
+  [ -f "$shots/${url##*/}" ] || fail "no dist/screenshots/${url##*/} for the metainfo's $url"
+done
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no default screenshot"
 [ -f "$tree/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "missing the scalable icon"
 grep -q '^StartupWMClass=vaultmire$' "$desktop" || fail "the menu entry names no StartupWMClass"
 
