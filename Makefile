@@ -5,7 +5,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps deps-test deps-assets deps-bench deps-fuzz build build-test assets contact-sheet art-shots \
+.PHONY: run test deps deps-test deps-assets deps-bench deps-fuzz deps-deb build build-test deb assets contact-sheet art-shots \
   bench refresh-demos demos soak fuzz clean
 
 run: build
@@ -20,7 +20,7 @@ test: build-test
 deps:
 	@scripts/install-deps.sh build
 
-deps-test deps-assets deps-bench deps-fuzz: deps-%:
+deps-test deps-assets deps-bench deps-fuzz deps-deb: deps-%:
 	@scripts/install-deps.sh build $*
 
 build: deps
@@ -30,6 +30,18 @@ build: deps
 build-test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVAULTMIRE_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
+
+# The Debian package, built with Debian's hardening flags: build-deb/vaultmire_VERSION_ARCH.deb,
+# then lintian's verdict on it.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps-deb
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DVAULTMIRE_TESTS=OFF \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build build-deb -j$(JOBS)
+	cd build-deb && cpack -G DEB
+	lintian --allow-root build-deb/vaultmire_*.deb
 
 # Regenerates every file of assets/ with our own generator (needs cairo), and
 # the desktop icons in dist/icons/ (installed beside the game, not embedded).
@@ -45,10 +57,12 @@ contact-sheet: deps-assets
 	build-assetgen/assetgen --contact-sheet assets contact-sheet.png
 	@echo "wrote contact-sheet.png"
 
-# Play screenshots of the real drawing (software renderer, offscreen) into docs/art/.
+# Play screenshots of the real drawing (software renderer, offscreen) into docs/art/,
+# and the software centres' screenshots of whole frames into dist/screenshots/.
 art-shots: build
-	cmake --build $(BUILD) --target artshots -j$(JOBS)
+	cmake --build $(BUILD) --target artshots storeshots -j$(JOBS)
 	$(BUILD)/artshots docs/art
+	$(BUILD)/storeshots dist/screenshots
 
 # The heaviest reference demo, timed on both renderers (offscreen: no X needed).
 TIMEDEMO ?= tests/demos/five_paintings.vmdemo
@@ -89,4 +103,4 @@ fuzz: deps-fuzz
 	scripts/fuzz.sh build-fuzz $(FUZZ_RUNS)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-assetgen build-bench build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) build-assetgen build-bench build-fuzz build-deb

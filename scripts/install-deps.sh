@@ -11,13 +11,15 @@ build=(build-essential cmake pkg-config
 # The tests and their tools: make test (with build), soak, demos.
 test=(googletest libgtest-dev libebur128-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick
-  desktop-file-utils appstream groff-base)
+  desktop-file-utils appstream groff-base lintian)
 # The asset generator: make assets, make contact-sheet.
 assets=(libcairo2-dev libfreetype-dev)
 # The frame cost benchmarks: make bench.
 bench=(libbenchmark-dev)
 # libFuzzer: make fuzz.
 fuzz=(clang libclang-rt-14-dev)
+# The Debian package: make deb.
+deb=(lintian)
 
 [ $# -eq 0 ] && set -- build
 packages=()
@@ -28,7 +30,8 @@ for group in "$@"; do
     assets) packages+=("${assets[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
-    *) echo "install-deps: unknown group '$group' (build, test, assets, bench, fuzz)" >&2; exit 2 ;;
+    deb) packages+=("${deb[@]}") ;;
+    *) echo "install-deps: unknown group '$group' (build, test, assets, bench, fuzz, deb)" >&2; exit 2 ;;
   esac
 done
 

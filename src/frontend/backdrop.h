@@ -10,7 +10,8 @@ struct Game;
 
 namespace vaultmire::frontend {
 
-inline constexpr std::string_view kVersionText = "Version 1.02";
+// The release's version comes from the build (the project's one version).
+inline constexpr std::string_view kVersionText = "Version " VAULTMIRE_VERSION;
 
 // 1000 specks of piste.png at random alpha, angle and place (y from 0 to
 // `y_max`), then one step of the flicker counter: every fifth call the clear

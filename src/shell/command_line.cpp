@@ -1,7 +1,5 @@
 #include "shell/command_line.h"
 
-#include "frontend/backdrop.h"
-
 namespace vaultmire::shell {
 
 namespace {
@@ -18,12 +16,7 @@ bool is_demo_option(std::string_view arg, Mode& mode) {
 
 }  // namespace
 
-std::string version_text() {
-  // The title shows "Version 1.02".
-  std::string_view v = frontend::kVersionText;
-  if (v.starts_with("Version ")) v.remove_prefix(8);
-  return "Vaultmire " + std::string(v);
-}
+std::string version_text() { return "Vaultmire " VAULTMIRE_VERSION; }
 
 std::string_view usage_text() {
   return "usage: vaultmire [option]...\n"

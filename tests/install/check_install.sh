@@ -4,11 +4,11 @@
 # AppStream metadata that their validators accept, an icon of every size at
 # that size, and a manual page that renders without a warning.
 #
-# usage: check_install.sh BUILD_DIR APP_ID BUILT_BINARY SIZE...
+# usage: check_install.sh BUILD_DIR APP_ID VERSION BUILT_BINARY SIZE...
 set -euo pipefail
 
-build=$1 app_id=$2 built=$3
-shift 3
+build=$1 app_id=$2 version=$3 built=$4
+shift 4
 sizes=("$@")
 
 root=$(mktemp -d)
@@ -41,7 +41,7 @@ stray=$(find "$root" -type f ! -path "$tree/*")
 
 desktop=$tree/share/applications/$app_id.desktop
 metainfo=$tree/share/metainfo/$app_id.metainfo.xml
-manpage=$tree/share/man/man6/vaultmire.6
+manpage=$tree/share/man/man6/vaultmire.6.gz
 for f in "$desktop" "$metainfo" "$manpage"; do
   [ -f "$f" ] || fail "missing ${f#"$tree"/}"
 done
@@ -51,7 +51,7 @@ quiet "desktop-file-validate" desktop-file-validate "$desktop"
 # checks that the metainfo's launchable and icon are installed beside it.
 strict_appstream() {
   local out
-  if ! out=$(appstreamcli "$1" --no-net --strict "$2" 2>&1); then
+  if ! out=$(appstreamcli "$1" --no-net --strict --pedantic "$2" 2>&1); then
     fail "appstreamcli $1"
     printf '%s\n' "$out" >&2
   fi
@@ -72,9 +72,21 @@ for s in "${sizes[@]}"; do
   [[ "$got" == *a* ]] || fail "icon ${s}x$s has no alpha channel ($got)"
 done
 
+zcat "$manpage" >"$root/vaultmire.6"
 quiet "the manual page renders without warnings" \
-  env LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$manpage"
-grep -q '^\.SH OPTIONS' "$manpage" || fail "the manual page has no OPTIONS section"
+  env LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$root/vaultmire.6"
+grep -q '^\.SH OPTIONS' "$root/vaultmire.6" || fail "the manual page has no OPTIONS section"
+grep -q "^\.TH VAULTMIRE 6 \"[A-Z][a-z]* [0-9]*\" \"Vaultmire $version\"" "$root/vaultmire.6" ||
+  fail "the manual page's heading does not carry the release's date and version $version"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" || fail "the metainfo has no release $version"
+# Each screenshot the metainfo names is one `make art-shots` wrote, to be published there.
+shots=$(dirname "$0")/../../dist/screenshots
+for url in $(sed -n 's:.*<image[^>]*>\(.*\)</image>.*:\1:p' "$metainfo"); do
+  [ -f "$shots/${url##*/}" ] || fail "no dist/screenshots/${url##*/} for the metainfo's $url"
+done
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no default screenshot"
+[ -f "$tree/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "missing the scalable icon"
+grep -q '^StartupWMClass=vaultmire$' "$desktop" || fail "the menu entry names no StartupWMClass"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install tree under $prefix: all checks passed"

@@ -233,14 +233,17 @@ TEST(SettingsFolder, SettingsBesideAReadOnlyProgramAreReadAndTheNewOnesWrittenTo
   EXPECT_EQ(settings_folders_for("/opt/vm", true, "/x", nullptr).read_also, fs::path());
 }
 
-TEST(SettingsFolder, AnInstalledCopyIsToldByItsAppStreamEntry) {
+TEST(SettingsFolder, AnInstalledCopyIsToldByItsAppStreamEntryWhereverItsBinaryLies) {
   vmtest::TempDir prefix;
   fs::create_directories(prefix.path() / "bin");
+  fs::create_directories(prefix.path() / "games");
   EXPECT_FALSE(vaultmire::platform::is_installed_copy(prefix.path() / "bin"));
   fs::create_directories(prefix.path() / "share" / "metainfo");
   std::ofstream(prefix.path() / "share" / "metainfo" / "org.vaultmire.vaultmire.metainfo.xml") << "<component/>";
   EXPECT_TRUE(vaultmire::platform::is_installed_copy(prefix.path() / "bin"));
-  EXPECT_FALSE(vaultmire::platform::is_installed_copy(prefix.path())) << "a build folder is not a bin folder";
+  EXPECT_TRUE(vaultmire::platform::is_installed_copy(prefix.path() / "games")) << "Debian's /usr/games";
+  EXPECT_FALSE(vaultmire::platform::is_installed_copy(prefix.path() / "games" / "build"))
+      << "a build folder inside the tree is not installed";
 }
 
 TEST(SettingsFolder, BesideTheProgramElseTheUsersConfigFolder) {

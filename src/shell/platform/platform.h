@@ -52,9 +52,10 @@ std::filesystem::path settings_dir_for(const std::filesystem::path& beside, bool
                                        const char* xdg_config_home, const char* home);
 SettingsFolders settings_folders_for(const std::filesystem::path& beside, bool beside_writable,
                                      const char* xdg_config_home, const char* home);
-// An installed copy (a bin folder whose prefix holds our AppStream entry)
-// keeps its settings in the config folder even when it could write beside
-// itself, as when run by root or from a prefix the user owns.
+// An installed copy (its folder's prefix holds our AppStream entry, whatever
+// the folder is called: bin, games) keeps its settings in the config folder
+// even when it could write beside itself, as when run by root or from a
+// prefix the user owns, and reads none beside itself.
 bool is_installed_copy(const std::filesystem::path& beside);
 
 class Platform {

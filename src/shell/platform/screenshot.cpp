@@ -23,23 +23,6 @@ constexpr int kMaxNamesPerSecond = 1000;
 
 bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-// One encoding into a buffer sized for the largest PNG of the frame.
-std::optional<std::vector<unsigned char>> encode_png(const Pixels& frame) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(frame.width);
-  image.height = static_cast<png_uint_32>(frame.height);
-  image.format = PNG_FORMAT_RGB;  // the frame is opaque
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3);
-  for (std::size_t i = 0, o = 0; o < rgb.size(); i += 4, o += 3) std::memcpy(&rgb[o], &frame.rgba[i], 3);
-  std::vector<unsigned char> out(PNG_IMAGE_PNG_SIZE_MAX(image));
-  png_alloc_size_t size = out.size();
-  if (png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr) == 0) return std::nullopt;
-  out.resize(size);
-  return out;
-}
-
 std::string stamp(const std::tm& when) {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &when);
@@ -107,6 +90,23 @@ std::string file_text(const fs::path& file) {
 }
 
 }  // namespace
+
+// One encoding into a buffer sized for the largest PNG of the frame.
+std::optional<std::vector<unsigned char>> encode_png(const Pixels& frame) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  image.format = PNG_FORMAT_RGB;  // the frame is opaque
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3);
+  for (std::size_t i = 0, o = 0; o < rgb.size(); i += 4, o += 3) std::memcpy(&rgb[o], &frame.rgba[i], 3);
+  std::vector<unsigned char> out(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = out.size();
+  if (png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr) == 0) return std::nullopt;
+  out.resize(size);
+  return out;
+}
 
 std::optional<fs::path> pictures_dir_of_user_dirs(std::string_view user_dirs, const char* home) {
   std::optional<fs::path> found;

@@ -30,6 +30,9 @@ std::optional<std::filesystem::path> pictures_dir_of_user_dirs(std::string_view 
 // $XDG_CONFIG_HOME/user-dirs.dirs (else ~/.config/user-dirs.dirs), $HOME.
 std::filesystem::path default_screenshot_dir(const std::filesystem::path& settings_dir);
 
+// The frame as a PNG file's bytes (opaque RGB), or nothing when libpng fails.
+std::optional<std::vector<unsigned char>> encode_png(const Pixels& frame);
+
 // Writes `frame` into `dir` (made if missing) as "Vaultmire YYYY-MM-DD
 // HH-MM-SS.png", `copies` times, with " 2", " 3" ... added when a name is
 // taken: a file is never overwritten, nor a link followed. The frame is

@@ -105,15 +105,16 @@ SettingsFolders settings_folders_for(const fs::path& beside, bool beside_writabl
 
 bool is_installed_copy(const fs::path& beside) {
   std::error_code ec;
-  return beside.filename() == "bin" &&
-         fs::is_regular_file(beside.parent_path() / "share" / "metainfo" / "org.vaultmire.vaultmire.metainfo.xml", ec);
+  return fs::is_regular_file(beside.parent_path() / "share" / "metainfo" / "org.vaultmire.vaultmire.metainfo.xml", ec);
 }
 
 SettingsFolders default_settings_folders() {
   const fs::path beside = executable_dir();
-  const bool keep_beside = folder_writable(beside) && !is_installed_copy(beside);
-  SettingsFolders folders =
-      settings_folders_for(beside, keep_beside, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const bool installed = is_installed_copy(beside);
+  SettingsFolders folders = settings_folders_for(beside, folder_writable(beside) && !installed,
+                                                 std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  // What lies beside an installed copy is the system's, not the player's.
+  if (installed) folders.read_also.clear();
   std::error_code ec;
   fs::create_directories(folders.write, ec);
   return folders;

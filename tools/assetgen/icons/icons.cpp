@@ -1,5 +1,6 @@
 #include "icons/icons.h"
 
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -451,7 +452,95 @@ Pixels draw_icon(int size) {
   return finish_alpha(downsample(img, d.ss));
 }
 
+namespace {
+
+// The scalable icon: the same hatch and eye as vector shapes, lit by
+// gradients from the top left instead of a height field, so that it stays
+// sharp at any size a desktop draws it.
+void draw_vector_icon(cairo_t* cr, const Detail& d) {
+  circle(cr, d.radius);
+  fill_rgb(cr, 0.05, 0.045, 0.04);
+  circle(cr, d.radius - d.outline);
+  fill_with(cr, linear(0.15, 0.1, 0.85, 0.9,
+      {{0, 0.74, 0.76, 0.78}, {0.45, 0.47, 0.49, 0.51}, {1, 0.2, 0.21, 0.22}}));
+  circle(cr, d.collar_in);
+  fill_rgb(cr, 0.07, 0.07, 0.08);
+  circle(cr, d.collar_in - 0.012);
+  fill_with(cr, radial(0.38, 0.34, 0, kCentre, kCentre, d.collar_in,
+      {{0, 0.5, 0.52, 0.54}, {1, 0.22, 0.23, 0.24}}));
+  for (int i = 0; i < d.lugs; ++i) {
+    const float a = ring_angle(i, d.lugs, 0.5F);
+    cairo_save(cr);
+    cairo_translate(cr, kCentre + std::cos(a) * d.collar_in, kCentre + std::sin(a) * d.collar_in);
+    cairo_rotate(cr, a);
+    rect(cr, -0.05, -0.035, 0.1, 0.07);
+    cairo_restore(cr);
+    fill_with(cr, linear(0.2, 0.2, 0.8, 0.8, {{0, 0.62, 0.64, 0.66}, {1, 0.3, 0.31, 0.32}}));
+  }
+  // Rust creeping up from the bottom, and running from the bolts and the slit.
+  circle(cr, d.radius - d.outline);
+  fill_with(cr, linear(0, 0.25, 0, 1, {{0, 0.42, 0.2, 0.08, 0}, {0.6, 0.42, 0.2, 0.08, 0.35}, {1, 0.36, 0.16, 0.06, 0.7}}));
+  Rng rng(kSeed + 1);
+  const float mid = collar_mid(d);
+  for (int i = 0; i < d.bolts; ++i) {
+    const float a = ring_angle(i, d.bolts, d.lugs > 0 ? 0.0F : 0.5F);
+    const double len = rng.uniform(0.04, 0.11);
+    rust_streak(cr, kCentre + std::cos(a) * mid, kCentre + std::sin(a) * mid, 0.03, len, 0.75);
+  }
+  for (int i = 0; i < 5; ++i) {
+    const double x = kCentre + (i - 2) * d.slit_w * 0.16 + rng.uniform(-0.01, 0.01);
+    const double len = rng.uniform(0.08, 0.2);
+    rust_streak(cr, x, kCentre + d.slit_h * 0.45, 0.035, len, 0.8);
+  }
+  for (int i = 0; i < d.bolts; ++i) {
+    const float a = ring_angle(i, d.bolts, d.lugs > 0 ? 0.0F : 0.5F);
+    const double x = kCentre + std::cos(a) * mid, y = kCentre + std::sin(a) * mid;
+    cairo_arc(cr, x, y, 0.026, 0, 2 * M_PI);
+    fill_with(cr, radial(x - 0.01, y - 0.012, 0, x, y, 0.026, {{0, 0.85, 0.86, 0.86}, {1, 0.25, 0.24, 0.23}}));
+  }
+  slot(cr, d.slit_w + 0.07, d.slit_h + 0.07);
+  fill_with(cr, linear(0, kCentre - d.slit_h, 0, kCentre + d.slit_h, {{0, 0.6, 0.62, 0.64}, {1, 0.18, 0.18, 0.19}}));
+  slot(cr, d.slit_w * 0.97, d.slit_h * 0.94);
+  fill_with(cr, radial(kCentre, kCentre, 0, kCentre, kCentre, d.slit_w * 0.5,
+      {{0, 0.3, 0.08, 0.1}, {0.7, 0.16, 0.04, 0.06}, {1, 0.04, 0.01, 0.02}}));
+  // The glowing eye, its green light spilt on the hatch, the pupil and drips.
+  cairo_save(cr);
+  slot(cr, d.slit_w * 0.97, d.slit_h * 0.94);
+  cairo_clip(cr);
+  almond(cr, d.eye_w, d.eye_h);
+  const double iris_r = d.eye_w * 0.32;
+  fill_with(cr, radial(kCentre, kCentre, 0, kCentre, kCentre, d.eye_w * 0.5,
+      {{0, 1, 1, 0.62}, {iris_r / (d.eye_w * 0.5) * 0.75, 0.74, 0.96, 0.22},
+       {iris_r / (d.eye_w * 0.5), 0.16, 0.24, 0.03}, {1, 0.3, 0.26, 0.1}}));
+  cairo_restore(cr);
+  circle(cr, d.collar_in);
+  fill_with(cr, radial(kCentre, kCentre, d.slit_h * 0.4, kCentre, kCentre, d.collar_in,
+      {{0, 0.55, 1, 0.25, 0.35}, {1, 0.55, 1, 0.25, 0}}));
+  pupil_and_glint(cr, d);
+  cairo_reset_clip(cr);
+  ooze(cr, d);
+}
+
+bool write_scalable_icon(const std::filesystem::path& file) {
+  constexpr double kSize = 256;
+  cairo_surface_t* surface = cairo_svg_surface_create(file.c_str(), kSize, kSize);
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, kSize, kSize);
+  draw_vector_icon(cr, detail_for(static_cast<int>(kSize)));
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  std::fprintf(stderr, "assetgen: %s: %s\n", file.c_str(), cairo_status_to_string(status));
+  return false;
+}
+
+}  // namespace
+
 bool write_icons(const std::filesystem::path& out) {
+  if (!write_scalable_icon(out / "vaultmire.svg")) return false;
   for (const int size : kIconSizes) {
     const std::filesystem::path file = out / ("vaultmire-" + std::to_string(size) + ".png");
     std::string error;

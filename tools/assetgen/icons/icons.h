@@ -16,7 +16,7 @@ inline constexpr std::array<int, 6> kIconSizes = {16, 32, 48, 64, 128, 256};
 // One icon, RGBA with straight alpha, `size` x `size` pixels.
 Pixels draw_icon(int size);
 
-// Writes vaultmire-SIZE.png for every size into `out`; false (after saying
+// Writes vaultmire-SIZE.png for every size and the scalable vaultmire.svg into `out`; false (after saying
 // why on standard error) when a file cannot be written.
 bool write_icons(const std::filesystem::path& out);
 
