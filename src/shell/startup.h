@@ -13,5 +13,8 @@ namespace vaultmire::shell {
 bool start_up(Game& game);
 // The part after the launcher, for a given launch choice.
 bool start_game_window(Game& game, int launch_choice);
+// True on a first start: none of the game's settings files exists yet (read
+// before the game window writes api.dat).
+bool first_start(Game& game);
 
 }  // namespace vaultmire::shell

@@ -8,6 +8,8 @@
 #include "frontend/screens.h"
 
 using vaultmire::frontend::kDefaultKeyBindings;
+using vaultmire::frontend::kDefaultsX;
+using vaultmire::frontend::kDefaultsY;
 using vaultmire::platform::Blend;
 using vaultmire::platform::Rgb;
 
@@ -21,9 +23,11 @@ class OptionsScreen : public vmtest::Screens {
     game.game_state = 5;
     arm();
   }
-  // The one keyback.png of the frame presented last.
+  // The row highlight: the one keyback.png of the frame presented last that
+  // is not the Defaults plate.
   vaultmire::platform::DrawCall keyback() const {
-    const auto d = draws_of(game.assets.keyback_png);
+    auto d = draws_of(game.assets.keyback_png);
+    std::erase_if(d, [](const auto& c) { return c.x == kDefaultsX && c.y == kDefaultsY; });
     EXPECT_EQ(d.size(), 1U);
     return d.empty() ? vaultmire::platform::DrawCall{} : d[0];
   }
@@ -139,7 +143,8 @@ TEST_F(OptionsScreen, RowsShowLabelAndKeyNameOrTheBareLabel) {
       "Down..........ARROW DOWN", "Shoot.........RIGHT CONTROL", "Action........RIGHT SHIFT",
       "Use ladder....ENTER",    "Change char...-",          "-PLAYER 2 KEYS-",        "Left..........A",
       "Up............W",        "Right.........",           "Down..........S",        "Shoot.........Q",
-      "Action........\xBD",     "Use ladder....TAB",        "Change char...CAPS LOCK", "Version 1.02"};
+      "Action........\xBD",     "Use ladder....TAB",        "Change char...CAPS LOCK", "Defaults",
+      "Click a row or press Enter, then press the key",         "Version 1.02"};
   EXPECT_EQ(texts, expected);
   std::vector<int> xs, ys;
   for (const auto& c : hg.backend.last_frame()) {

@@ -122,6 +122,11 @@ class Backend {
   virtual Pixels read_frame() { return {}; }
   // What the buttons of the game pads press from now on.
   virtual void set_pad_layouts(const PadLayouts& /*layouts*/) {}
+  // The character the keyboard's current layout puts on the key with
+  // virtual-key code `vk`, in Latin-1 (lower case as the layout gives it);
+  // empty where the layout names no character (Enter, the arrows, F-keys) or
+  // none the font has. Bindings stay physical keys; this only names them.
+  virtual std::string key_label(int /*vk*/) { return {}; }
 };
 
 }  // namespace vaultmire::platform

@@ -68,6 +68,7 @@ class SdlBackend final : public Backend {
   void set_fullscreen(bool on) override;
   bool screenshot_requested() override { return std::exchange(screenshot_request_, false); }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts_ = layouts; }
+  std::string key_label(int vk) override;  // sdl_keymap.cpp
 
   // The frame drawn so far (the 1024 x 768 target), RGBA.
   Pixels read_frame() override;
