@@ -38,8 +38,8 @@ inline constexpr int kKeyRowW = 221, kKeyRowH = 20;
 inline constexpr int kExitX = 256, kExitY = 506, kExitW = 512, kExitH = 48;
 // The Defaults control between the rows and the exit button: its plate
 // (keyback.png) and hit box, tested against the mouse as 1 x 1.
-inline constexpr int kDefaultsX = 401, kDefaultsY = 463, kDefaultsW = 221, kDefaultsH = 19;
-inline constexpr int kHintY = 488, kTwiceY = 556;  // the two lines of help
+inline constexpr int kDefaultsX = 401, kDefaultsY = 458, kDefaultsW = 221, kDefaultsH = 19;
+inline constexpr int kHintY = 479, kTwiceY = 497;  // the two lines of help, above the exit picture
 
 // The line naming the first key bound to more than one action (both players
 // counted), e.g. "Bound twice: Q (P1 Shoot, P2 Shoot)"; empty when none is.

@@ -139,6 +139,7 @@ TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
   const std::string window = launch();
   ASSERT_FALSE(window.empty()) << "no game window";
   wait_for_title();
+  x.tap_key("F1");  // closes the how-to-play card of a first start
   x.click(window, at(512, 422));  // Options
   x.click(window, at(397, 306));  // player 1's first row: Left
   x.tap_key(kK);
