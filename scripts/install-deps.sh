@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool openbox wmctrl x11-utils imagemagick
+  xvfb xdotool openbox wmctrl x11-utils imagemagick x11-xkb-utils xkb-data
   libcairo2-dev libfreetype-dev
   desktop-file-utils appstream groff-base
   clang libclang-rt-14-dev
