@@ -42,11 +42,6 @@ constexpr int kKeysY = 300, kDeskY = 500, kCloseY = 700;
 constexpr int kColumnX1 = 248, kColumnX2 = 560;
 constexpr int kDeskX = 272;
 
-void draw_centred(Game& game, std::string_view text, int y) {
-  platform::Platform& p = game.platform;
-  p.draw_text(text, static_cast<float>(512 - p.text_width(text) / 2), static_cast<float>(y));
-}
-
 void heading_colour(Game& game) {
   const auto& orange = game.colour_table[7][shell::kBright];
   game.platform.set_color(orange[0], orange[1], orange[2]);
@@ -75,20 +70,20 @@ void draw_card(Game& game) {
   p.set_scale(1, 1);
   draw_logo(game);
   heading_colour(game);
-  draw_centred(game, kHeading, 190);
+  draw_centred_text(game, kHeading, 190);
   p.set_color(255, 255, 255);
-  for (std::size_t i = 0; i < kGoal.size(); ++i) draw_centred(game, kGoal[i], 220 + static_cast<int>(i) * 20);
+  for (std::size_t i = 0; i < kGoal.size(); ++i) draw_centred_text(game, kGoal[i], 220 + static_cast<int>(i) * 20);
   draw_keys(game, 1, kColumnX1);
   draw_keys(game, 2, kColumnX2);
   heading_colour(game);
-  draw_centred(game, "-OTHER KEYS-", kDeskY);
+  draw_centred_text(game, "-OTHER KEYS-", kDeskY);
   p.set_color(255, 255, 255);
   for (std::size_t i = 0; i < kDeskKeys.size(); ++i) {
     const std::string line = std::string(kDeskKeys[i].key) + std::string(kDeskKeys[i].what);
     p.draw_text(line, kDeskX, static_cast<float>(kDeskY + 20 + static_cast<int>(i) * 20));
   }
   p.set_color(150, 150, 150);
-  draw_centred(game, kClose, kCloseY);
+  draw_centred_text(game, kClose, kCloseY);
   p.set_color(255, 255, 255);
   draw_version(game);
 }

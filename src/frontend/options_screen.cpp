@@ -92,11 +92,6 @@ void draw_rows(Game& game, int player) {
   }
 }
 
-void draw_centred(Game& game, std::string_view text, int y) {
-  platform::Platform& p = game.platform;
-  p.draw_text(text, static_cast<float>(512 - p.text_width(text) / 2), static_cast<float>(y));
-}
-
 // The Defaults plate, lit like a picked row while the mouse is on it, and the
 // two lines of help.
 void draw_help(Game& game, bool defaults_hovered) {
@@ -108,13 +103,13 @@ void draw_help(Game& game, bool defaults_hovered) {
   }
   p.draw_image(game.assets.keyback_png, kDefaultsX, kDefaultsY, 0);
   p.set_color(255, 255, 255);
-  draw_centred(game, kDefaultsText, kDefaultsY + 2);
+  draw_centred_text(game, kDefaultsText, kDefaultsY + 2);
   p.set_color(170, 170, 170);
-  draw_centred(game, capturing(game.front.options) ? kCaptureHint : kRebindHint, kHintY);
+  draw_centred_text(game, capturing(game.front.options) ? kCaptureHint : kRebindHint, kHintY);
   const std::string twice = bound_twice_line(game);
   if (!twice.empty()) {
     p.set_color(255, 90, 60);
-    draw_centred(game, twice, kTwiceY);
+    draw_centred_text(game, twice, kTwiceY);
   }
   p.set_color(255, 255, 255);
 }
@@ -190,21 +185,32 @@ bool bound_twice(const KeyBindings& bindings, int player, int action) {
   return false;
 }
 
+namespace {
+
+// Every action bound to `code`, as "P1 Shoot, P2 Shoot", and how many.
+std::string uses_of(const KeyBindings& b, int code, int& count) {
+  std::string uses;
+  count = 0;
+  for (int p = 1; p <= 2; ++p) {
+    for (int a = 1; a <= kBoundActions; ++a) {
+      if (b[p][a] != code) continue;
+      uses += (count == 0 ? "" : ", ") + std::string(p == 1 ? "P1 " : "P2 ") + std::string(kActionNames[a]);
+      ++count;
+    }
+  }
+  return uses;
+}
+
+}  // namespace
+
 std::string bound_twice_line(Game& game) {
   const KeyBindings& b = game.front.key_bindings;
   for (int player = 1; player <= 2; ++player) {
     for (int action = 1; action <= kBoundActions; ++action) {
       if (!bound_twice(b, player, action)) continue;
       const int code = b[player][action];
-      std::string uses;
       int count = 0;
-      for (int p = 1; p <= 2; ++p) {
-        for (int a = 1; a <= kBoundActions; ++a) {
-          if (b[p][a] != code) continue;
-          uses += (count == 0 ? "" : ", ") + std::string(p == 1 ? "P1 " : "P2 ") + std::string(kActionNames[a]);
-          ++count;
-        }
-      }
+      const std::string uses = uses_of(b, code, count);
       const std::string times = count == 2 ? "twice" : std::to_string(count) + " times";
       return "Bound " + times + ": " + shown_key_name(game, code) + " (" + uses + ")";
     }
