@@ -1,5 +1,7 @@
 #include "shell/menu_keys.h"
 
+#include <algorithm>
+
 #include "ending/screen_frame.h"
 #include "frontend/options_screen.h"
 #include "frontend/title_menu.h"
@@ -8,6 +10,8 @@
 namespace vaultmire::shell {
 
 namespace {
+
+constexpr int kMostQueued = 2;  // presses faster than the button can follow are dropped past this
 
 // The item after `selected` for these keys, from 1; 0 when no key moved.
 int moved_selection(const Game& game, int selected, const MenuItems& items) {
@@ -34,26 +38,34 @@ int moved_selection(const Game& game, int selected, const MenuItems& items) {
 void steer_menu(Game& game, int screen, const MenuItems& items) {
   platform::Platform& p = game.platform;
   MenuKeysState& m = game.menu_keys;
-  p.press_pointer(false);  // a press lasts one poll
   const int mx = p.real_mouse_x(), my = p.real_mouse_y();
   const bool mouse_moved = mx != m.mouse_x || my != m.mouse_y;
   m.mouse_x = mx;
   m.mouse_y = my;
-  if (screen != m.screen || mouse_moved || items.points.empty()) m.selected = 0;
-  m.screen = screen;
-  if (items.points.empty()) {
-    p.steer_pointer(std::nullopt);
-    return;
+  if (screen != m.screen || mouse_moved || items.points.empty()) {
+    m.selected = 0;
+    m.queued = 0;
   }
-  const int moved = items.keys_taken ? 0 : moved_selection(game, m.selected, items);
-  if (moved != 0) m.selected = moved;
+  m.screen = screen;
+  if (!items.points.empty() && !items.keys_taken) {
+    const int moved = moved_selection(game, m.selected, items);
+    if (moved != 0) m.selected = moved;
+  }
   if (m.selected == 0) {
     p.steer_pointer(std::nullopt);
-    return;
+  } else {
+    p.steer_pointer(items.points[static_cast<std::size_t>(m.selected - 1)]);
   }
-  p.steer_pointer(items.points[static_cast<std::size_t>(m.selected - 1)]);
-  if (items.keys_taken) return;
-  if (key_hit(game, kEnterKey) == 1 || key_hit(game, kSpaceKey) == 1) p.press_pointer(true);
+
+  // A press lasts one poll. One asked for while the last poll read down waits
+  // for the next, so the button is seen up in between.
+  const bool last_down = m.pressed;
+  const bool asked = m.selected != 0 && !items.keys_taken &&
+                     (key_hit(game, kEnterKey) == 1 || key_hit(game, kSpaceKey) == 1);
+  if (asked) m.queued = std::min(m.queued + 1, kMostQueued);
+  m.pressed = m.queued > 0 && !last_down;
+  if (m.pressed) m.queued -= 1;
+  p.press_pointer(m.pressed);
 }
 
 void steer_menus(Game& game) {

@@ -34,6 +34,8 @@ struct MenuKeysState {
   int screen = -1;    // the screen the selection belongs to
   int selected = 0;   // the item chosen by keys, from 1; 0 none: the mouse points
   int mouse_x = 0, mouse_y = 0;  // the mouse where it was last seen
+  bool pressed = false;  // the next poll reads the keys' press down
+  int queued = 0;        // presses waiting for a poll of up first
 };
 
 // One frame of the keyboard menus on `screen` (an id of the caller's; a new
@@ -41,7 +43,8 @@ struct MenuKeysState {
 // Down (or Right) chooses the first item and Up (or Left) the last; then they
 // move one item and stop at the ends. The mouse moving takes over again.
 // Enter or Space on a chosen item holds the left button down for the next
-// poll, so it reads as down for one frame and up before any next press.
+// poll, so it reads as down for one frame; a press right after another waits
+// a frame, so the button reads up in between and each press clicks.
 // With no items the pointer is the mouse's.
 void steer_menu(Game& game, int screen, const MenuItems& items);
 

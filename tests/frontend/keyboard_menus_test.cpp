@@ -89,12 +89,11 @@ TEST_F(KeyboardMenus, EnterOrSpacePressesTheChosenItemOnceInTheNextFrame) {
   frame();
   keys({kSpace});
   EXPECT_EQ(game.players, 1);
-  // Enter and Space in turn, as fast as a press can be: each gives a click.
-  for (const int k : {kEnter, kSpace, kEnter}) {
-    press({k});
-  }
-  frame();
-  EXPECT_EQ(game.players, 2);
+  // Enter and Space in turn, as fast as a press can be: each gives a click,
+  // the button read up between them.
+  for (const int k : {kEnter, kSpace, kEnter}) press({k});
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_EQ(game.players, 2) << "three toggles";
 }
 
 TEST_F(KeyboardMenus, TheMouseTakesOverWhenItMoves) {

@@ -208,7 +208,7 @@ TEST_F(OptionsScreen, AKeyBoundTwiceIsMarkedOnEveryRowWithALineSayingWhich) {
     for (const auto& [p, a] : c.to_q) game.front.key_bindings[p][a] = 81;
     frame();
     EXPECT_EQ(vaultmire::frontend::bound_twice_line(game), c.line);
-    if (!c.line.empty()) EXPECT_TRUE(drew_text(c.line));
+    EXPECT_EQ(drew_text(c.line), !c.line.empty());
     EXPECT_EQ(row_colour("Shoot.........Q"), c.to_q.empty() ? kWhite : kMarked);
     EXPECT_EQ(row_colour("Right.........D"), kWhite);
   }
