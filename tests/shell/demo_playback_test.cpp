@@ -158,6 +158,28 @@ TEST(DemoPlayback, EscapeHeldForASecondStopsAPlayback) {
   EXPECT_FALSE(std::filesystem::exists(own.path() / "keys.dat"));  // the player's folder is left alone
 }
 
+// A first start shows the how-to-play card by itself; a recording (like a
+// playback) plays the game alone, with no card over its title.
+TEST(DemoPlayback, TheFirstStartsCardNeverOpensByItselfInADemo) {
+  for (const auto mode : {shell::Options::Mode::Normal, shell::Options::Mode::Record}) {
+    vmtest::TempDir dir, own;
+    shell::Options o;
+    o.mode = mode;
+    o.renderer = platform::Driver::Direct3D7;
+    o.demo_file = (dir.path() / "first.vmdemo").string();
+    shell::SessionFiles files;
+    ASSERT_EQ(shell::open_session_files(o, files), "");
+    platform::HeadlessBackend backend;
+    bool card = false;
+    backend.script = [&card](platform::HeadlessBackend& b, int n) {
+      for (const auto& c : b.last_frame()) card = card || c.text == "HOW TO PLAY";
+      if (n >= 5) b.close_request = true;
+    };
+    EXPECT_EQ(shell::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}), 0);
+    EXPECT_EQ(card, mode == shell::Options::Mode::Normal);
+  }
+}
+
 TEST(CommandLine, OptionsAndMistakes) {
   using Mode = shell::Options::Mode;
   struct Case {
