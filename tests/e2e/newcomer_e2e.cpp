@@ -35,6 +35,16 @@ int warm_in(const Shot& s, int x0, int y0, int w, int h) {
 // covers frame x 140..250 beside it, where the title shows only specks.
 bool card_shown(const Shot& s) { return warm_in(s, 175, 420, 137, 300) > 137 * 300 / 2; }
 bool panel_shown(const Shot& s) { return warm_in(s, 400, 420, 480, 300) > 480 * 300 / 2; }
+// The same panel in a window at the frame's own size.
+bool panel_in(const Shot& s) { return s.width == 1024 && warm_in(s, 300, 250, 400, 300) > 400 * 300 / 2; }
+
+// Pixels brighter than black inside a box: the launcher's pictures.
+int lit_in(const Shot& s, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += s.lit(x, y) ? 1 : 0;
+  return n;
+}
 
 class Newcomer : public ::testing::Test {
  protected:
@@ -93,7 +103,8 @@ TEST_F(Newcomer, AFirstStartByKeyboardAloneMeetsTheCardAndReachesEveryMenu) {
   start();
   const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
   ASSERT_FALSE(launcher.empty()) << "no launcher";
-  x.sh("sleep 2");  // its first frames
+  // Keys pressed before its first frame would fall before the first poll.
+  wait_for([](const Shot& s) { return lit_in(s, 400, 332, 480, 360) > 480 * 360 / 5; });
   // Down chooses Play, Right moves on to Graphics, Enter switches to the
   // software driver; Up goes back to Play and Space presses it.
   keys({"Down", "Right", "Return", "Up", "space"});
@@ -151,7 +162,7 @@ TEST_F(Newcomer, OptionsNameTheKeysAsTheKeyboardLayoutDoes) {
   start({"--window", "--renderer", "software"});  // the frame at 1:1
   const std::string window = x.wait_window("Vaultmire", 30);
   ASSERT_FALSE(window.empty());
-  x.sh("sleep 3");
+  for (int i = 0; i < 120 && !panel_in(window_shot(window)); ++i) x.sh("sleep 0.5");  // the title menu
   keys({"Up", "Up", "Return"});  // Options
   // The first letter of each name: 14 label characters after the row's x.
   const auto name_at = [](int column_x, int action) {
