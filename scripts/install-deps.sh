@@ -10,7 +10,7 @@ build=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev)
 # The tests and their tools: make test (with build), soak, demos.
 test=(googletest libgtest-dev libebur128-dev
-  xvfb xdotool openbox wmctrl x11-utils imagemagick
+  xvfb xdotool openbox wmctrl x11-utils imagemagick x11-xkb-utils xkb-data
   desktop-file-utils appstream groff-base lintian)
 # The asset generator: make assets, make contact-sheet.
 assets=(libcairo2-dev libfreetype-dev)

@@ -2,11 +2,16 @@
 // background, the leaving tests and the frame around their text.
 #pragma once
 
+#include "shell/platform/draw_types.h"
+
 namespace vaultmire {
 struct Game;
 }
 
 namespace vaultmire::ending {
+
+// The middle of the exit button, where the keyboard puts the pointer.
+inline constexpr platform::Point kExitButtonPoint{512, 530};
 
 // Whether the mouse is over the exit button (edges count).
 bool over_exit_button(Game& game);

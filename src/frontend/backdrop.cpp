@@ -38,6 +38,11 @@ void draw_logo(Game& game) {
   p.draw_image(game.assets.title_png, 512, 80, 0);
 }
 
+void draw_centred_text(Game& game, std::string_view text, int y) {
+  platform::Platform& p = game.platform;
+  p.draw_text(text, static_cast<float>(512 - p.text_width(text) / 2), static_cast<float>(y));
+}
+
 void draw_version(Game& game) {
   game.platform.set_blend(Blend::Mask);
   game.platform.draw_text(kVersionText, 0, 754);

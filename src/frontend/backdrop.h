@@ -26,4 +26,7 @@ void draw_logo(Game& game);
 // "Version 1.02" in the bottom-left corner, with masked blending.
 void draw_version(Game& game);
 
+// A line of text centred on the screen's middle, its top at `y`.
+void draw_centred_text(Game& game, std::string_view text, int y);
+
 }  // namespace vaultmire::frontend

@@ -23,6 +23,8 @@ struct FrontendState {
   int keys_loaded = 0;  // keys.dat is read on the first title frame only
   int flicker = 0;      // 0..4; the background grey changes when it wraps
   OptionsState options;
+  bool card_open = false;            // the how-to-play card covers the title or the options
+  bool card_at_first_title = false;  // a first start: the first title frame opens the card
 };
 
 }  // namespace vaultmire::frontend

@@ -1,5 +1,7 @@
 #include "frontend/key_names.h"
 
+#include "shell/game.h"
+
 namespace vaultmire::frontend {
 
 namespace {
@@ -44,6 +46,21 @@ KeyNames make_key_names() {
 std::string_view key_name(const KeyNames& names, int code) {
   if (!names.has_row(code)) return {};
   return names[code];
+}
+
+char latin1_upper(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 0x20);
+  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 0x20);  // a grave .. thorn
+  return c;
+}
+
+std::string shown_key_name(Game& game, int code) {
+  if (!game.front.key_names.has_row(code)) return {};
+  std::string label = game.platform.key_label(code);
+  if (label.empty()) return std::string(game.front.key_names[code]);
+  for (char& c : label) c = latin1_upper(c);
+  return label;
 }
 
 }  // namespace vaultmire::frontend

@@ -1,6 +1,7 @@
 #include "frontend/title_menu.h"
 
 #include "frontend/backdrop.h"
+#include "frontend/how_to_play.h"
 #include "frontend/key_bindings.h"
 #include "shell/game.h"
 
@@ -61,11 +62,12 @@ void draw_menu(Game& game, int hover) {
 void title_menu(Game& game) {
   platform::Platform& p = game.platform;
   if (game.ambient.hum_playing != 0) game.ambient.hum_playing = 0;
-  if (shell::key_hit(game, shell::kEscapeKey) == 1) p.end_program();
+  if (!game.front.card_open && shell::key_hit(game, shell::kEscapeKey) == 1) p.end_program();
   if (game.front.keys_loaded == 0) {
     load_key_bindings(game);
     game.front.keys_loaded = 1;
   }
+  if (how_to_play(game)) return;
   int hover = 0;
   for (int item = kNewGame; item <= kExitGame; ++item) {
     if (shell::rects_overlap(kMenuX, menu_item_top(item), kMenuW, kMenuH, p.mouse_x(), p.mouse_y(), 1, 1) == 0) {
@@ -76,6 +78,13 @@ void title_menu(Game& game) {
   }
   draw_specks(game);
   draw_menu(game, hover);
+}
+
+shell::MenuItems title_menu_items(const Game& game) {
+  shell::MenuItems items;
+  if (game.front.card_open) return items;
+  for (int item = kNewGame; item <= kExitGame; ++item) items.points.push_back({kItemCentreX, item_centre_y(item)});
+  return items;
 }
 
 }  // namespace vaultmire::frontend

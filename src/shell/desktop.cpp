@@ -12,10 +12,11 @@ using platform::PadLayout;
 
 bool in_play(const Game& game) { return game.game_state == 1 || game.game_state == 2; }
 
-// The cursor is of no use from the start of a game to its end screen.
+// The cursor is of no use from the start of a game to its end screen, nor
+// while the keyboard points in a menu (it would show where nothing happens).
 bool cursor_hidden(const Game& game) {
   const int s = game.game_state;
-  return s == 1 || s == 2 || s == 3 || s == 100;
+  return s == 1 || s == 2 || s == 3 || s == 100 || game.menu_keys.selected != 0;
 }
 
 // The Pause key pauses unless the game takes it.

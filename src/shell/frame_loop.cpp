@@ -5,6 +5,7 @@
 
 #include "shell/desktop.h"
 #include "shell/game.h"
+#include "shell/menu_keys.h"
 
 namespace vaultmire::shell {
 
@@ -63,6 +64,7 @@ void run_frame(Game& game) {
   count_frame(game);
   set_desktop_controls(game);
   input_update(game);
+  steer_menus(game);
   dispatch(game);
   debug_overlay(game);
   set_game_keys(game);

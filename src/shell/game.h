@@ -15,6 +15,7 @@
 #include "shell/colours.h"
 #include "shell/desktop.h"
 #include "shell/input.h"
+#include "shell/menu_keys.h"
 #include "shell/platform/platform.h"
 #include "shell/state_blocks.h"
 #include "view/view_state.h"
@@ -50,6 +51,7 @@ struct Game {
   shell::DesktopState desktop;  // pause, cursor, pads and window mode around the frame loop
 
   shell::InputTables input;
+  shell::MenuKeysState menu_keys;  // the keyboard's choice in the menus
   shell::AssetSlots assets;
   frontend::FrontendState front;
   crew::CrewState crew;

@@ -10,6 +10,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/marked_setting.h"
+#include "shell/menu_keys.h"
 #include "shell/platform/win32_shim.h"
 
 namespace vaultmire::shell {
@@ -93,6 +94,14 @@ constexpr Control kPlay{100, 105, 280, 40, 125};
 constexpr Control kGraphics{100, 165, 280, 40, 185};
 constexpr Control kQuitButton{100, 285, 280, 40, 305};
 constexpr Control kCloseBox{457, 6, 17, 17, kLauncherHighlightOff};
+constexpr int kLauncherScreen = -2;  // the keyboard menus' id for the launcher
+
+// Play, Graphics and Quit for the keyboard: the middle of each hit box.
+MenuItems launcher_items() {
+  MenuItems items;
+  for (const Control* c : {&kPlay, &kGraphics, &kQuitButton}) items.points.push_back({c->x + c->w / 2, c->y + c->h / 2});
+  return items;
+}
 
 // What the launcher keeps while it runs.
 struct Launcher {
@@ -164,7 +173,9 @@ void test_controls(Game& game, Launcher& l) {
 
 // The game's mouse position keeps its last value inside the window when the
 // cursor leaves it, so the cursor itself says whether it is still there.
+// While the keyboard points, the cursor is not the pointer.
 void hide_highlight_outside(Game& game, Launcher& l) {
+  if (game.platform.pointer_steered()) return;
   platform::POINT cursor;
   if (!platform::GetCursorPos(game.platform, &cursor)) return;
   if (cursor.x < l.x || cursor.x > l.x + kWidth - 1 || cursor.y < l.y || cursor.y > l.y + kHeight - 1) {
@@ -219,6 +230,7 @@ void launcher_frame(Game& game, Launcher& l) {
   platform::Platform& p = game.platform;
   count_frame(game);
   input_update(game);
+  steer_menu(game, kLauncherScreen, launcher_items());
   if (key_hit(game, kEscapeKey) == 1) l.launch_choice = kQuit;
   l.eye_counter += 1;
   l.eye_frame = eye_frame_for(l.eye_counter);
@@ -243,6 +255,7 @@ int run_launcher(Game& game) {
   load_launcher_assets(game);
   game.platform.play_sound(game.assets.launcher.laugh_wav);
   while (l.launch_choice == kLaunchRunning) launcher_frame(game, l);
+  steer_menu(game, kLauncherScreen, {});  // the game window starts with the mouse's own pointer
   free_launcher_assets(game);
   game.platform.close_window();
   if (l.launch_choice == kQuit) game.platform.end_program();

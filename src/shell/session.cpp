@@ -178,6 +178,8 @@ int run_session(const Options& o, SessionFiles files, platform::Backend& real, c
   platform.set_screenshot_dir(platform::default_screenshot_dir(settings.write));
   auto game = std::make_unique<Game>(platform);
   game->desktop.asked_fullscreen = o.fullscreen;
+  // A newcomer meets the how-to-play card once; a demo plays the game alone.
+  game->front.card_at_first_title = o.mode == Mode::Normal && first_start(*game);
   int code = 0;
   try {
     if (open_game(*game, o, recorder ? &*recorder : nullptr, settings)) {

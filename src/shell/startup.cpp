@@ -31,4 +31,12 @@ bool start_game_window(Game& game, int launch_choice, DriverChoice from) {
   return true;
 }
 
+bool first_start(Game& game) {
+  platform::Platform& p = game.platform;
+  for (const std::string_view name : {std::string_view("api.dat"), std::string_view("keys.dat"), kWindowFile}) {
+    if (p.file_kind(name) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace vaultmire::shell

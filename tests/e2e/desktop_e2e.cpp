@@ -22,6 +22,9 @@ class DesktopE2e : public ::testing::Test {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     fs::copy_file(VAULTMIRE_BINARY, dir.path() / "vaultmire");
     fs::create_directories(dir.path() / "pictures");
+    // api.dat as an earlier run left it (OpenGL): not a first start, so no
+    // how-to-play card covers the title menu.
+    std::ofstream(dir.path() / "api.dat", std::ios::binary).write("\xB8\x08\0\0\0\0\0\0", 8);
   }
   // The game window straight away, on OpenGL.
   std::string start(const std::vector<std::string>& args = {}) {

@@ -121,6 +121,8 @@ TEST_F(GameWindow, OpensFullScreenOnTheTitleMenuAndClosesCleanly) {
   auto game = start_game();
   const std::string window = launch();
   ASSERT_FALSE(window.empty()) << "no game window";
+  wait_for_title();
+  x.tap_key("F1");  // closes the how-to-play card of a first start
   const auto shot = wait_for_title();
   ASSERT_EQ(shot.width, 1280);
   EXPECT_EQ(x.sh_out("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 1280x1024");
@@ -148,6 +150,7 @@ TEST_F(GameWindow, RebindingAKeyInTheOptionsIsKeptForTheNextRun) {
   const std::string window = launch();
   ASSERT_FALSE(window.empty()) << "no game window";
   wait_for_title();
+  x.tap_key("F1");  // closes the how-to-play card of a first start
   x.click(window, at(512, 422));  // Options
   x.click(window, at(397, 306));  // player 1's first row: Left
   x.tap_key(kK);

@@ -8,6 +8,8 @@
 #include "frontend/screens.h"
 
 using vaultmire::frontend::kDefaultKeyBindings;
+using vaultmire::frontend::kDefaultsX;
+using vaultmire::frontend::kDefaultsY;
 using vaultmire::platform::Blend;
 using vaultmire::platform::Rgb;
 
@@ -21,9 +23,11 @@ class OptionsScreen : public vmtest::Screens {
     game.game_state = 5;
     arm();
   }
-  // The one keyback.png of the frame presented last.
+  // The row highlight: the one keyback.png of the frame presented last that
+  // is not the Defaults plate.
   vaultmire::platform::DrawCall keyback() const {
-    const auto d = draws_of(game.assets.keyback_png);
+    auto d = draws_of(game.assets.keyback_png);
+    std::erase_if(d, [](const auto& c) { return c.x == kDefaultsX && c.y == kDefaultsY; });
     EXPECT_EQ(d.size(), 1U);
     return d.empty() ? vaultmire::platform::DrawCall{} : d[0];
   }
@@ -139,7 +143,8 @@ TEST_F(OptionsScreen, RowsShowLabelAndKeyNameOrTheBareLabel) {
       "Down..........ARROW DOWN", "Shoot.........RIGHT CONTROL", "Action........RIGHT SHIFT",
       "Use ladder....ENTER",    "Change char...-",          "-PLAYER 2 KEYS-",        "Left..........A",
       "Up............W",        "Right.........",           "Down..........S",        "Shoot.........Q",
-      "Action........\xBD",     "Use ladder....TAB",        "Change char...CAPS LOCK", "Version 1.02"};
+      "Action........\xBD",     "Use ladder....TAB",        "Change char...CAPS LOCK", "Defaults",
+      "Click a row or press Enter, then press the key",         "Version 1.02"};
   EXPECT_EQ(texts, expected);
   std::vector<int> xs, ys;
   for (const auto& c : hg.backend.last_frame()) {
@@ -165,6 +170,67 @@ TEST_F(OptionsScreen, AFailedSaveLeavesTheScreenAndTheBindings) {
   EXPECT_EQ(game.game_state, 0);
   EXPECT_EQ(game.front.key_bindings[1][1], 65);
   EXPECT_TRUE(std::filesystem::is_directory(keys_path()));
+}
+
+// Names as the player's layout gives them, upper case like the table's;
+// the table's name where the layout names nothing.
+TEST_F(OptionsScreen, RowsNameKeysAsTheKeyboardLayoutDoes) {
+  hg.backend.key_labels = {{189, "/"}, {220, "`"}, {87, "z"}, {192, "\xF6"}, {13, ""}};
+  game.front.key_bindings[1][2] = 192;
+  frame();
+  for (const char* row : {"Change char.../", "Action........`", "Up............Z", "Up............\xD6",
+                          "Use ladder....ENTER", "Left..........A"}) {
+    EXPECT_TRUE(drew_text(row)) << row;
+  }
+  EXPECT_EQ(vaultmire::frontend::latin1_upper('\xFF'), '\xFF') << "no upper case in Latin-1";
+  EXPECT_EQ(vaultmire::frontend::latin1_upper('\xF7'), '\xF7') << "the division sign";
+  EXPECT_EQ(vaultmire::frontend::latin1_upper('\xE5'), '\xC5');
+}
+
+TEST_F(OptionsScreen, AKeyBoundTwiceIsMarkedOnEveryRowWithALineSayingWhich) {
+  const auto row_colour = [&](const std::string& text) {
+    for (const auto& c : hg.backend.last_frame())
+      if (c.kind == vaultmire::platform::DrawCall::Kind::Text && c.text == text) return c.color;
+    return Rgb{0, 0, 0};
+  };
+  struct Case {
+    std::vector<std::pair<int, int>> to_q;  // (player, action) bound to Q besides player 2's Shoot
+    std::string line;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{1, 5}}, "Bound twice: Q (P1 Shoot, P2 Shoot)"},
+      {{{1, 1}, {2, 8}}, "Bound 3 times: Q (P1 Left, P2 Shoot, P2 Change char)"},
+  };
+  constexpr Rgb kMarked{255, 90, 60}, kWhite{255, 255, 255};
+  for (const Case& c : cases) {
+    game.front.key_bindings = kDefaultKeyBindings;
+    for (const auto& [p, a] : c.to_q) game.front.key_bindings[p][a] = 81;
+    frame();
+    EXPECT_EQ(vaultmire::frontend::bound_twice_line(game), c.line);
+    EXPECT_EQ(drew_text(c.line), !c.line.empty());
+    EXPECT_EQ(row_colour("Shoot.........Q"), c.to_q.empty() ? kWhite : kMarked);
+    EXPECT_EQ(row_colour("Right.........D"), kWhite);
+  }
+}
+
+TEST_F(OptionsScreen, DefaultsPutsBackBothPlayersKeysButNotDuringACapture) {
+  game.front.key_bindings[1][5] = 65;
+  game.front.key_bindings[2][1] = 66;
+  move_to(kDefaultsX, kDefaultsY);
+  frame();
+  const auto plate = draws_of(game.assets.keyback_png);
+  ASSERT_EQ(plate.size(), 2U);
+  EXPECT_EQ(plate[1].color, kBlue) << "lit while the mouse is on it";
+  capture_left();
+  click(kDefaultsX + 100, kDefaultsY + 10);
+  EXPECT_EQ(game.front.key_bindings[1][5], 65) << "a capture runs: the click does nothing";
+  press({27});
+  frame();
+  click(kDefaultsX + 100, kDefaultsY + 10);
+  EXPECT_EQ(game.front.key_bindings, kDefaultKeyBindings);
+  EXPECT_EQ(game.game_state, 5);
+  EXPECT_FALSE(std::filesystem::exists(keys_path()));
 }
 
 }  // namespace

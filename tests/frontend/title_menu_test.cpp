@@ -94,8 +94,8 @@ TEST_F(TitleMenu, OptionsOpensInTheSameFrameWithNoKeyRowSelected) {
   EXPECT_TRUE(drew_text("-PLAYER 1 KEYS-"));
   EXPECT_EQ(game.front.options.capture_action, 0);
   EXPECT_TRUE(drew_text("Use ladder....ENTER"));
-  const auto keyback = draws_of(game.assets.keyback_png);
-  ASSERT_EQ(keyback.size(), 1U);
+  auto keyback = draws_of(game.assets.keyback_png);
+  ASSERT_EQ(keyback.size(), 2U);  // the row's highlight and the Defaults plate
   EXPECT_EQ(keyback[0].y, 416);  // hovered, not captured
   EXPECT_EQ(keyback[0].color, (vaultmire::platform::Rgb{0, 0, 200}));
 }

@@ -83,6 +83,34 @@ TEST(DemoPlayback, PlaysTheRecordedGameFrameForFrameWhateverTheRealInputSays) {
   EXPECT_EQ(demo::first_difference(rec.digests, shell::replay(busy, d, platform::Driver::OpenGL)), "");
 }
 
+// The keyboard menus work from the reads the game makes anyway, so a game
+// steered through the title and the options by keys plays back exactly.
+TEST(DemoPlayback, MenusSteeredByKeysPlayBackTheSame) {
+  constexpr int kDown = 40, kEnter = 13, kSpace = 32, kUpKey = 38;
+  vmtest::TempDir dir;
+  demo::DigestLog digests;
+  {
+    DemoBot bot(dir.path() / "keys.vmdemo", 7000);
+    bot.after_frame = [&] { digests.frames.push_back(demo::digest_of(*bot.game)); };
+    bot.idle(5);
+    for (const int k : {kDown, kDown, kEnter}) bot.tap(k);  // two players
+    for (const int k : {kDown, kSpace}) bot.tap(k);         // Options
+    bot.idle(2);
+    for (const int k : {kDown, kEnter, 66}) bot.tap(k);     // player 1's Left is B
+    for (const int k : {kDown, kUpKey}) bot.tap(k);         // Up, and back to Left
+    bot.tap(kEscapeKey);                                     // back to the title
+    bot.idle(2);
+    for (const int k : {kDown, kEnter}) bot.tap(k);         // New game
+    bot.idle(30);
+    EXPECT_EQ(bot.game->players, 2);
+    EXPECT_EQ(bot.game->front.key_bindings[1][1], 66);
+    EXPECT_EQ(bot.game->game_state, 1);
+  }
+  const demo::Demo d = read(dir.path() / "keys.vmdemo");
+  platform::HeadlessBackend backend;
+  EXPECT_EQ(demo::first_difference(digests, shell::replay(backend, d, platform::Driver::Direct3D7)), "");
+}
+
 TEST(DemoPlayback, KeysDatTravelsWithTheDemo) {
   vmtest::TempDir dir;
   // Player 1 shoots with K in this keys.dat; the playback's own folder has none.
@@ -274,6 +302,28 @@ TEST(DemoPlayback, AbandonedPrivateFoldersAreCleared) {
   ::close(held);
   live.reset();
   EXPECT_FALSE(fs::exists(temp.path() / live_name));
+}
+
+// A first start shows the how-to-play card by itself; a recording (like a
+// playback) plays the game alone, with no card over its title.
+TEST(DemoPlayback, TheFirstStartsCardNeverOpensByItselfInADemo) {
+  for (const auto mode : {shell::Options::Mode::Normal, shell::Options::Mode::Record}) {
+    vmtest::TempDir dir, own;
+    shell::Options o;
+    o.mode = mode;
+    o.renderer = platform::Driver::Direct3D7;
+    o.demo_file = (dir.path() / "first.vmdemo").string();
+    shell::SessionFiles files;
+    ASSERT_EQ(shell::open_session_files(o, files), "");
+    platform::HeadlessBackend backend;
+    bool card = false;
+    backend.script = [&card](platform::HeadlessBackend& b, int n) {
+      for (const auto& c : b.last_frame()) card = card || c.text == "HOW TO PLAY";
+      if (n >= 5) b.close_request = true;
+    };
+    EXPECT_EQ(shell::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}), 0);
+    EXPECT_EQ(card, mode == shell::Options::Mode::Normal);
+  }
 }
 
 TEST(CommandLine, OptionsAndMistakes) {

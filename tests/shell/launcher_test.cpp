@@ -313,3 +313,50 @@ TEST_F(Launcher, AFirstStartOnASoftwareRasteriserOpensOnTheSoftwareDriver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The launcher by keyboard: Down chooses Play first, Up Quit; Enter or Space
+// presses. Holds `key` in frame `frame` and lets it go in the next.
+void tap_at(HeadlessBackend& b, int frame, int now, int key) {
+  if (now == frame) b.keys_held.insert(key);
+  if (now == frame + 1) b.keys_held.erase(key);
+}
+
+TEST_F(Launcher, TheKeysChooseAndPressPlayGraphicsAndQuit) {
+  // The cursor lies outside the window all along: the keys point for it.
+  hg.backend.cursor_x = hg.backend.cursor_y = 5;
+  script([](HeadlessBackend& b, int n) {
+    tap_at(b, 5, n, 40);   // Down: Play
+    tap_at(b, 8, n, 39);   // Right: Graphics
+    tap_at(b, 11, n, 13);  // Enter: the software driver
+    tap_at(b, 14, n, 38);  // Up: Play
+    tap_at(b, 17, n, 32);  // Space
+  });
+  EXPECT_EQ(shell::run_launcher(game), shell::kPlayDirect3D7);
+  EXPECT_FALSE(hg.platform.pointer_steered()) << "the game window starts with the mouse's pointer";
+
+  vmtest::HeadlessGame other;
+  other.backend.script = [](HeadlessBackend& b, int n) {
+    tap_at(b, 5, n, 38);  // Up: Quit, the last
+    tap_at(b, 8, n, 13);
+    if (n > 2000) b.close_request = true;
+  };
+  EXPECT_THROW(shell::run_launcher(*other.game), platform::ProgramEnded);
+  EXPECT_EQ(other.platform.file_kind("api.dat"), 0);
+}
+
+TEST_F(Launcher, ChosenByKeysTheHighlightShowsWhereverTheCursorIs) {
+  hg.backend.cursor_x = hg.backend.cursor_y = 5;  // outside the window
+  script([](HeadlessBackend& b, int n) {
+    tap_at(b, 5, n, 40);
+    tap_at(b, 8, n, 40);
+    if (n == 12) b.close_request = true;
+  });
+  EXPECT_THROW(shell::run_launcher(game), platform::ProgramEnded);
+  const auto splish = draws_of(game.assets.launcher.sm_splish_png);
+  ASSERT_EQ(splish.size(), 1U);
+  EXPECT_EQ(splish[0].y, 185) << "Graphics, chosen by Down twice";
+}
+
+}  // namespace

@@ -68,6 +68,8 @@ class ForwardingBackend : public platform::Backend {
   platform::Pixels read_frame() override { return inner_.read_frame(); }
   void set_pad_layouts(const platform::PadLayouts& l) override { inner_.set_pad_layouts(l); }
   void set_game_keys(const platform::KeySet& k) override { inner_.set_game_keys(k); }
+  // Key names are only shown, never part of what a demo replays.
+  std::string key_label(int vk) override { return inner_.key_label(vk); }
 
  private:
   platform::Backend& inner_;

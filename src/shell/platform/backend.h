@@ -137,6 +137,11 @@ class Backend {
   // one of them is left to the game: Alt+Enter, PrintScreen and F11 do
   // nothing of their own then.
   virtual void set_game_keys(const KeySet& /*keys*/) {}
+  // The character the keyboard's current layout puts on the key with
+  // virtual-key code `vk`, in Latin-1 (lower case as the layout gives it);
+  // empty where the layout names no character (Enter, the arrows, F-keys) or
+  // none the font has. Bindings stay physical keys; this only names them.
+  virtual std::string key_label(int /*vk*/) { return {}; }
 };
 
 }  // namespace vaultmire::platform

@@ -22,6 +22,11 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
 inline bool empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 // The part of `a` inside `b` (empty when they do not meet).

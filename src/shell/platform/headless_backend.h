@@ -7,6 +7,8 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
@@ -130,6 +132,12 @@ class HeadlessBackend final : public Backend {
   Pixels read_frame() override { return frame_pixels; }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts = layouts; }
   void set_game_keys(const KeySet& keys) override { game_keys = keys; }
+  // A keyboard layout's names by virtual-key code (none: the table's names).
+  std::map<int, std::string> key_labels;
+  std::string key_label(int vk) override {
+    const auto it = key_labels.find(vk);
+    return it == key_labels.end() ? std::string() : it->second;
+  }
 
   double now_ms() override { return clock_ms; }
   void sleep_until(double ms) override {

@@ -129,11 +129,32 @@ class Platform {
   void resume_channel(int channel) { backend_.resume_channel(channel); }
   bool channel_playing(int channel) { return backend_.channel_playing(channel); }
 
-  // Input.
+  // Input. The backend is read on every call, also while the keyboard menus
+  // steer the pointer, so a demo records the same reads either way.
   bool key_down(int vk) { return backend_.key_down(vk); }
-  bool mouse_down(int button) { return backend_.mouse_down(button); }
-  int mouse_x() { return backend_.mouse_x(); }
-  int mouse_y() { return backend_.mouse_y(); }
+  bool mouse_down(int button) {
+    const bool held = backend_.mouse_down(button);
+    return held || (button == 1 && pointer_pressed_);
+  }
+  int mouse_x() {
+    const int x = backend_.mouse_x();
+    return steered_ ? steered_->x : x;
+  }
+  int mouse_y() {
+    const int y = backend_.mouse_y();
+    return steered_ ? steered_->y : y;
+  }
+  // The keyboard menus' pointer (shell/menu_keys.h): while set, mouse_x and
+  // mouse_y answer it instead of the mouse; a press holds the left button
+  // down until it is let go. The mouse itself stays readable.
+  void steer_pointer(std::optional<Point> at) { steered_ = at; }
+  void press_pointer(bool down) { pointer_pressed_ = down; }
+  bool pointer_steered() const { return steered_.has_value(); }
+  int real_mouse_x() { return backend_.mouse_x(); }
+  int real_mouse_y() { return backend_.mouse_y(); }
+  // The name the keyboard's layout gives the key at the place of `vk`, in
+  // Latin-1 (empty when the layout names none there).
+  std::string key_label(int vk) { return backend_.key_label(vk); }
 
   // Files: names are settings files in the settings folder, or "incbin::NAME"
   // for embedded files (read only). Streams are handles, 0 = none.
@@ -242,6 +263,8 @@ class Platform {
   std::optional<bool> cursor_shown_;
   std::optional<PadLayouts> pad_layouts_;
   std::optional<KeySet> game_keys_;
+  std::optional<Point> steered_;
+  bool pointer_pressed_ = false;
   int font_texture_ = 0;
   Random random_;
 };

@@ -75,6 +75,7 @@ class SdlBackend final : public Backend {
   }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts_ = layouts; }
   void set_game_keys(const KeySet& keys) override { game_keys_ = keys; }
+  std::string key_label(int vk) override;  // sdl_keymap.cpp
 
   // The frame drawn so far (the 1024 x 768 target), RGBA.
   Pixels read_frame() override;

@@ -1,5 +1,7 @@
 #include "shell/platform/sdl_keymap.h"
 
+#include "shell/platform/sdl_backend.h"
+
 #include <array>
 
 namespace vaultmire::platform {
@@ -114,6 +116,36 @@ bool vk_down(const Uint8* keys, SDL_Keymod mods, int vk) {
     if (k.vk == vk) return held(keys, k.a) || held(keys, k.b);
   }
   return false;
+}
+
+SDL_Scancode vk_scancode(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (vk - 'A'));
+  if (vk >= '1' && vk <= '9') return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (vk - '1'));
+  if (vk == '0') return SDL_SCANCODE_0;
+  if (vk >= 96 && vk <= 105) return kKeypadDigits[static_cast<std::size_t>(vk - 96)];
+  if (vk == 110) return SDL_SCANCODE_KP_PERIOD;
+  for (const VkKeys& k : kNavigation) {
+    if (k.vk == vk) return k.a != kNone ? k.a : k.b;
+  }
+  for (const VkKeys& k : kFixed) {
+    if (k.vk == vk) return k.a;
+  }
+  return kNone;
+}
+
+std::string key_character(SDL_Keycode key) {
+  // Keys without a character carry SDLK_SCANCODE_MASK; space and the control
+  // characters (Enter, Tab, Backspace, Escape, Delete) have the table's names.
+  if ((key & SDLK_SCANCODE_MASK) != 0 || key <= ' ' || key == 0x7F) return {};
+  if (key >= 0x80 && key <= 0xA0) return {};
+  if (key > 0xFF) return {};  // the font is Latin-1
+  return std::string(1, static_cast<char>(key));
+}
+
+std::string SdlBackend::key_label(int vk) {
+  const SDL_Scancode code = vk_scancode(vk);
+  if (code == kNone) return {};
+  return key_character(SDL_GetKeyFromScancode(code));
 }
 
 }  // namespace vaultmire::platform
