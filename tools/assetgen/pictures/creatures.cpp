@@ -268,16 +268,24 @@ void paint_mouth(cairo_t* cr, const Mouth& m, Rng& rng) {
   cairo_stroke(cr);
 }
 
-// An eye: a dark socket and a glowing eye with a white-hot core, so the
-// eyes stay the brightest thing in any light.
+// An eye: a dark socket, then a white-hot core inside a halo of the eye's
+// colour. Rooms multiply the picture by one colour, and only a core close to
+// white keeps its brightness in every one of them; the core is at least one
+// finished pixel across and sits on a pixel's centre, so downsampling
+// never smears it into the halo.
 void paint_eye(cairo_t* cr, const Eye& e) {
-  cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
+  const double px = kSS;
+  const double x = (std::floor(e.at.x / px) + 0.5) * px;
+  const double y = (std::floor(e.at.y / px) + 0.5) * px;
+  const double core = std::max(e.r * 0.5, 0.9 * px);
+  const double r = std::max(e.r * 1.25, core + 1.1 * px);
+  cairo_arc(cr, x, y, std::max(e.r * 1.5, r + 0.6 * px), 0, 2 * M_PI);
   fill_rgba(cr, 0.03, 0.02, 0.03, 0.85);
-  const double r = e.r * 1.2;
-  cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
-  fill_with(cr, radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r,
-      {{0, 1.0, 1.0, 0.95}, {0.35, 1.0, 1.0, 0.9}, {0.65, e.glow.r, e.glow.g, e.glow.b},
-       {1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5}}));
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  const double c = core / r;
+  fill_with(cr, radial(x, y, 0, x, y, r,
+      {{0, 1.0, 1.0, 1.0}, {c * 0.8, 1.0, 0.98, 0.94}, {std::min(0.95, c + 0.18), e.glow.r, e.glow.g, e.glow.b},
+       {1, e.glow.r * 0.55, e.glow.g * 0.55, e.glow.b * 0.55}}));
 }
 
 void paint_eye_glow(cairo_t* cr, const Eye& e) {
@@ -293,7 +301,7 @@ void paint_drop(cairo_t* cr, Vec3 v, float r) {
   cairo_arc(cr, v.x, v.y, r, 0, 2 * M_PI);
   fill_rgb(cr, 0.25, 0.45, 0.08);
   cairo_arc(cr, v.x - r * 0.3, v.y - r * 0.3, r * 0.35, 0, 2 * M_PI);
-  fill_rgb(cr, 0.75, 1.0, 0.45);
+  fill_rgb(cr, 0.9, 1.0, 0.8);
 }
 
 // Renders a posed body into a keyed picture.
@@ -309,11 +317,12 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   Rng rng(seed + 99);
   paint_over(img, [&](cairo_t* cr) {
     for (const Mouth& m : body.mouths) paint_mouth(cr, m, rng);
-    for (const Eye& e : body.eyes) paint_eye(cr, e);
-    // The eyes' glow spills only over the body itself.
+    // The eyes' glow spills only over the body itself, under the eyes so
+    // their white cores stay white.
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
     for (const Eye& e : body.eyes) paint_eye_glow(cr, e);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const Eye& e : body.eyes) paint_eye(cr, e);
     for (const Vec3& v : body.splash) paint_drop(cr, v, body.splash_r);
   });
   return finish_keyed(downsample(img, kSS), key, {0.05F, 0.05F, 0.06F});

@@ -386,10 +386,15 @@ Pixels apparition_eyes() {
             const float g = (1 - d) * p.bright + 0.01F;
             if (g > glow) {
               glow = g;
-              // Hot centre, orange iris, red rim, and a thin slit pupil.
-              const float t = 1 - d;
-              gc = {(0.55F + 0.45F * t) * p.bright, (0.1F + 0.85F * t * t) * p.bright, 0.25F * t * t * t};
-              if (std::fabs(ex) < 0.12F && d < 0.85F) gc = {0.08F, 0.02F, 0.0F};
+              // A white-hot centre (the same for every pair, so the eyes keep
+              // their brightness in a room of any colour), an orange iris and
+              // a red rim, the farther pairs less yellow.
+              if (d < 0.42F) {
+                gc = {1.0F, 0.98F - 0.1F * d, 0.95F - 0.5F * d};
+              } else {
+                const float u = (1 - d) / 0.58F;
+                gc = {0.45F + 0.55F * u, (0.12F + 0.68F * u * u) * p.bright, (0.1F + 0.5F * u * u * u) * p.bright};
+              }
             }
           }
         }
