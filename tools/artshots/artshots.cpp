@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -225,6 +226,27 @@ bool creature_in_lights(Stage& s, const std::filesystem::path& out, const char* 
   return write_png(out / name, stack(parts));
 }
 
+// The creature at full size in each light, side by side: a crop of the
+// room strip `w` wide from `ring_offset` - 40.
+bool creature_close(Stage& s, const std::filesystem::path& out, const char* name, int enemy, int ring_offset, int w,
+                    const std::vector<Light>& lights) {
+  std::vector<Pixels> parts;
+  for (const Light l : lights) {
+    s.enter_room(l.scheme, l.dim);
+    s.place(enemy, s.me().view_position + ring_offset);
+    parts.push_back(full_strip(s.draw_view(), ring_offset - 40, w));
+  }
+  Pixels row;
+  row.width = w * static_cast<int>(parts.size());
+  row.height = 284;
+  row.rgba.resize(static_cast<std::size_t>(row.width) * row.height * 4);
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    for (int y = 0; y < row.height; ++y)
+      std::copy_n(&parts[k].rgba[static_cast<std::size_t>(y) * w * 4], static_cast<std::size_t>(w) * 4,
+                  &row.rgba[(static_cast<std::size_t>(y) * row.width + k * w) * 4]);
+  return write_png(out / name, row);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +269,11 @@ int main(int argc, char** argv) {
   ok = creature_in_lights(s, out, "alien_rooms.png", 1, 420, lights) && ok;
   ok = creature_in_lights(s, out, "boss_rooms.png", 34, 360, lights) && ok;
   ok = creature_in_lights(s, out, "bull_rooms.png", 35, 360, lights) && ok;
+  // The same at full size, in a lit grey, a red, a green and a dim blue room.
+  const std::vector<Light> close = {{9, 0}, {1, 0}, {3, 0}, {2, 1}};
+  ok = creature_close(s, out, "alien_close.png", 1, 420, 210, close) && ok;
+  ok = creature_close(s, out, "boss_close.png", 34, 360, 350, close) && ok;
+  ok = creature_close(s, out, "bull_close.png", 35, 360, 350, close) && ok;
 
   // A dark room: the torch round the crosshair on an alien, and a slimed door.
   {

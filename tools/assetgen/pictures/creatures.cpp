@@ -208,36 +208,55 @@ std::vector<float> inside_distance(const Image& img) {
   return d;
 }
 
-// What keeps a creature readable in any room light: a dark outline round the
-// silhouette, then a pale rim of light just inside it, strongest on the top
-// and sides. The tint of a coloured room keeps both apart from a mid-grey
-// wall, whatever the colour. Sizes are in pixels of the finished picture.
-void outline_and_rim(Image& img, const Sculpt& sc, int ss) {
+// What keeps a creature readable in any room light: a rim of pale light
+// along the silhouette on the side the key light comes from (the upper
+// left, the same for every creature), and on the far side a dark edge
+// that deepens into the shadow. The tint of a coloured room keeps both
+// apart from a mid-grey wall, whatever the colour, and the light gives the
+// shape its roundness instead of an even ring. Sizes are in pixels of the
+// finished picture.
+void rim_light(Image& img, int ss) {
   const std::vector<float> dist = inside_distance(img);
-  const float outline = 1.5F * static_cast<float>(ss);
-  const float line = 2.6F * static_cast<float>(ss);  // the rim's bright line ends here
-  const float rim = 3.4F * static_cast<float>(ss);
-  const Rgb pale{0.88F, 0.94F, 0.97F};
-  for (int y = 0; y < img.h; ++y) {
-    for (int x = 0; x < img.w; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * img.w + x;
+  const int w = img.w;
+  const int h = img.h;
+  // The outward direction of the silhouette: down the slope of its softened
+  // coverage.
+  std::vector<float> cover(static_cast<std::size_t>(w) * h);
+  for (std::size_t i = 0; i < cover.size(); ++i) cover[i] = img.p[i * 4 + 3];
+  const std::vector<float> soft = blur_field(cover, w, h, 2.5F * static_cast<float>(ss));
+  const float lx = -0.8F;
+  const float ly = -0.6F;
+  const float px = static_cast<float>(ss);
+  const float rim = 3.4F * px;   // how far the lit rim reaches in
+  const float dark = 3.0F * px;  // how far the dark edge reaches in
+  for (int y = 1; y + 1 < h; ++y) {
+    for (int x = 1; x + 1 < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
       const float d = dist[i];
-      if (d <= 0 || d >= rim) continue;
+      if (d <= 0 || d >= std::max(rim, dark)) continue;
+      const float gx = soft[i + 1] - soft[i - 1];
+      const float gy = soft[i + static_cast<std::size_t>(w)] - soft[i - static_cast<std::size_t>(w)];
+      const float gl = std::sqrt(gx * gx + gy * gy);
+      const float side = gl > 1e-5F ? (-gx * lx - gy * ly) / gl : 0.0F;  // 1 facing the light, -1 away
       float* p = img.at(x, y);
-      if (d < outline) {
-        const float k = 0.9F;
-        p[0] = p[0] * (1 - k) + 0.02F * k * p[3];
-        p[1] = p[1] * (1 - k) + 0.02F * k * p[3];
-        p[2] = p[2] * (1 - k) + 0.03F * k * p[3];
-        continue;
+      const float lit = std::clamp((side + 0.2F) / 0.35F, 0.0F, 1.0F);
+      const float shade = std::clamp((0.1F - side) / 0.35F, 0.0F, 1.0F);
+      if (lit > 0 && d < rim) {
+        // Brightest a pixel in from the edge, fading inward.
+        const float t = d / rim;
+        const float k = 0.92F * lit * (t < 0.3F ? 0.75F + t : 1.0F - (t - 0.3F) / 0.7F);
+        p[0] += (0.86F * p[3] - p[0]) * k;
+        p[1] += (0.93F * p[3] - p[1]) * k;
+        p[2] += (0.97F * p[3] - p[2]) * k;
       }
-      const Vec3 n = sc.cover[i] > 0 ? sc.normal[i] : Vec3{0, -1, 0};
-      const float side = std::clamp(0.85F - 0.35F * n.y + 0.15F * std::fabs(n.x), 0.6F, 1.0F);
-      const float fade = d < line ? 1.0F : 1.0F - (d - line) / (rim - line);
-      const float k = 0.9F * side * fade;
-      p[0] += (pale.r * p[3] - p[0]) * k;
-      p[1] += (pale.g * p[3] - p[1]) * k;
-      p[2] += (pale.b * p[3] - p[2]) * k;
+      if (shade > 0 && d < dark) {
+        // Darkest at the edge, easing into the body's own shading.
+        const float t = d / dark;
+        const float k = 0.95F * shade * (1.0F - t * t * t);
+        p[0] += (0.015F * p[3] - p[0]) * k;
+        p[1] += (0.015F * p[3] - p[1]) * k;
+        p[2] += (0.02F * p[3] - p[2]) * k;
+      }
     }
   }
 }
@@ -313,7 +332,7 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   BodyLight light = pal.light;
   light.seed = seed;
   Image img = light_sculpt(sc, light);
-  outline_and_rim(img, sc, kSS);
+  rim_light(img, kSS);
   Rng rng(seed + 99);
   paint_over(img, [&](cairo_t* cr) {
     for (const Mouth& m : body.mouths) paint_mouth(cr, m, rng);
@@ -362,11 +381,15 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   auto leg = [&](Vec3 hip, const Limb& d, float side) {
     const Vec3 knee = add(hip, scale(d.upper, 45));
     const Vec3 ankle = add(knee, scale(d.lower, 42));
-    b.cap(hip, 9, knee, 5.5F, skin, 0.45F);
-    b.ell(add(hip, scale(d.upper, 16)), {8.5F, 13, 8}, -side * 0.1F, skin, 0.45F);  // thigh muscle
-    b.ell(knee, {5.5F, 5, 5.5F}, 0, bone, 0.6F);
-    b.cap(knee, 5, ankle, 3.0F, skin, 0.45F);
-    b.ell(add(knee, scale(d.lower, 12)), {5.5F, 10, 5.5F}, side * 0.05F, skin, 0.45F);  // calf
+    // Roped thighs and calves tapering to bony joints, so the legs have
+    // weight rather than reading as tubes.
+    b.cap(hip, 11, knee, 6.5F, skin, 0.45F);
+    b.ell(add(hip, scale(d.upper, 15)), {11, 16, 10}, -side * 0.12F, skin, 0.45F);  // thigh muscle
+    b.ell(add(add(hip, scale(d.upper, 24)), {side * 3, 0, 3}), {7, 11, 7}, side * 0.2F, skin, 0.45F);  // outer thigh
+    b.ell(knee, {6.5F, 6, 6.5F}, 0, bone, 0.6F);
+    b.cap(knee, 6, ankle, 3.4F, skin, 0.45F);
+    b.ell(add(knee, scale(d.lower, 12)), {7.5F, 13, 7}, side * 0.05F, skin, 0.45F);  // calf
+    b.ell(ankle, {4.5F, 4, 4.5F}, 0, bone, 0.6F);
     b.spike(add(knee, {side * 2, 2, -3}), dir(side * 0.5F, -0.3F, -0.6F), 9, 2.2F, bone);
     b.claws(ankle, dir(side * 0.3F, 1, 0.5F), 12, 2.1F, 3, 1.3F, skin, claw);
   };
@@ -402,12 +425,15 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   auto arm = [&](Vec3 sh, const Limb& d, float side) {
     const Vec3 elbow = add(sh, scale(d.upper, 40));
     const Vec3 wrist = add(elbow, scale(d.lower, 42));
-    b.ell(sh, {8.5F, 7.5F, 7}, 0, skin, 0.5F);
-    b.cap(sh, 5.5F, elbow, 4, skin, 0.45F);
-    b.ell(add(sh, scale(d.upper, 15)), {5.5F, 10, 5.5F}, -side * 0.15F, skin, 0.45F);  // biceps
-    b.ell(elbow, {4.2F, 4.2F, 4.2F}, 0, bone, 0.6F);
-    b.cap(elbow, 4.2F, wrist, 2.6F, skin, 0.45F);
-    b.ell(add(elbow, scale(d.lower, 11)), {4.5F, 8, 4.5F}, side * 0.1F, skin, 0.45F);  // forearm
+    // A knotted shoulder, a heavy upper arm and a forearm thick below the
+    // elbow, narrowing to a bony wrist.
+    b.ell(sh, {11, 9.5F, 9}, side * 0.2F, skin, 0.5F);
+    b.cap(sh, 7, elbow, 5, skin, 0.45F);
+    b.ell(add(sh, scale(d.upper, 15)), {8, 13, 7.5F}, -side * 0.15F, skin, 0.45F);  // biceps
+    b.ell(elbow, {5.2F, 5.2F, 5.2F}, 0, bone, 0.6F);
+    b.cap(elbow, 5.2F, wrist, 3.2F, skin, 0.45F);
+    b.ell(add(elbow, scale(d.lower, 11)), {6.5F, 11, 6}, side * 0.1F, skin, 0.45F);  // forearm
+    b.ell(wrist, {3.8F, 3.6F, 3.8F}, 0, bone, 0.6F);
     b.claws(wrist, d.lower, 20, 1.7F, 4, 0.95F, skin, claw);
     b.spike(add(sh, {side * 2, -4, -2}), dir(side * 0.7F, -1, -0.2F), 16, 3.2F, bone);
     b.spike(add(sh, {side * 6, 0, -3}), dir(side * 1, -0.5F, -0.2F), 10, 2.4F, bone);
@@ -419,18 +445,22 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   const Vec3 neck0 = add(chest, {0, -20, -2});
   const float nl = 15 - p.head_back * 5;
   const Vec3 neck1 = add(neck0, {std::sin(p.head_turn) * nl, -std::cos(p.head_turn) * nl, 2});
-  b.cap(neck0, 6, neck1, 4.5F, skin, 0.5F);
+  b.cap(neck0, 8, neck1, 5.5F, skin, 0.5F);
   for (int s : {-1, 1}) b.cap(add(neck0, {s * 5.0F, 0, 2}), 2.0F, add(neck1, {s * 3.0F, 2, 4}), 1.6F, skin, 0.5F);
   const float ht = p.head_turn;
   auto rot = [&](float x, float y) { return Vec3{x * std::cos(ht) - y * std::sin(ht), x * std::sin(ht) + y * std::cos(ht), 0}; };
   const Vec3 head = add(neck1, rot(0, -15 - p.head_back * 4));
-  b.ell(head, {14.5F, 16, 13}, ht, skin, 0.55F, 1);
-  b.ell(add(head, rot(0, -12)), {13, 13, 10}, ht, skin, 0.55F, 1);  // the swollen crown
-  for (int s : {-1, 1}) b.ell(add(head, rot(s * 7.0F, -17)), {7, 9, 7}, ht + s * 0.3F, skin, 0.55F, 1);
+  // A long skull: a narrow face under a tall crown swept up and back,
+  // temples pinched in, so the head reads as a skull and not a box.
+  b.ell(head, {12.5F, 15, 12}, ht, skin, 0.55F, 1);
+  b.ell(add(head, rot(0, -15)), {11.5F, 16, 10}, ht, skin, 0.55F, 1);  // the swollen crown
+  b.ell(add(head, rot(0, -27)), {8, 10, 7}, ht, skin, 0.55F, 1);       // its tip
+  for (int s : {-1, 1}) b.ell(add(head, rot(s * 6.0F, -19)), {6, 10, 6}, ht + s * 0.25F, skin, 0.55F, 1);
   b.cap(add(head, rot(0, -26)), 1.6F, add(head, rot(0, -5)), 1.8F, bone, 0.7F);  // ridge
   b.ell(add(head, rot(0, -6)), {13, 4, 10}, ht, bone, 0.6F, 1);                // brow
   const Vec3 jaw_c = add(head, rot(0, 13 + p.jaw * 8));
-  b.ell(jaw_c, {10, 5.5F + p.jaw * 2.5F, 9}, ht, skin, 0.55F, 1);
+  b.ell(jaw_c, {8.5F, 5.5F + p.jaw * 2.5F, 9}, ht, skin, 0.55F, 1);
+  b.ell(add(jaw_c, rot(0, 4 + p.jaw * 2)), {5, 4, 7}, ht, skin, 0.55F, 1);  // pointed chin
   for (int s : {-1, 1}) {
     b.ell(add(head, rot(s * 9.0F, 3)), {4.5F, 3.5F, 6}, ht, bone, 0.6F, 1);  // cheek bones
     b.spike(add(head, rot(s * 11.0F, -18)), dir(s * 0.9F, -0.7F, -0.4F), 12, 2.6F, bone);
@@ -451,7 +481,7 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
 Palette alien_palette() {
   return {.skin = {0.46F, 0.38F, 0.4F}, .belly = {0.52F, 0.45F, 0.42F}, .bone = {0.62F, 0.56F, 0.47F},
           .claw = {0.1F, 0.08F, 0.07F}, .eye = {0.45F, 1.0F, 0.35F},
-          .light = {.key_colour = {0.8F, 0.82F, 0.9F}, .specular = 0.75F, .shininess = 34, .mottle = 0.4F,
+          .light = {.key_colour = {0.8F, 0.82F, 0.9F}, .rim_side = -1, .specular = 0.75F, .shininess = 34, .mottle = 0.4F,
                     .blotch = {0.36F, 0.34F, 0.24F}, .blotch_amount = 0.6F, .vein = {0.26F, 0.14F, 0.26F},
                     .veins = 0.5F, .bump = 0.022F, .wet = 1.0F}};
 }
@@ -677,7 +707,7 @@ Body boss_body(const BossPose& p, const Palette& pal) {
 Palette boss_palette() {
   return {.skin = {0.46F, 0.26F, 0.22F}, .belly = {0.52F, 0.36F, 0.3F}, .bone = {0.62F, 0.57F, 0.47F},
           .claw = {0.1F, 0.08F, 0.07F}, .eye = {1.0F, 0.55F, 0.1F},
-          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .under_colour = {0.3F, 0.5F, 0.2F}, .specular = 0.55F,
+          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .rim_side = -1, .under_colour = {0.3F, 0.5F, 0.2F}, .specular = 0.55F,
                     .shininess = 20, .blotch = {0.3F, 0.24F, 0.16F}, .blotch_amount = 0.55F,
                     .vein = {0.22F, 0.08F, 0.12F}, .veins = 0.6F, .bump = 0.025F, .wet = 0.9F}};
 }
@@ -789,7 +819,7 @@ Body bull_body(const BullPose& p, const Palette& pal) {
 Palette bull_palette() {
   return {.skin = {0.34F, 0.3F, 0.27F}, .belly = {0.4F, 0.34F, 0.3F}, .bone = {0.7F, 0.64F, 0.52F},
           .claw = {0.1F, 0.09F, 0.08F}, .eye = {1.0F, 0.25F, 0.08F},
-          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .specular = 0.45F, .shininess = 18,
+          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .rim_side = -1, .specular = 0.45F, .shininess = 18,
                     .blotch = {0.42F, 0.24F, 0.2F}, .blotch_amount = 0.5F, .vein = {0.2F, 0.08F, 0.08F}, .veins = 0.4F,
                     .bump = 0.03F, .wet = 0.6F}};
 }
