@@ -43,6 +43,7 @@ struct Mouth {
   Vec3 at;  // centre of the mouth
   float w = 0, h = 0;
   int teeth = 0;
+  bool jaws = false;  // a wide mouth across the muzzle: teeth above and below only
 };
 
 // A creature in one pose: solids in frame pixels, plus what is painted on.
@@ -178,6 +179,7 @@ struct Palette {
   Rgb skin, belly, bone, claw, eye;
   BodyLight light;
   float tip = 0.3F;  // radius of claw and spike points
+  bool enlarged = false;  // frames the game draws up to 2.75 times their size
 };
 
 // Distance in pixels from each covered pixel (alpha at least one half) to
@@ -215,7 +217,7 @@ std::vector<float> inside_distance(const Image& img) {
 // apart from a mid-grey wall, whatever the colour, and the light gives the
 // shape its roundness instead of an even ring. Sizes are in pixels of the
 // finished picture.
-void rim_light(Image& img, int ss) {
+void rim_light(Image& img, int ss, float reach) {
   const std::vector<float> dist = inside_distance(img);
   const int w = img.w;
   const int h = img.h;
@@ -227,8 +229,8 @@ void rim_light(Image& img, int ss) {
   const float lx = -0.8F;
   const float ly = -0.6F;
   const float px = static_cast<float>(ss);
-  const float rim = 3.4F * px;   // how far the lit rim reaches in
-  const float dark = 3.0F * px;  // how far the dark edge reaches in
+  const float rim = 3.4F * reach * px;   // how far the lit rim reaches in
+  const float dark = 3.0F * reach * px;  // how far the dark edge reaches in
   for (int y = 1; y + 1 < h; ++y) {
     for (int x = 1; x + 1 < w; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * w + x;
@@ -261,8 +263,47 @@ void rim_light(Image& img, int ss) {
   }
 }
 
+// A beast's mouth across its muzzle: a dark gap between the lips, uneven
+// teeth hanging from the upper jaw and rising from the lower, strings of
+// drool at the corners.
+void paint_jaws(cairo_t* cr, const Mouth& m, Rng& rng) {
+  const double x = m.at.x;
+  const double y = m.at.y;
+  cairo_move_to(cr, x - m.w, y - m.h * 0.2);
+  cairo_curve_to(cr, x - m.w * 0.5, y - m.h * 1.1, x + m.w * 0.5, y - m.h * 1.1, x + m.w, y - m.h * 0.2);
+  cairo_curve_to(cr, x + m.w * 0.5, y + m.h * 1.2, x - m.w * 0.5, y + m.h * 1.2, x - m.w, y - m.h * 0.2);
+  cairo_close_path(cr);
+  fill_with(cr, radial(x, y, 0, x, y, m.w, {{0, 0.3, 0.03, 0.03}, {1, 0.06, 0.01, 0.01}}));
+  for (int row = 0; row < 2; ++row) {
+    const int n = row == 0 ? m.teeth : m.teeth - 2;
+    for (int t = 0; t < n; ++t) {
+      const double u = (t + 0.5) / n * 2 - 1;  // -1 .. 1 across the mouth
+      const double tx = x + u * m.w * 0.85;
+      const double edge = (row == 0 ? -1 : 1) * m.h * (0.8 - 0.5 * u * u);
+      const double len = m.h * rng.uniform(0.35, 0.7) * (std::fabs(u) > 0.6 ? 1.3 : 1.0);
+      const double half = m.w * 0.07;
+      const double base = y + edge;
+      const double tip = base - (row == 0 ? -1 : 1) * len;
+      polygon(cr, {{tx - half, base}, {tx, tip}, {tx + half, base}});
+      fill_with(cr, linear(tx, base, tx, tip, {{0, 0.5, 0.45, 0.34}, {1, 0.86, 0.82, 0.7}}));
+    }
+  }
+  cairo_set_source_rgba(cr, 0.75, 0.8, 0.7, 0.55);
+  cairo_set_line_width(cr, std::max(1.0, m.w * 0.05));
+  for (int side : {-1, 1}) {
+    cairo_move_to(cr, x + side * m.w * 0.8, y + m.h * 0.3);
+    cairo_curve_to(cr, x + side * m.w * 0.85, y + m.h * 1.5, x + side * m.w * 0.75, y + m.h * 2.2, x + side * m.w * 0.8,
+                   y + m.h * 3.0);
+    cairo_stroke(cr);
+  }
+}
+
 // A mouth: a dark hole, long uneven teeth round its rim, a wet drool.
 void paint_mouth(cairo_t* cr, const Mouth& m, Rng& rng) {
+  if (m.jaws) {
+    paint_jaws(cr, m, rng);
+    return;
+  }
   ellipse(cr, m.at.x, m.at.y, m.w, m.h);
   fill_with(cr, radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h),
       {{0, 0.25, 0.02, 0.03}, {1, 0.05, 0.0, 0.01}}));
@@ -323,6 +364,34 @@ void paint_drop(cairo_t* cr, Vec3 v, float r) {
   fill_rgb(cr, 0.9, 1.0, 0.8);
 }
 
+// Frames the game draws enlarged (unfiltered, up to 2.75 times) end in a
+// soft dark falloff rather than a black fringe: a partly covered edge pixel
+// keeps its own colour, darkened by how little of it is covered; and pixels
+// standing alone or on one-pixel spurs (the tips of claws and spikes, which
+// would turn into loose blocks) are dropped.
+void soften_for_enlarging(Image& img) {
+  const int w = img.w;
+  const int h = img.h;
+  for (float* p = img.p.data(); p < img.p.data() + img.p.size(); p += 4) {
+    const float a = p[3];
+    if (a < 0.5F || a >= 1.0F) continue;
+    const float k = (0.4F + 0.6F * (a - 0.5F) * 2.0F) / a;
+    for (int c = 0; c < 3; ++c) p[c] *= k;
+    p[3] = 1.0F;
+  }
+  auto solid = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && img.at(x, y)[3] >= 0.5F; };
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::pair<int, int>> loose;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (!solid(x, y)) continue;
+        const int n = solid(x - 1, y) + solid(x + 1, y) + solid(x, y - 1) + solid(x, y + 1);
+        if (n <= 1) loose.emplace_back(x, y);
+      }
+    for (const auto& [x, y] : loose) std::fill_n(img.at(x, y), 4, 0.0F);
+  }
+}
+
 // Renders a posed body into a keyed picture.
 Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_t seed) {
   body.transform(kSS, kSS, 0, 0);
@@ -332,7 +401,9 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   BodyLight light = pal.light;
   light.seed = seed;
   Image img = light_sculpt(sc, light);
-  rim_light(img, kSS);
+  // Enlarged frames get wider light and shade at the edge, so they still
+  // grade smoothly when each pixel becomes a block of nearly three.
+  rim_light(img, kSS, pal.enlarged ? 1.4F : 1.0F);
   Rng rng(seed + 99);
   paint_over(img, [&](cairo_t* cr) {
     for (const Mouth& m : body.mouths) paint_mouth(cr, m, rng);
@@ -344,7 +415,9 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
     for (const Eye& e : body.eyes) paint_eye(cr, e);
     for (const Vec3& v : body.splash) paint_drop(cr, v, body.splash_r);
   });
-  return finish_keyed(downsample(img, kSS), key, {0.05F, 0.05F, 0.06F});
+  Image small = downsample(img, kSS);
+  if (pal.enlarged) soften_for_enlarging(small);
+  return finish_keyed(small, key, {0.05F, 0.05F, 0.06F});
 }
 
 // ---------------------------------------------------------------------------
@@ -713,11 +786,13 @@ Palette boss_palette() {
 }
 
 // ---------------------------------------------------------------------------
-// The bull: a charging beast seen head-on, low skull with a spread of horns,
-// a great hump of shoulder, thick forelegs ending in split hooves.
+// The bull: a charging beast seen head-on. A huge crest of neck and
+// shoulder rises behind a head carried low, the horns swept out and then
+// forward at the viewer; jointed forelegs on cloven hooves, the hind legs
+// behind them, a wide mouth across the muzzle.
 
 struct BullPose {
-  float rear = 0;   // 0 on all fours .. 1 reared up on its hind legs
+  float rear = 0;   // 0 on all fours .. 1 a foreleg raised, head up to bellow
   float jaw = 0.2F;
   float head_down = 0;  // -1 thrown back in pain .. 1 hanging
   float collapse = 0;  // 0 .. 1 fallen
@@ -725,102 +800,129 @@ struct BullPose {
   float buckle = 0;    // 0 .. 1 the left foreleg folding under it
 };
 
+// One foreleg from the shoulder: forearm, knee, cannon, fetlock, hoof.
+void bull_foreleg(Body& b, Vec3 sh, Vec3 knee, Vec3 fetlock, float s, const Palette& pal) {
+  const Rgb hide = pal.skin;
+  const Rgb dark = mul(hide, 0.75F);
+  // A forearm swelling under the shoulder and tapering hard to a knobbed
+  // knee; below it a lean cannon, so the joints read even head-on.
+  b.cap(sh, 24, knee, 9, hide, 0.4F);
+  b.ell(lerp3(sh, knee, 0.28F, {s * 5.0F, 0, 8}), {23, 32, 18}, s * 0.14F, hide, 0.45F);  // forearm muscle
+  b.ell(lerp3(sh, knee, 0.62F, {-s * 3.0F, 0, 6}), {13, 16, 12}, -s * 0.1F, hide, 0.45F);
+  b.ell(knee, {12.5F, 11.5F, 12}, 0, dark, 0.45F);                                          // knee
+  b.cap(knee, 7.5F, fetlock, 6.5F, hide, 0.4F);                                             // cannon
+  b.ell(lerp3(knee, fetlock, 0.45F, {0, 0, -2}), {7, 12, 7}, 0, hide, 0.4F);               // tendon
+  b.ell(fetlock, {10, 9, 9.5F}, 0, dark, 0.4F);
+  // The cloven hoof, broad and set a little forward of the fetlock.
+  const Vec3 hoof = add(fetlock, {s * 1.0F, 10, 6});
+  b.cap(fetlock, 8, hoof, 10, dark, 0.4F);
+  for (int k : {-1, 1}) b.ell(add(hoof, {k * 6.0F, 5, 5}), {7.0F, 7.0F, 8}, k * 0.2F, pal.claw, 0.85F);
+  b.cap(add(hoof, {-12, 11, 6}), 1.6F, add(hoof, {12, 11, 6}), 1.6F, mul(pal.claw, 0.6F), 0.5F);  // the cleft's shadow
+}
+
 Body bull_body(const BullPose& p, const Palette& pal) {
   Body b;
   b.tip = pal.tip;
   const Rgb hide = pal.skin;
+  const Rgb dark = mul(hide, 0.7F);
   const Rgb bone = pal.bone;
   const float r = p.rear;
   const float c = p.collapse;
-  // Hind quarters behind the shoulders.
-  const Vec3 rump{0, -120 + c * 60, -60};
-  b.ell(rump, {46, 40, 30}, 0, hide, 0.4F);
+  const float drop = c * 75;
+  // Hind quarters and hind legs behind the chest, hocks bent back.
+  const Vec3 rump{0, -128 + drop, -120};
+  b.ell(rump, {44, 40, 30}, 0, hide, 0.4F);
+  b.ell({0, -120 + drop, -62}, {50, 42, 46}, 0, hide, 0.4F);  // barrel
   for (int s : {-1, 1}) {
-    const Vec3 hip = add(rump, {s * 34.0F, 10, 0});
-    const Vec3 hock = add(hip, {s * 6.0F, 60 - c * 30, -10});
-    const Vec3 hoof{s * 36.0F, -8, -50};
-    b.cap(hip, 18, hock, 10, hide, 0.4F);
-    b.cap(hock, 9, c > 0.5F ? add(hock, {s * 20.0F, 20, 0}) : hoof, 7, hide, 0.4F);
+    const Vec3 hip = add(rump, {s * 34.0F, 4, 6});
+    const Vec3 hock = c > 0.5F ? add(hip, {s * 22.0F, 40, 10}) : Vec3{s * 48.0F, -50, -132};
+    const Vec3 foot = c > 0.5F ? add(hock, {s * 16.0F, 14, 10}) : Vec3{s * 46.0F, -10, -118};
+    b.cap(hip, 20, hock, 9, hide, 0.4F);
+    b.ell(lerp3(hip, hock, 0.3F, {s * 3.0F, 0, 4}), {19, 26, 16}, 0, hide, 0.4F);  // ham
+    b.ell(hock, {8, 9, 8}, 0, dark, 0.4F);
+    b.cap(hock, 7.5F, foot, 6.5F, hide, 0.4F);
+    for (int k : {-1, 1}) b.ell(add(foot, {k * 4.0F, 4, 2}), {5, 5.5F, 6}, 0, pal.claw, 0.8F);
   }
-  // Shoulders and hump; rearing lifts them.
-  const Vec3 shoulders{0, -150 - r * 70 + c * 90, 10};
-  b.ell(shoulders, {68, 42, 40}, p.roll, hide, 0.45F);
-  b.ell(add(shoulders, {0, -30, -14}), {36, 22, 26}, p.roll, hide, 0.45F);  // hump
-  for (int s : {-1, 1}) b.ell(add(shoulders, {s * 44.0F, -10, 8}), {30, 30, 26}, s * 0.4F, hide, 0.45F);  // withers
-  // A ridge of bony spines and bristles along the hump.
-  for (int k = 0; k < 9; ++k) {
-    const float x = -44 + k * 11.0F;
-    b.spike(add(shoulders, {x, -50 + std::fabs(x) * 0.32F, -10}), dir(x * 0.012F, -1, -0.3F),
-            20 - std::fabs(x) * 0.14F, 4.0F, k % 2 == 0 ? bone : mul(hide, 0.6F));
-  }
-  // Forelegs: straight columns, or pawing the air when reared.
+  // The forequarters: a deep chest, heavy shoulders and the crest of the
+  // neck rising above the lowered head. Rearing lifts them.
+  const Vec3 chest{0, -136 - r * 40 + drop, 12};
+  b.ell(chest, {60, 44, 40}, p.roll, hide, 0.45F);
+  b.ell(add(chest, {0, 34, 22}), {30, 26, 20}, 0, dark, 0.4F);  // dewlap and brisket
+  b.ell(add(chest, {0, -44, -16}), {56, 36, 34}, p.roll, hide, 0.45F);  // neck crest
+  b.ell(add(chest, {0, -62, -26}), {40, 22, 26}, p.roll, mul(hide, 0.85F), 0.4F);  // the hump's top
   for (int s : {-1, 1}) {
-    const Vec3 sh = add(shoulders, {s * 40.0F, 20, 10});
-    Vec3 knee = add(sh, {s * 6.0F, 60, 16});
-    Vec3 hoof = {s * 44.0F, -10, 30};
-    if (r > 0) {
-      knee = add(sh, {s * 26.0F, -10, 40});
-      hoof = add(knee, {s * 4.0F, 40, 20});
+    b.ell(add(chest, {s * 46.0F, -8, 10}), {28, 38, 26}, s * 0.25F, hide, 0.45F);   // shoulder
+    b.ell(add(chest, {s * 30.0F, -40, 4}), {26, 22, 22}, s * 0.5F, hide, 0.45F);    // neck muscle
+  }
+  // A shaggy mane over the crest: coarse dark locks.
+  for (int k = 0; k < 7; ++k) {
+    const float x = -39 + k * 13.0F;
+    b.ell(add(chest, {x, -70 + std::fabs(x) * 0.3F, -8}), {9, 7, 8}, x * 0.02F, mul(hide, 0.6F), 0.3F);
+  }
+  // Forelegs: jointed columns, or one leg raised to paw the ground.
+  for (int s : {-1, 1}) {
+    const Vec3 sh = add(chest, {s * 44.0F, 22, 16});
+    Vec3 knee{s * 43.0F, -56, 26};
+    Vec3 fet{s * 46.0F, -22, 26};
+    if (r > 0 && s > 0) {
+      knee = add(sh, {s * 8.0F, 36 - r * 14, 26 + r * 20});
+      fet = add(knee, {s * 2.0F, 24, -10 + r * 6});
     }
     if (c > 0) {
-      knee = add(sh, {s * 30.0F, 30, 30});
-      hoof = add(knee, {s * 30.0F, 12, 10});
+      knee = add(sh, {s * 26.0F, 26, 28});
+      fet = add(knee, {s * 26.0F, 14, 10});
     }
     if (s < 0 && p.buckle > 0) {
-      knee = add(sh, {s * 16.0F, 50 - p.buckle * 10, 16 + p.buckle * 30});
-      hoof = add(knee, {s * -10.0F * p.buckle, 30 - p.buckle * 20, -20 * p.buckle});
+      knee = add(sh, {s * 14.0F, 44 - p.buckle * 12, 18 + p.buckle * 30});
+      fet = add(knee, {s * -8.0F * p.buckle, 28 - p.buckle * 16, -18 * p.buckle});
     }
-    b.cap(sh, 24, knee, 16, hide, 0.4F);
-    b.ell(lerp3(sh, knee, 0.35F, {s * 3.0F, 0, 8}), {21, 28, 16}, s * 0.15F, hide, 0.45F);  // forearm muscle
-    b.ell(add(sh, {s * 4.0F, -4, 6}), {22, 18, 16}, s * 0.3F, hide, 0.45F);                // shoulder
-    b.ell(knee, {12, 11, 11}, 0, hide, 0.45F);
-    b.cap(knee, 15, hoof, 12, hide, 0.4F);
-    b.ell(lerp3(knee, hoof, 0.7F, {0, 0, 4}), {15, 11, 12}, 0, mul(hide, 0.7F), 0.3F);  // shaggy fetlock
-    // Split hoof.
-    b.ell(add(hoof, {-5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
-    b.ell(add(hoof, {5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
+    bull_foreleg(b, sh, knee, fet, static_cast<float>(s), pal);
   }
-  // Head low in front of the chest: a long armoured skull, deep-set eyes,
-  // horns sweeping out and forward, a split maw under the muzzle.
-  const float hs = 1.0F;
-  // The head hangs low in front of the chest so the hump rises clear above
-  // it; thrown back (head_down < 0) it lifts toward the hump.
-  const Vec3 head = add(shoulders, {0, 52 + p.head_down * 22, 64});
-  auto H = [&](float x, float y, float z) { return add(head, {x * hs, y * hs, z * hs}); };
-  b.ell(H(0, -6, -6), {(32) * hs, (26) * hs, (24) * hs}, 0, hide, 0.5F, 1);         // forehead
-  b.ell(H(0, 18, 4), {(22) * hs, (30) * hs, (22) * hs}, 0, hide, 0.5F, 1);          // long face
-  b.ell(H(0, 40, 14), {(20) * hs, (13) * hs, (16) * hs}, 0, mul(hide, 0.85F), 0.6F, 1);  // muzzle
-  b.ell(H(0, -14, 14), {(28) * hs, (10) * hs, (14) * hs}, 0, bone, 0.7F, 1);        // brow plate
-  b.ell(H(0, 6, 22), {(7) * hs, (18) * hs, (8) * hs}, 0, bone, 0.7F, 1);            // nose ridge plate
+  // The head, carried low in front of the chest (thrown back it lifts):
+  // broad flat forehead, a face narrowing to a wide wet muzzle, small eyes
+  // deep at the sides under the brow.
+  const Vec3 head = add(chest, {0, 30 + p.head_down * 20 - r * 26, 56});
+  auto H = [&](float x, float y, float z) { return add(head, {x, y, z}); };
+  b.ell(H(0, -8, 0), {30, 24, 24}, 0, hide, 0.5F, 1);                 // forehead
+  b.cap(H(0, -2, 4), 23, H(0, 32, 16), 17, hide, 0.5F, 1);            // face
+  b.ell(H(0, 42, 22), {22, 14, 16}, 0, mul(hide, 1.15F), 0.75F, 1);   // muzzle
   for (int s : {-1, 1}) {
-    b.ell(H(s * 18.0F, 8, 12), {(9) * hs, (14) * hs, (10) * hs}, s * 0.3F, hide, 0.5F, 1);  // cheeks
-    b.ell(H(s * 30.0F, -4, -8), {(8) * hs, (12) * hs, (6) * hs}, s * 0.6F, mul(hide, 0.9F), 0.4F, 1);  // ears
-    // Horns: thick at the root, out, up and forward to a point.
-    const Vec3 h0 = H(s * 22.0F, -18, 2);
-    const Vec3 h1 = add(h0, {s * 30.0F * hs, -2, 4});
-    const Vec3 h2 = add(h1, {s * 24.0F * hs, -20 * hs, 10});
-    const Vec3 h3 = add(h2, {s * 4.0F, -24 * hs, 20});
-    b.cap(h0, 11 * hs, h1, 8 * hs, bone, 0.7F);
-    b.cap(h1, 8 * hs, h2, 5.5F * hs, bone, 0.75F);
-    b.cap(h2, 5.5F * hs, h3, 0.8F, bone, 0.8F);
+    b.ell(H(s * 14.0F, -8, 18), {13, 6.5F, 8}, s * -0.25F, hide, 0.5F, 1);   // brow ridges
+    b.ell(H(s * 19.0F, 12, 12), {9, 15, 10}, s * 0.2F, hide, 0.5F, 1);       // cheeks
+    b.ell(H(s * 36.0F, -2, -6), {13, 6, 5}, s * 0.45F, dark, 0.4F, 1);      // ears, drooping
+    b.ell(H(s * 8.0F, 44, 37), {4.5F, 3.2F, 2}, s * 0.4F, {0.04F, 0.02F, 0.02F}, 0.2F, 1);  // nostrils
+    b.eyes.push_back({H(s * 21.0F, -1, 17), 3.6F, pal.eye});
+    // Horns: thick at the poll, out to the side, then forward and up at the
+    // viewer, the pale horn darkening to black points.
+    const Vec3 h0 = H(s * 22.0F, -22, 2);
+    const Vec3 h1 = add(h0, {s * 36.0F, -2, 8});
+    const Vec3 h2 = add(h1, {s * 16.0F, -22, 22});
+    const Vec3 h3 = add(h2, {-s * 9.0F, -22, 20});
+    b.cap(h0, 11, h1, 8, bone, 0.7F);
+    b.cap(h1, 8, h2, 5.5F, bone, 0.75F);
+    b.cap(h2, 5.5F, lerp3(h2, h3, 0.5F, {0, 0, 0}), 3.4F, mul(bone, 0.8F), 0.8F);
+    b.cap(lerp3(h2, h3, 0.5F, {0, 0, 0}), 3.4F, h3, 1.0F, mul(bone, 0.55F), 0.85F);
     for (int k = 0; k < 3; ++k) {
-      const Vec3 ring = lerp3(h0, h1, 0.25F + k * 0.3F, {0, 0, 0});
-      b.ell(ring, {2.5F * hs, (9.5F - k * 0.8F) * hs, 9 * hs}, 0, mul(bone, 0.85F), 0.6F);
+      const Vec3 ring = lerp3(h0, h1, 0.2F + k * 0.3F, {0, 0, 0});
+      b.ell(ring, {2.2F, 9.5F - k * 0.8F, 9}, s * 0.2F, mul(bone, 0.82F), 0.6F);
     }
-    b.eyes.push_back({H(s * 13.0F, -4, 24), 3.4F * hs, pal.eye});
-    b.ell(H(s * 7.0F, 44, 28), {(3.5F) * hs, (2.5F) * hs, (2) * hs}, 0, {0.05F, 0.03F, 0.03F}, 0.2F, 1);  // nostrils
   }
-  b.ell(H(0, 52 + p.jaw * 10, 8), {(16) * hs, (8) * hs, (12) * hs}, 0, mul(hide, 0.8F), 0.6F, 1);  // lower jaw
-  b.mouths.push_back(
-      {.at = H(0, 47 + p.jaw * 6, 26), .w = (14 + p.jaw * 2) * hs, .h = (2 + p.jaw * 8) * hs, .teeth = 16});
+  // Curls of coarse hair on the poll between the horns.
+  for (int k = 0; k < 5; ++k) b.ell(H(-12 + k * 6.0F, -24 + (k % 2) * 3.0F, 16), {5, 4, 4}, 0, mul(hide, 0.6F), 0.3F, 1);
+  b.ell(H(0, 54 + p.jaw * 9, 14), {18, 7 + p.jaw * 3, 12}, 0, mul(hide, 0.9F), 0.6F, 1);  // lower jaw
+  b.mouths.push_back({.at = H(0, 51 + p.jaw * 5, 31),
+                      .w = 16 + p.jaw * 2,
+                      .h = 1.6F + p.jaw * 6,
+                      .teeth = 10,
+                      .jaws = true});
   return b;
 }
 
 Palette bull_palette() {
-  return {.skin = {0.34F, 0.3F, 0.27F}, .belly = {0.4F, 0.34F, 0.3F}, .bone = {0.7F, 0.64F, 0.52F},
-          .claw = {0.1F, 0.09F, 0.08F}, .eye = {1.0F, 0.25F, 0.08F},
+  return {.skin = {0.34F, 0.26F, 0.21F}, .belly = {0.4F, 0.32F, 0.27F}, .bone = {0.8F, 0.74F, 0.62F},
+          .claw = {0.12F, 0.1F, 0.09F}, .eye = {1.0F, 0.22F, 0.08F},
           .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .rim_side = -1, .specular = 0.45F, .shininess = 18,
-                    .blotch = {0.42F, 0.24F, 0.2F}, .blotch_amount = 0.5F, .vein = {0.2F, 0.08F, 0.08F}, .veins = 0.4F,
+                    .blotch = {0.4F, 0.22F, 0.18F}, .blotch_amount = 0.45F, .vein = {0.2F, 0.08F, 0.08F}, .veins = 0.35F,
                     .bump = 0.03F, .wet = 0.6F}};
 }
 
@@ -832,6 +934,11 @@ Palette enlarged(Palette p) {
   p.light.bump *= 0.4F;
   p.light.veins *= 0.5F;
   p.tip = 1.2F;
+  // Claws of dark horn rather than black, so their edges do not break up
+  // into black specks.
+  p.claw = {p.claw.r + (p.bone.r - p.claw.r) * 0.35F, p.claw.g + (p.bone.g - p.claw.g) * 0.35F,
+            p.claw.b + (p.bone.b - p.claw.b) * 0.35F};
+  p.enlarged = true;
   return p;
 }
 
@@ -907,7 +1014,7 @@ bool draw_bull(PictureWriter& out, Rng& rng) {
   // Its walking picture is drawn from the top of the screen, so the top bar
   // hides its first 38 rows: the body keeps below them.
   ok = save_pose(out, "bull1.png", bull_body({}, up), {267, 273, 1.2F, 44.0F}, up, M, 5200) && ok;
-  ok = save_pose(out, "bulla1.png", bull_body({.rear = 1, .jaw = 1}, big), {250, 300, 1.2F, 14.0F}, big, M, 5201) && ok;
+  ok = save_pose(out, "bulla1.png", bull_body({.rear = 1, .jaw = 1, .head_down = -0.6F}, big), {250, 300, 1.2F, 14.0F}, big, M, 5201) && ok;
   // Dying: rears with its head thrown back, staggers as a foreleg folds,
   // crashes onto its knees, and lies on its side.
   struct BullDeath {
