@@ -364,34 +364,6 @@ void paint_drop(cairo_t* cr, Vec3 v, float r) {
   fill_rgb(cr, 0.9, 1.0, 0.8);
 }
 
-// Frames the game draws enlarged (unfiltered, up to 2.75 times) end in a
-// soft dark falloff rather than a black fringe: a partly covered edge pixel
-// keeps its own colour, darkened by how little of it is covered; and pixels
-// standing alone or on one-pixel spurs (the tips of claws and spikes, which
-// would turn into loose blocks) are dropped.
-void soften_for_enlarging(Image& img) {
-  const int w = img.w;
-  const int h = img.h;
-  for (float* p = img.p.data(); p < img.p.data() + img.p.size(); p += 4) {
-    const float a = p[3];
-    if (a < 0.5F || a >= 1.0F) continue;
-    const float k = (0.4F + 0.6F * (a - 0.5F) * 2.0F) / a;
-    for (int c = 0; c < 3; ++c) p[c] *= k;
-    p[3] = 1.0F;
-  }
-  auto solid = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && img.at(x, y)[3] >= 0.5F; };
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<std::pair<int, int>> loose;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        if (!solid(x, y)) continue;
-        const int n = solid(x - 1, y) + solid(x + 1, y) + solid(x, y - 1) + solid(x, y + 1);
-        if (n <= 1) loose.emplace_back(x, y);
-      }
-    for (const auto& [x, y] : loose) std::fill_n(img.at(x, y), 4, 0.0F);
-  }
-}
-
 // Renders a posed body into a keyed picture.
 Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_t seed) {
   body.transform(kSS, kSS, 0, 0);
@@ -416,7 +388,12 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
     for (const Vec3& v : body.splash) paint_drop(cr, v, body.splash_r);
   });
   Image small = downsample(img, kSS);
-  if (pal.enlarged) soften_for_enlarging(small);
+  // Frames the game draws enlarged (unfiltered, up to 2.75 times) end in a
+  // soft dark falloff rather than a black fringe, without loose claw tips.
+  if (pal.enlarged) {
+    darken_partial_edges(small);
+    drop_loose_pixels(small);
+  }
   return finish_keyed(small, key, {0.05F, 0.05F, 0.06F});
 }
 
