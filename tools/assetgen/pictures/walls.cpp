@@ -82,16 +82,30 @@ Surface framed_tile(Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = t
   return s;
 }
 
-// Finishes a tile: pitted by `rough`, soiled by `grime`, lit, downsampled
-// and kept clear of the white key.
-Pixels finish_tile(Surface& s, std::uint64_t seed, float rough, float grime) {
+// A lamp or an LED lights itself: a coloured halo round a near-white core,
+// painted over the lit tile, so it still shines in a room of any colour
+// (rooms multiply every picture by their colour, and only white keeps its
+// brightness under all of them).
+void glow_spot(cairo_t* cr, double x, double y, double r, Rgb c) {
+  cairo_arc(cr, x, y, r * 1.9, 0, 2 * M_PI);
+  fill_with(cr, radial(x, y, r * 0.5, x, y, r * 1.9, {{0, c.r, c.g, c.b, 0.55}, {1, c.r, c.g, c.b, 0.0}}));
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  fill_with(cr, radial(x, y, 0, x, y, r, {{0, 1, 1, 1}, {0.45, 1, 0.97, 0.92}, {0.75, c.r, c.g, c.b}, {1, c.r * 0.7, c.g * 0.7, c.b * 0.7}}));
+}
+
+// Finishes a tile: pitted by `rough`, soiled by `grime`, lit, downsampled,
+// its lights painted on (`lights`, in output pixels) and kept clear of the
+// white key.
+Pixels finish_tile(Surface& s, std::uint64_t seed, float rough, float grime, const Draw& lights = {}) {
   s.roughen(seed + 5, rough);
   s.streaks(seed + 11, 0.6F * grime, 0.05F, 1.0F);
   s.streaks(seed + 13, 0.35F * grime, 0.4F, 1.0F);
   s.stains(seed + 12, 7, 0.55F * grime);
   s.edge_wear(0.3F);
   s.dirt_bottom(0.6F, 0.55F * grime);
-  return finish_opaque(s.render({.ambient = 0.27F, .diffuse = 0.8F, .specular = 0.3F}), Key::White);
+  Image lit = s.render({.ambient = 0.27F, .diffuse = 0.8F, .specular = 0.3F});
+  if (lights) paint_over(lit, lights);
+  return finish_opaque(lit, Key::White);
 }
 
 Pixels tile_xbrace(std::uint64_t seed) {
@@ -324,13 +338,28 @@ Pixels tile_console(std::uint64_t seed) {
   s.colour([&](cairo_t* cr) {
     for (int k = 0; k < 4; ++k) {
       cairo_arc(cr, 100 + k * 8, 180, 1.8, 0, 2 * M_PI);
-      if (k == 1) cairo_set_source_rgb(cr, 0.9, 0.2, 0.1);
-      else if (k == 2) cairo_set_source_rgb(cr, 0.3, 0.9, 0.3);
-      else cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+      cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
       cairo_fill(cr);
     }
   });
-  return finish_tile(s, seed, 0.05F, 0.8F);
+  // The lit LEDs and the screen's trace shine by themselves: a white-hot
+  // line along the green one.
+  return finish_tile(s, seed, 0.05F, 0.8F, [](cairo_t* cr) {
+    glow_spot(cr, 108, 180, 1.9, {0.95F, 0.2F, 0.1F});
+    glow_spot(cr, 116, 180, 1.9, {0.3F, 0.95F, 0.3F});
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+      cairo_move_to(cr, 28, 66);
+      for (int x = 28; x < 137; x += 2) {
+        const double y = 66 - 14 * std::sin(x * 0.21) * std::exp(-std::pow((x - 80) / 30.0, 2)) - 3 * std::sin(x * 0.9);
+        cairo_line_to(cr, x, y);
+      }
+      cairo_set_line_width(cr, pass == 0 ? 2.6 : 0.9);
+      if (pass == 0) cairo_set_source_rgba(cr, 0.35, 0.95, 0.7, 0.45);
+      else cairo_set_source_rgba(cr, 0.92, 1.0, 0.95, 0.95);
+      cairo_stroke(cr);
+    }
+  });
 }
 
 Pixels tile_grille(std::uint64_t seed) {
@@ -823,7 +852,9 @@ Pixels tile_door(std::uint64_t seed) {
   s.stains(seed + 12, 4, 0.4F);
   s.edge_wear(0.3F);
   s.dirt_bottom(0.75F, 0.4F);
-  return finish_opaque(s.render(), Key::White);
+  Image lit = s.render();
+  paint_over(lit, [](cairo_t* cr) { glow_spot(cr, 82.5, 11, 4.2, {1.0F, 0.15F, 0.08F}); });
+  return finish_opaque(lit, Key::White);
 }
 
 // The floor strip under the panels: a grating seen from above at a slant.
