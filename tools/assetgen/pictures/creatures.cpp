@@ -241,8 +241,10 @@ void rim_light(Image& img, int ss, float reach) {
       const float gl = std::sqrt(gx * gx + gy * gy);
       const float side = gl > 1e-5F ? (-gx * lx - gy * ly) / gl : 0.0F;  // 1 facing the light, -1 away
       float* p = img.at(x, y);
-      const float lit = std::clamp((side + 0.2F) / 0.35F, 0.0F, 1.0F);
-      const float shade = std::clamp((0.1F - side) / 0.35F, 0.0F, 1.0F);
+      // Drops and slivers too small to have a rim keep their own colour.
+      const float body = std::clamp((soft[i] - 0.15F) / 0.35F, 0.0F, 1.0F);
+      const float lit = std::clamp((side + 0.2F) / 0.35F, 0.0F, 1.0F) * body;
+      const float shade = std::clamp((0.1F - side) / 0.35F, 0.0F, 1.0F) * body;
       if (lit > 0 && d < rim) {
         // Brightest a pixel in from the edge, fading inward.
         const float t = d / rim;
@@ -749,8 +751,11 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     b.eyes.push_back({add(head, {s * 10.0F, -4, 20}), 4.2F, pal.eye});
     b.eyes.push_back({add(head, {s * 19.0F, -8, 15}), 2.6F, pal.eye});
   }
-  b.mouths.push_back(
-      {.at = add(head, {0, 16 + p.jaw * 8, 24}), .w = 16 + p.jaw * 3, .h = 2.5F + p.jaw * 12, .teeth = 16});
+  b.mouths.push_back({.at = add(head, {0, 16 + p.jaw * 8, 24}),
+                      .w = 17 + p.jaw * 3,
+                      .h = 2.5F + p.jaw * 9,
+                      .teeth = 11,
+                      .jaws = true});
   return b;
 }
 
@@ -825,8 +830,10 @@ Body bull_body(const BullPose& p, const Palette& pal) {
   const Vec3 chest{0, -136 - r * 40 + drop, 12};
   b.ell(chest, {60, 44, 40}, p.roll, hide, 0.45F);
   b.ell(add(chest, {0, 34, 22}), {30, 26, 20}, 0, dark, 0.4F);  // dewlap and brisket
-  b.ell(add(chest, {0, -44, -16}), {56, 36, 34}, p.roll, hide, 0.45F);  // neck crest
-  b.ell(add(chest, {0, -62, -26}), {40, 22, 26}, p.roll, mul(hide, 0.85F), 0.4F);  // the hump's top
+  // A fallen bull's crest sags down over its shoulders.
+  const float sag = 1.0F - 0.45F * c;
+  b.ell(add(chest, {0, -44 * sag, -16}), {56, 36 * sag, 34}, p.roll, hide, 0.45F);  // neck crest
+  b.ell(add(chest, {0, -62 * sag, -26}), {40, 22 * sag, 26}, p.roll, mul(hide, 0.85F), 0.4F);  // the hump's top
   for (int s : {-1, 1}) {
     b.ell(add(chest, {s * 46.0F, -8, 10}), {28, 38, 26}, s * 0.25F, hide, 0.45F);   // shoulder
     b.ell(add(chest, {s * 30.0F, -40, 4}), {26, 22, 22}, s * 0.5F, hide, 0.45F);    // neck muscle
@@ -834,7 +841,7 @@ Body bull_body(const BullPose& p, const Palette& pal) {
   // A shaggy mane over the crest: coarse dark locks.
   for (int k = 0; k < 7; ++k) {
     const float x = -39 + k * 13.0F;
-    b.ell(add(chest, {x, -70 + std::fabs(x) * 0.3F, -8}), {9, 7, 8}, x * 0.02F, mul(hide, 0.6F), 0.3F);
+    b.ell(add(chest, {x, (-70 + std::fabs(x) * 0.3F) * sag, -8}), {9, 7, 8}, x * 0.02F, mul(hide, 0.6F), 0.3F);
   }
   // Forelegs: jointed columns, or one leg raised to paw the ground.
   for (int s : {-1, 1}) {
