@@ -386,7 +386,7 @@ Pixels apparition_eyes() {
   struct Pair {
     float x, y, r, gap, bright;
   };
-  const Pair pairs[3] = {{112, 24, 5.5F, 17, 1.0F}, {40, 27, 3.2F, 10, 0.7F}, {188, 21, 3.6F, 11, 0.8F}};
+  const Pair pairs[3] = {{112, 24, 7.0F, 21, 1.0F}, {40, 27, 4.3F, 13, 0.7F}, {188, 21, 4.8F, 14, 0.8F}};
   Image img(w * ss, h * ss);
   for (int y = 0; y < h * ss; ++y) {
     for (int x = 0; x < w * ss; ++x) {
@@ -410,10 +410,10 @@ Pixels apparition_eyes() {
               // A white-hot centre (the same for every pair, so the eyes keep
               // their brightness in a room of any colour), an orange iris and
               // a red rim, the farther pairs less yellow.
-              if (d < 0.42F) {
-                gc = {1.0F, 0.98F - 0.1F * d, 0.95F - 0.5F * d};
+              if (d < 0.5F) {
+                gc = {1.0F, 0.98F - 0.1F * d, 0.95F - 0.4F * d};
               } else {
-                const float u = (1 - d) / 0.58F;
+                const float u = (1 - d) / 0.5F;
                 gc = {0.45F + 0.55F * u, (0.12F + 0.68F * u * u) * p.bright, (0.1F + 0.5F * u * u * u) * p.bright};
               }
             }
