@@ -315,8 +315,8 @@ Pixels dead_picture() {
           {{0, 0.2, 0.08, 0.12, 0.1}, {0.55, 0.18, 0.06, 0.12, 0.6}, {1, 0.2, 0.08, 0.12, 0.0}}));
     }
     // A split across the brow, and the blood it let run.
-    cairo_move_to(cr, -26, -20);
-    cairo_curve_to(cr, -18, -17, -10, -22, -2, -16);
+    cairo_move_to(cr, -17, -25);
+    cairo_curve_to(cr, -11, -21, -6, -24, 2, -18);
     cairo_set_line_width(cr, 2.6);
     cairo_set_source_rgba(cr, 0.2, 0.0, 0.0, 0.95);
     cairo_stroke_preserve(cr);
@@ -326,7 +326,7 @@ Pixels dead_picture() {
     struct Trail {
       double x, y0, len, wide;
     };
-    const Trail trails[] = {{-22, -17, 30, 1.5}, {-3, -15, 13, 0.9}, {3, 12, 12, 1.1}, {7, 22, 28, 1.4}};
+    const Trail trails[] = {{-12, -21, 13, 1.2}, {-2, -18, 28, 1.0}, {3, 12, 12, 1.1}, {7, 22, 28, 1.4}};
     for (const Trail& t : trails) {
       cairo_move_to(cr, t.x - t.wide, t.y0);
       cairo_curve_to(cr, t.x - t.wide, t.y0 + t.len * 0.4, t.x + 0.5 - t.wide * 0.6, t.y0 + t.len * 0.8, t.x - t.wide * 0.7,
