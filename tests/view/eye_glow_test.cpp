@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -157,14 +158,19 @@ TEST(EyeGlow, EveryEyeKeepsAWhiteCoreInEveryRoomColour) {
     const Pixels px = loaded(pic.file, pic.key);
     const std::vector<Region> eyes = glowing_eyes(px, pic.where);
     EXPECT_GE(eyes.size(), pic.eyes) << "glowing eyes found";
+    double worst = eyes.empty() ? 0 : 1;
     for (const Rgb colour : kRoomColours) {
       const Pixels lit = tinted(px, colour);
       for (const Region& e : eyes) {
+        worst = std::min(worst, brightest_in(lit, e) / luma(colour));
         EXPECT_GE(brightest_in(lit, e), 0.5 * luma(colour))
             << "the eye at (" << e.x0 + 2 << ", " << e.y0 + 2 << ") goes dark in light (" << colour.r << ", "
             << colour.g << ", " << colour.b << ")";
       }
     }
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", worst);
+    ::testing::Test::RecordProperty(pic.file, text);
   }
 }
 

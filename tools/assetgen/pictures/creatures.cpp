@@ -107,6 +107,29 @@ struct Body {
     splash_r *= sx;
   }
 
+  // Scales the solids, eyes and mouths from the given indices on about a
+  // point: a part modelled on its own, made bigger or smaller.
+  void grow(Vec3 about, float k, std::size_t first_solid, std::size_t first_eye, std::size_t first_mouth) {
+    auto gp = [&](Vec3& v) { v = add(about, scale(add(v, scale(about, -1)), k)); };
+    for (std::size_t i = first_solid; i < solids.size(); ++i) {
+      Solid& s = solids[i];
+      gp(s.a);
+      gp(s.b);
+      s.ra *= k;
+      s.rb *= k;
+      s.radii = scale(s.radii, k);
+    }
+    for (std::size_t i = first_eye; i < eyes.size(); ++i) {
+      gp(eyes[i].at);
+      eyes[i].r *= k;
+    }
+    for (std::size_t i = first_mouth; i < mouths.size(); ++i) {
+      gp(mouths[i].at);
+      mouths[i].w *= k;
+      mouths[i].h *= k;
+    }
+  }
+
   // Turns the whole body in the picture plane about the origin (a fall).
   void rotate(float a) {
     const float c = std::cos(a);
@@ -832,8 +855,8 @@ Body bull_body(const BullPose& p, const Palette& pal) {
   b.ell(add(chest, {0, 34, 22}), {30, 26, 20}, 0, dark, 0.4F);  // dewlap and brisket
   // A fallen bull's crest sags down over its shoulders.
   const float sag = 1.0F - 0.45F * c;
-  b.ell(add(chest, {0, -44 * sag, -16}), {56, 36 * sag, 34}, p.roll, hide, 0.45F);  // neck crest
-  b.ell(add(chest, {0, -62 * sag, -26}), {40, 22 * sag, 26}, p.roll, mul(hide, 0.85F), 0.4F);  // the hump's top
+  b.ell(add(chest, {0, -42 * sag, -16}), {52, 33 * sag, 34}, p.roll, hide, 0.45F);  // neck crest
+  b.ell(add(chest, {0, -58 * sag, -26}), {36, 19 * sag, 26}, p.roll, mul(hide, 0.85F), 0.4F);  // the hump's top
   for (int s : {-1, 1}) {
     b.ell(add(chest, {s * 46.0F, -8, 10}), {28, 38, 26}, s * 0.25F, hide, 0.45F);   // shoulder
     b.ell(add(chest, {s * 30.0F, -40, 4}), {26, 22, 22}, s * 0.5F, hide, 0.45F);    // neck muscle
@@ -841,7 +864,7 @@ Body bull_body(const BullPose& p, const Palette& pal) {
   // A shaggy mane over the crest: coarse dark locks.
   for (int k = 0; k < 7; ++k) {
     const float x = -39 + k * 13.0F;
-    b.ell(add(chest, {x, (-70 + std::fabs(x) * 0.3F) * sag, -8}), {9, 7, 8}, x * 0.02F, mul(hide, 0.6F), 0.3F);
+    b.ell(add(chest, {x * 0.92F, (-66 + std::fabs(x) * 0.3F) * sag, -8}), {9, 7, 8}, x * 0.02F, mul(hide, 0.6F), 0.3F);
   }
   // Forelegs: jointed columns, or one leg raised to paw the ground.
   for (int s : {-1, 1}) {
@@ -865,8 +888,10 @@ Body bull_body(const BullPose& p, const Palette& pal) {
   // The head, carried low in front of the chest (thrown back it lifts):
   // broad flat forehead, a face narrowing to a wide wet muzzle, small eyes
   // deep at the sides under the brow.
-  const Vec3 head = add(chest, {0, 30 + p.head_down * 20 - r * 26, 56});
+  const Vec3 head = add(chest, {0, 34 + p.head_down * 20 - r * 26, 60});
   auto H = [&](float x, float y, float z) { return add(head, {x, y, z}); };
+  const std::size_t head_solids = b.solids.size();
+  const std::size_t head_eyes = b.eyes.size();
   b.ell(H(0, -8, 0), {30, 24, 24}, 0, hide, 0.5F, 1);                 // forehead
   b.cap(H(0, -2, 4), 23, H(0, 32, 16), 17, hide, 0.5F, 1);            // face
   b.ell(H(0, 42, 22), {22, 14, 16}, 0, mul(hide, 1.15F), 0.75F, 1);   // muzzle
@@ -899,6 +924,9 @@ Body bull_body(const BullPose& p, const Palette& pal) {
                       .h = 1.6F + p.jaw * 6,
                       .teeth = 10,
                       .jaws = true});
+  // The head was modelled a size too small for the body: grow it about its
+  // middle, horns, eyes and mouth with it.
+  b.grow(head, 1.2F, head_solids, head_eyes, b.mouths.size() - 1);
   return b;
 }
 
