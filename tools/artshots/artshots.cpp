@@ -448,11 +448,16 @@ int main(int argc, char** argv) {
         game.platform.draw_image(caption, 512, 384, 0);
       })));
     }
+    g.game_stats[vaultmire::ending::kAliensKilled] = 12;
+    g.game_stats[vaultmire::ending::kBossesKilled] = 2;
+    g.game_stats[vaultmire::ending::kFramesPlayed] = 131000;
+    g.crew.crew_table[4].dead = 1;
     g.game_state = 112;
     parts.push_back(half(s.draw_block([](Game& game) { vaultmire::ending::ending_text(game); })));
     g.game_state = 34;
     parts.push_back(half(s.draw_block([](Game& game) { vaultmire::ending::statistics(game); })));
     ok = write_png(out / "end_screens.png", stack(parts)) && ok;
+    g.crew.crew_table[4].dead = 0;
   }
 
   // The statistics after a failed game.
