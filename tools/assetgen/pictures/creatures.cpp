@@ -525,12 +525,15 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   const float ht = p.head_turn;
   auto rot = [&](float x, float y) { return Vec3{x * std::cos(ht) - y * std::sin(ht), x * std::sin(ht) + y * std::cos(ht), 0}; };
   const Vec3 head = add(neck1, rot(0, -15 - p.head_back * 4));
-  // A long skull: a narrow face under a tall crown swept up and back,
-  // temples pinched in, so the head reads as a skull and not a box.
-  b.ell(head, {12.5F, 15, 12}, ht, skin, 0.55F, 1);
-  b.ell(add(head, rot(0, -15)), {11.5F, 16, 10}, ht, skin, 0.55F, 1);  // the swollen crown
-  b.ell(add(head, rot(0, -27)), {8, 10, 7}, ht, skin, 0.55F, 1);       // its tip
-  for (int s : {-1, 1}) b.ell(add(head, rot(s * 6.0F, -19)), {6, 10, 6}, ht + s * 0.25F, skin, 0.55F, 1);
+  // A skull like an inverted tear: a swollen dome of a crown over pinched
+  // temples, and a face narrowing to the chin, so the head reads as a skull
+  // and not a box.
+  b.ell(head, {11, 14, 12}, ht, skin, 0.55F, 1);
+  b.ell(add(head, rot(0, -17)), {15.5F, 15, 10}, ht, skin, 0.55F, 1);  // the swollen crown
+  b.ell(add(head, rot(0, -24)), {11, 9, 8}, ht, skin, 0.55F, 1);       // swept back over the top
+  for (int s : {-1, 1}) {
+    b.ell(add(head, rot(s * 11.0F, -5)), {3.5F, 6, 5}, ht, mul(skin, 0.8F), 0.5F, 1);  // sunken temples
+  }
   b.cap(add(head, rot(0, -26)), 1.6F, add(head, rot(0, -5)), 1.8F, bone, 0.7F);  // ridge
   b.ell(add(head, rot(0, -6)), {13, 4, 10}, ht, bone, 0.6F, 1);                // brow
   const Vec3 jaw_c = add(head, rot(0, 13 + p.jaw * 8));
