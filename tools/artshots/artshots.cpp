@@ -2,19 +2,24 @@
 // software renderer offscreen, with a few game fields set by hand to stage
 // each scene (a creature in rooms of several colours, a dark room with the
 // torch, the alarm pulse on the crew panels, a slimed door, a lunge, the
-// scare, the statistics, the options). Writes small PNGs into the folder given.
+// scare, the apparition eyes, a dead crew member's panel, the end screens,
+// the statistics, the options). Writes small PNGs into the folder given.
 //
 //   artshots OUTPUT_DIR
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "crew/control.h"
+#include "ending/ending_text.h"
+#include "ending/screen_frame.h"
 #include "ending/statistics.h"
 #include "frontend/options_screen.h"
 #include "hud/panels.h"
@@ -184,7 +189,7 @@ class Stage {
   }
 
   // One state block drawn on a cleared screen.
-  Pixels draw_block(void (*block)(Game&)) {
+  Pixels draw_block(const std::function<void(Game&)>& block) {
     platform_.set_clear_color(0, 0, 0);
     platform_.clear_screen();
     platform_.seed_random(kSeed);
@@ -206,6 +211,10 @@ struct Light {
   int scheme, dim;
 };
 
+// The room strip at full size, where single pixels of a picture drawn
+// enlarged can be judged.
+Pixels full_strip(const Pixels& frame, int x0, int w) { return crop(frame, x0, 38, w, 284); }
+
 bool creature_in_lights(Stage& s, const std::filesystem::path& out, const char* name, int enemy, int ring_offset,
                         const std::vector<Light>& lights) {
   std::vector<Pixels> parts;
@@ -215,6 +224,27 @@ bool creature_in_lights(Stage& s, const std::filesystem::path& out, const char* 
     parts.push_back(strip(s.draw_view()));
   }
   return write_png(out / name, stack(parts));
+}
+
+// The creature at full size in each light, side by side: a crop of the
+// room strip `w` wide from `ring_offset` - 40.
+bool creature_close(Stage& s, const std::filesystem::path& out, const char* name, int enemy, int ring_offset, int w,
+                    const std::vector<Light>& lights) {
+  std::vector<Pixels> parts;
+  for (const Light l : lights) {
+    s.enter_room(l.scheme, l.dim);
+    s.place(enemy, s.me().view_position + ring_offset);
+    parts.push_back(full_strip(s.draw_view(), ring_offset - 40, w));
+  }
+  Pixels row;
+  row.width = w * static_cast<int>(parts.size());
+  row.height = 284;
+  row.rgba.resize(static_cast<std::size_t>(row.width) * row.height * 4);
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    for (int y = 0; y < row.height; ++y)
+      std::copy_n(&parts[k].rgba[static_cast<std::size_t>(y) * w * 4], static_cast<std::size_t>(w) * 4,
+                  &row.rgba[(static_cast<std::size_t>(y) * row.width + k * w) * 4]);
+  return write_png(out / name, row);
 }
 
 }  // namespace
@@ -239,6 +269,11 @@ int main(int argc, char** argv) {
   ok = creature_in_lights(s, out, "alien_rooms.png", 1, 420, lights) && ok;
   ok = creature_in_lights(s, out, "boss_rooms.png", 34, 360, lights) && ok;
   ok = creature_in_lights(s, out, "bull_rooms.png", 35, 360, lights) && ok;
+  // The same at full size, in a lit grey, a red, a green and a dim blue room.
+  const std::vector<Light> close = {{9, 0}, {1, 0}, {3, 0}, {2, 1}};
+  ok = creature_close(s, out, "alien_close.png", 1, 420, 210, close) && ok;
+  ok = creature_close(s, out, "boss_close.png", 34, 360, 350, close) && ok;
+  ok = creature_close(s, out, "bull_close.png", 35, 360, 350, close) && ok;
 
   // A dark room: the torch round the crosshair on an alien, and a slimed door.
   {
@@ -301,6 +336,128 @@ int main(int argc, char** argv) {
     g.interlude.room_y = y;
     g.game_state = 2;
     ok = write_png(out / "scare.png", half(s.draw_block(vaultmire::hud::scare_interlude))) && ok;
+  }
+
+  // Lunges at their largest (the last frame before the kill), at full size.
+  {
+    std::vector<Pixels> parts;
+    s.enter_room(4, 0);
+    s.place(4, s.me().view_position + 460, 79);
+    parts.push_back(full_strip(s.draw_view(), 0, 1024));
+    s.game().enemies[4].room_x = 0;
+    s.place(34, s.me().view_position + 330, 79);
+    parts.push_back(full_strip(s.draw_view(), 0, 1024));
+    s.game().enemies[34].room_x = 0;
+    s.place(35, s.me().view_position + 300, 79);
+    parts.push_back(full_strip(s.draw_view(), 0, 1024));
+    ok = write_png(out / "lunge_full.png", stack(parts)) && ok;
+  }
+
+  // Slime at full size on the panels of a lit green and a lit red room.
+  {
+    std::vector<Pixels> parts;
+    for (const Light l : {Light{3, 0}, Light{1, 0}}) {
+      auto [x, y] = s.enter_room(l.scheme, l.dim);
+      auto& slime = s.game().world.slime_table.at(x, y);
+      const int first = (s.me().view_position + 165) / 165;
+      for (int p = first; p < first + 4; ++p) {
+        slime.slimed[p % 24] = 1;
+        slime.amount[p % 24] = p == first + 1 ? 100 : 75;
+      }
+      parts.push_back(full_strip(s.draw_view(), 120, 760));
+    }
+    ok = write_png(out / "slime_full.png", stack(parts)) && ok;
+  }
+
+  // The apparition eyes at full size: a dark room outside the torch, the
+  // same room with the torch on them, a lit red and a lit green room.
+  {
+    std::vector<Pixels> parts;
+    const Light eye_lights[] = {{5, 0}, {5, 0}, {1, 0}, {3, 0}};
+    for (int k = 0; k < 4; ++k) {
+      auto [x, y] = s.enter_room(eye_lights[k].scheme, eye_lights[k].dim);
+      s.cell(x, y).lights_out = k < 2 ? 1 : 0;
+      s.me().scare_timer = 30;
+      s.me().scare_rise = 15;
+      s.me().scare_position = s.me().view_position + 400;
+      s.me().aim_x = k == 1 ? 495 : 150;
+      s.me().aim_y = k == 1 ? 120 : 200;
+      parts.push_back(crop(s.draw_view(), 256, 38 + 40, 512, 160));
+      s.cell(x, y).lights_out = 0;
+      s.me().scare_timer = 0;
+    }
+    ok = write_png(out / "eyes_rooms.png", stack(parts)) && ok;
+  }
+
+  // The scare in a lit red, a lit green and a dim blue room and with the
+  // lights out, at quarter size.
+  {
+    std::vector<Pixels> parts;
+    for (const Light l : {Light{1, 0}, Light{3, 0}, Light{2, 1}, Light{8, 0}}) {
+      auto [x, y] = s.enter_room(l.scheme, l.dim);
+      s.cell(x, y).lights_out = l.scheme == 8 ? 1 : 0;
+      Game& g = s.game();
+      g.interlude.painting = 1 + static_cast<int>(parts.size());
+      g.interlude.room_x = x;
+      g.interlude.room_y = y;
+      g.game_state = 2;
+      parts.push_back(half(half(s.draw_block(vaultmire::hud::scare_interlude))));
+      s.cell(x, y).lights_out = 0;
+    }
+    ok = write_png(out / "scare_rooms.png", stack(parts)) && ok;
+  }
+
+  // The crew panels with Ben dead and the others in a red, a green and a
+  // dim blue room.
+  {
+    Game& g = s.game();
+    const Light others[] = {{1, 0}, {3, 0}, {2, 1}};
+    int m = 2;
+    for (int i = 0; i < vaultmire::world::kMapWidth * vaultmire::world::kMapHeight && m <= 4; i += 7) {
+      const int x = 1 + i % vaultmire::world::kMapWidth;
+      const int y = 1 + i / vaultmire::world::kMapWidth;
+      vaultmire::world::Cell& c = s.cell(x, y);
+      if (c.room_id == 0 || c.room_id == 555 || c.room_id <= 106) continue;
+      const Light l = others[m - 2];
+      c.colour_scheme = l.scheme;
+      c.dim = l.dim;
+      c.lights_out = 0;
+      g.crew.crew_table[m].room_x = x;
+      g.crew.crew_table[m].room_y = y;
+      g.crew.crew_table[m].dead = 0;
+      ++m;
+    }
+    s.me().dead = 1;
+    s.me().death_room = 312;
+    s.me().room_x = 1;
+    s.me().room_y = 1;
+    const Pixels frame = s.draw_view();
+    ok = write_png(out / "crew_panels.png", half(crop(frame, 0, 322, 1024, 446))) && ok;
+    s.me().dead = 0;
+  }
+
+  // The end screens at half size: the three captions on the specks, the
+  // ending text and the statistics after a completed game.
+  {
+    Game& g = s.game();
+    std::vector<Pixels> parts;
+    const int captions[] = {g.assets.endgame_png, g.assets.failed_png, g.assets.complete_png};
+    for (const int caption : captions) {
+      parts.push_back(half(s.draw_block([&](Game& game) {
+        vaultmire::ending::draw_specks_background(game);
+        game.platform.draw_image(caption, 512, 384, 0);
+      })));
+    }
+    g.game_stats[vaultmire::ending::kAliensKilled] = 12;
+    g.game_stats[vaultmire::ending::kBossesKilled] = 2;
+    g.game_stats[vaultmire::ending::kFramesPlayed] = 131000;
+    g.crew.crew_table[4].dead = 1;
+    g.game_state = 112;
+    parts.push_back(half(s.draw_block([](Game& game) { vaultmire::ending::ending_text(game); })));
+    g.game_state = 34;
+    parts.push_back(half(s.draw_block([](Game& game) { vaultmire::ending::statistics(game); })));
+    ok = write_png(out / "end_screens.png", stack(parts)) && ok;
+    g.crew.crew_table[4].dead = 0;
   }
 
   // The statistics after a failed game.

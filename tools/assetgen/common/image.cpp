@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace assetgen {
 
@@ -222,6 +223,30 @@ Pixels finish_opaque(const Image& img, Key key, Rgb backdrop) {
     }
   }
   return out;
+}
+
+void darken_partial_edges(Image& img, float floor) {
+  for (float* p = img.p.data(); p < img.p.data() + img.p.size(); p += 4) {
+    const float a = p[3];
+    if (a < 0.5F || a >= 1.0F) continue;
+    const float k = (floor + (1.0F - floor) * (a - 0.5F) * 2.0F) / a;
+    for (int c = 0; c < 3; ++c) p[c] *= k;
+    p[3] = 1.0F;
+  }
+}
+
+void drop_loose_pixels(Image& img) {
+  auto covered = [&](int x, int y) { return x >= 0 && y >= 0 && x < img.w && y < img.h && img.at(x, y)[3] >= 0.5F; };
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::pair<int, int>> loose;
+    for (int y = 0; y < img.h; ++y)
+      for (int x = 0; x < img.w; ++x) {
+        if (!covered(x, y)) continue;
+        const int n = covered(x - 1, y) + covered(x + 1, y) + covered(x, y - 1) + covered(x, y + 1);
+        if (n <= 1) loose.emplace_back(x, y);
+      }
+    for (const auto& [x, y] : loose) std::fill_n(img.at(x, y), 4, 0.0F);
+  }
 }
 
 Pixels finish_alpha(const Image& img) {

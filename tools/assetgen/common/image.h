@@ -56,6 +56,16 @@ Pixels finish_keyed(const Image& img, Key key, Rgb backdrop = {0.06F, 0.055F, 0.
 // An opaque picture (coverage is ignored, the colour is taken over `backdrop`)
 // that must still stay clear of its key colour.
 Pixels finish_opaque(const Image& img, Key key, Rgb backdrop = {0.06F, 0.055F, 0.05F});
+// For keyed pictures drawn enlarged: a pixel covered half or more keeps its
+// own colour, darkened the less of it is covered (down to `floor` at half),
+// and becomes opaque; so the edge fades to dark instead of being blended
+// onto a black backdrop.
+void darken_partial_edges(Image& img, float floor = 0.4F);
+// Clears covered pixels that stand alone or end a one-pixel spur (at most
+// one covered neighbour of four), twice over: an enlarged picture would
+// show them as loose blocks.
+void drop_loose_pixels(Image& img);
+
 // Own-alpha pictures: straight 8-bit RGBA.
 Pixels finish_alpha(const Image& img);
 

@@ -184,7 +184,7 @@ Image light_sculpt(const Sculpt& s, const BodyLight& L) {
         n = {n.x / l, n.y / l, n.z / l};
       }
       const float ndl = std::max(0.0F, n.x * key.x + n.y * key.y + n.z * key.z);
-      const float rim = std::pow(std::clamp(1.0F - n.z, 0.0F, 1.0F), 2.5F) * std::clamp(0.3F + n.x * 0.7F, 0.0F, 1.0F);
+      const float rim = std::pow(std::clamp(1.0F - n.z, 0.0F, 1.0F), 2.5F) * std::clamp(0.3F + n.x * 0.7F * L.rim_side, 0.0F, 1.0F);
       const float under = std::clamp(n.y, 0.0F, 1.0F);
       const float ao = std::clamp(1.0F - (around[i] - s.depth[i]) / (radius * 2.5F) * L.ao, 0.2F, 1.0F);
       const float wet = 1.0F + L.wet * std::clamp((patches[i] - 0.5F) * 4.0F, -0.8F, 1.5F);

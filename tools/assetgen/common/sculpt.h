@@ -50,6 +50,7 @@ struct BodyLight {
   Rgb key_colour{0.85F, 0.9F, 1.0F};
   Rgb rim_colour{0.25F, 0.75F, 0.85F};  // cyan rim on the silhouette
   float rim = 0.7F;
+  float rim_side = 1.0F;  // 1: the rim is brightest on the right, -1: on the left
   Rgb under_colour{0.25F, 0.55F, 0.2F};  // green light from below
   float under = 0.45F;
   float ambient = 0.25F;

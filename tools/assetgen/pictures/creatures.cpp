@@ -43,6 +43,7 @@ struct Mouth {
   Vec3 at;  // centre of the mouth
   float w = 0, h = 0;
   int teeth = 0;
+  bool jaws = false;  // a wide mouth across the muzzle: teeth above and below only
 };
 
 // A creature in one pose: solids in frame pixels, plus what is painted on.
@@ -104,6 +105,29 @@ struct Body {
     }
     for (Vec3& v : splash) tp(v);
     splash_r *= sx;
+  }
+
+  // Scales the solids, eyes and mouths from the given indices on about a
+  // point: a part modelled on its own, made bigger or smaller.
+  void grow(Vec3 about, float k, std::size_t first_solid, std::size_t first_eye, std::size_t first_mouth) {
+    auto gp = [&](Vec3& v) { v = add(about, scale(add(v, scale(about, -1)), k)); };
+    for (std::size_t i = first_solid; i < solids.size(); ++i) {
+      Solid& s = solids[i];
+      gp(s.a);
+      gp(s.b);
+      s.ra *= k;
+      s.rb *= k;
+      s.radii = scale(s.radii, k);
+    }
+    for (std::size_t i = first_eye; i < eyes.size(); ++i) {
+      gp(eyes[i].at);
+      eyes[i].r *= k;
+    }
+    for (std::size_t i = first_mouth; i < mouths.size(); ++i) {
+      gp(mouths[i].at);
+      mouths[i].w *= k;
+      mouths[i].h *= k;
+    }
   }
 
   // Turns the whole body in the picture plane about the origin (a fall).
@@ -178,6 +202,7 @@ struct Palette {
   Rgb skin, belly, bone, claw, eye;
   BodyLight light;
   float tip = 0.3F;  // radius of claw and spike points
+  bool enlarged = false;  // frames the game draws up to 2.75 times their size
 };
 
 // Distance in pixels from each covered pixel (alpha at least one half) to
@@ -208,42 +233,102 @@ std::vector<float> inside_distance(const Image& img) {
   return d;
 }
 
-// What keeps a creature readable in any room light: a dark outline round the
-// silhouette, then a pale rim of light just inside it, strongest on the top
-// and sides. The tint of a coloured room keeps both apart from a mid-grey
-// wall, whatever the colour. Sizes are in pixels of the finished picture.
-void outline_and_rim(Image& img, const Sculpt& sc, int ss) {
+// What keeps a creature readable in any room light: a rim of pale light
+// along the silhouette on the side the key light comes from (the upper
+// left, the same for every creature), and on the far side a dark edge
+// that deepens into the shadow. The tint of a coloured room keeps both
+// apart from a mid-grey wall, whatever the colour, and the light gives the
+// shape its roundness instead of an even ring. Sizes are in pixels of the
+// finished picture.
+void rim_light(Image& img, int ss, float reach) {
   const std::vector<float> dist = inside_distance(img);
-  const float outline = 1.5F * static_cast<float>(ss);
-  const float line = 2.6F * static_cast<float>(ss);  // the rim's bright line ends here
-  const float rim = 3.4F * static_cast<float>(ss);
-  const Rgb pale{0.88F, 0.94F, 0.97F};
-  for (int y = 0; y < img.h; ++y) {
-    for (int x = 0; x < img.w; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * img.w + x;
+  const int w = img.w;
+  const int h = img.h;
+  // The outward direction of the silhouette: down the slope of its softened
+  // coverage.
+  std::vector<float> cover(static_cast<std::size_t>(w) * h);
+  for (std::size_t i = 0; i < cover.size(); ++i) cover[i] = img.p[i * 4 + 3];
+  const std::vector<float> soft = blur_field(cover, w, h, 2.5F * static_cast<float>(ss));
+  const float lx = -0.8F;
+  const float ly = -0.6F;
+  const float px = static_cast<float>(ss);
+  const float rim = 3.4F * reach * px;   // how far the lit rim reaches in
+  const float dark = 3.0F * reach * px;  // how far the dark edge reaches in
+  for (int y = 1; y + 1 < h; ++y) {
+    for (int x = 1; x + 1 < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
       const float d = dist[i];
-      if (d <= 0 || d >= rim) continue;
+      if (d <= 0 || d >= std::max(rim, dark)) continue;
+      const float gx = soft[i + 1] - soft[i - 1];
+      const float gy = soft[i + static_cast<std::size_t>(w)] - soft[i - static_cast<std::size_t>(w)];
+      const float gl = std::sqrt(gx * gx + gy * gy);
+      const float side = gl > 1e-5F ? (-gx * lx - gy * ly) / gl : 0.0F;  // 1 facing the light, -1 away
       float* p = img.at(x, y);
-      if (d < outline) {
-        const float k = 0.9F;
-        p[0] = p[0] * (1 - k) + 0.02F * k * p[3];
-        p[1] = p[1] * (1 - k) + 0.02F * k * p[3];
-        p[2] = p[2] * (1 - k) + 0.03F * k * p[3];
-        continue;
+      // Drops and slivers too small to have a rim keep their own colour.
+      const float body = std::clamp((soft[i] - 0.15F) / 0.35F, 0.0F, 1.0F);
+      const float lit = std::clamp((side + 0.2F) / 0.35F, 0.0F, 1.0F) * body;
+      const float shade = std::clamp((0.1F - side) / 0.35F, 0.0F, 1.0F) * body;
+      if (lit > 0 && d < rim) {
+        // Brightest a pixel in from the edge, fading inward.
+        const float t = d / rim;
+        const float k = 0.92F * lit * (t < 0.3F ? 0.75F + t : 1.0F - (t - 0.3F) / 0.7F);
+        p[0] += (0.86F * p[3] - p[0]) * k;
+        p[1] += (0.93F * p[3] - p[1]) * k;
+        p[2] += (0.97F * p[3] - p[2]) * k;
       }
-      const Vec3 n = sc.cover[i] > 0 ? sc.normal[i] : Vec3{0, -1, 0};
-      const float side = std::clamp(0.85F - 0.35F * n.y + 0.15F * std::fabs(n.x), 0.6F, 1.0F);
-      const float fade = d < line ? 1.0F : 1.0F - (d - line) / (rim - line);
-      const float k = 0.9F * side * fade;
-      p[0] += (pale.r * p[3] - p[0]) * k;
-      p[1] += (pale.g * p[3] - p[1]) * k;
-      p[2] += (pale.b * p[3] - p[2]) * k;
+      if (shade > 0 && d < dark) {
+        // Darkest at the edge, easing into the body's own shading.
+        const float t = d / dark;
+        const float k = 0.95F * shade * (1.0F - t * t * t);
+        p[0] += (0.015F * p[3] - p[0]) * k;
+        p[1] += (0.015F * p[3] - p[1]) * k;
+        p[2] += (0.02F * p[3] - p[2]) * k;
+      }
     }
+  }
+}
+
+// A beast's mouth across its muzzle: a dark gap between the lips, uneven
+// teeth hanging from the upper jaw and rising from the lower, strings of
+// drool at the corners.
+void paint_jaws(cairo_t* cr, const Mouth& m, Rng& rng) {
+  const double x = m.at.x;
+  const double y = m.at.y;
+  cairo_move_to(cr, x - m.w, y - m.h * 0.2);
+  cairo_curve_to(cr, x - m.w * 0.5, y - m.h * 1.1, x + m.w * 0.5, y - m.h * 1.1, x + m.w, y - m.h * 0.2);
+  cairo_curve_to(cr, x + m.w * 0.5, y + m.h * 1.2, x - m.w * 0.5, y + m.h * 1.2, x - m.w, y - m.h * 0.2);
+  cairo_close_path(cr);
+  fill_with(cr, radial(x, y, 0, x, y, m.w, {{0, 0.3, 0.03, 0.03}, {1, 0.06, 0.01, 0.01}}));
+  for (int row = 0; row < 2; ++row) {
+    const int n = row == 0 ? m.teeth : m.teeth - 2;
+    for (int t = 0; t < n; ++t) {
+      const double u = (t + 0.5) / n * 2 - 1;  // -1 .. 1 across the mouth
+      const double tx = x + u * m.w * 0.85;
+      const double edge = (row == 0 ? -1 : 1) * m.h * (0.8 - 0.5 * u * u);
+      const double len = m.h * rng.uniform(0.35, 0.7) * (std::fabs(u) > 0.6 ? 1.3 : 1.0);
+      const double half = m.w * 0.07;
+      const double base = y + edge;
+      const double tip = base - (row == 0 ? -1 : 1) * len;
+      polygon(cr, {{tx - half, base}, {tx, tip}, {tx + half, base}});
+      fill_with(cr, linear(tx, base, tx, tip, {{0, 0.5, 0.45, 0.34}, {1, 0.86, 0.82, 0.7}}));
+    }
+  }
+  cairo_set_source_rgba(cr, 0.75, 0.8, 0.7, 0.55);
+  cairo_set_line_width(cr, std::max(1.0, m.w * 0.05));
+  for (int side : {-1, 1}) {
+    cairo_move_to(cr, x + side * m.w * 0.8, y + m.h * 0.3);
+    cairo_curve_to(cr, x + side * m.w * 0.85, y + m.h * 1.5, x + side * m.w * 0.75, y + m.h * 2.2, x + side * m.w * 0.8,
+                   y + m.h * 3.0);
+    cairo_stroke(cr);
   }
 }
 
 // A mouth: a dark hole, long uneven teeth round its rim, a wet drool.
 void paint_mouth(cairo_t* cr, const Mouth& m, Rng& rng) {
+  if (m.jaws) {
+    paint_jaws(cr, m, rng);
+    return;
+  }
   ellipse(cr, m.at.x, m.at.y, m.w, m.h);
   fill_with(cr, radial(m.at.x, m.at.y, 0, m.at.x, m.at.y, std::max(m.w, m.h),
       {{0, 0.25, 0.02, 0.03}, {1, 0.05, 0.0, 0.01}}));
@@ -268,16 +353,24 @@ void paint_mouth(cairo_t* cr, const Mouth& m, Rng& rng) {
   cairo_stroke(cr);
 }
 
-// An eye: a dark socket and a glowing eye with a white-hot core, so the
-// eyes stay the brightest thing in any light.
+// An eye: a dark socket, then a white-hot core inside a halo of the eye's
+// colour. Rooms multiply the picture by one colour, and only a core close to
+// white keeps its brightness in every one of them; the core is at least one
+// finished pixel across and sits on a pixel's centre, so downsampling
+// never smears it into the halo.
 void paint_eye(cairo_t* cr, const Eye& e) {
-  cairo_arc(cr, e.at.x, e.at.y, e.r * 1.5, 0, 2 * M_PI);
+  const double px = kSS;
+  const double x = (std::floor(e.at.x / px) + 0.5) * px;
+  const double y = (std::floor(e.at.y / px) + 0.5) * px;
+  const double core = std::max(e.r * 0.5, 0.9 * px);
+  const double r = std::max(e.r * 1.25, core + 1.1 * px);
+  cairo_arc(cr, x, y, std::max(e.r * 1.5, r + 0.6 * px), 0, 2 * M_PI);
   fill_rgba(cr, 0.03, 0.02, 0.03, 0.85);
-  const double r = e.r * 1.2;
-  cairo_arc(cr, e.at.x, e.at.y, r, 0, 2 * M_PI);
-  fill_with(cr, radial(e.at.x, e.at.y, 0, e.at.x, e.at.y, r,
-      {{0, 1.0, 1.0, 0.95}, {0.35, 1.0, 1.0, 0.9}, {0.65, e.glow.r, e.glow.g, e.glow.b},
-       {1, e.glow.r * 0.5, e.glow.g * 0.5, e.glow.b * 0.5}}));
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  const double c = core / r;
+  fill_with(cr, radial(x, y, 0, x, y, r,
+      {{0, 1.0, 1.0, 1.0}, {c * 0.8, 1.0, 0.98, 0.94}, {std::min(0.95, c + 0.18), e.glow.r, e.glow.g, e.glow.b},
+       {1, e.glow.r * 0.55, e.glow.g * 0.55, e.glow.b * 0.55}}));
 }
 
 void paint_eye_glow(cairo_t* cr, const Eye& e) {
@@ -293,7 +386,7 @@ void paint_drop(cairo_t* cr, Vec3 v, float r) {
   cairo_arc(cr, v.x, v.y, r, 0, 2 * M_PI);
   fill_rgb(cr, 0.25, 0.45, 0.08);
   cairo_arc(cr, v.x - r * 0.3, v.y - r * 0.3, r * 0.35, 0, 2 * M_PI);
-  fill_rgb(cr, 0.75, 1.0, 0.45);
+  fill_rgb(cr, 0.9, 1.0, 0.8);
 }
 
 // Renders a posed body into a keyed picture.
@@ -305,18 +398,28 @@ Pixels render(Body body, int w, int h, const Palette& pal, Key key, std::uint64_
   BodyLight light = pal.light;
   light.seed = seed;
   Image img = light_sculpt(sc, light);
-  outline_and_rim(img, sc, kSS);
+  // Enlarged frames get wider light and shade at the edge, so they still
+  // grade smoothly when each pixel becomes a block of nearly three.
+  rim_light(img, kSS, pal.enlarged ? 1.4F : 1.0F);
   Rng rng(seed + 99);
   paint_over(img, [&](cairo_t* cr) {
     for (const Mouth& m : body.mouths) paint_mouth(cr, m, rng);
-    for (const Eye& e : body.eyes) paint_eye(cr, e);
-    // The eyes' glow spills only over the body itself.
+    // The eyes' glow spills only over the body itself, under the eyes so
+    // their white cores stay white.
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
     for (const Eye& e : body.eyes) paint_eye_glow(cr, e);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const Eye& e : body.eyes) paint_eye(cr, e);
     for (const Vec3& v : body.splash) paint_drop(cr, v, body.splash_r);
   });
-  return finish_keyed(downsample(img, kSS), key, {0.05F, 0.05F, 0.06F});
+  Image small = downsample(img, kSS);
+  // Frames the game draws enlarged (unfiltered, up to 2.75 times) end in a
+  // soft dark falloff rather than a black fringe, without loose claw tips.
+  if (pal.enlarged) {
+    darken_partial_edges(small);
+    drop_loose_pixels(small);
+  }
+  return finish_keyed(small, key, {0.05F, 0.05F, 0.06F});
 }
 
 // ---------------------------------------------------------------------------
@@ -353,11 +456,15 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   auto leg = [&](Vec3 hip, const Limb& d, float side) {
     const Vec3 knee = add(hip, scale(d.upper, 45));
     const Vec3 ankle = add(knee, scale(d.lower, 42));
-    b.cap(hip, 9, knee, 5.5F, skin, 0.45F);
-    b.ell(add(hip, scale(d.upper, 16)), {8.5F, 13, 8}, -side * 0.1F, skin, 0.45F);  // thigh muscle
-    b.ell(knee, {5.5F, 5, 5.5F}, 0, bone, 0.6F);
-    b.cap(knee, 5, ankle, 3.0F, skin, 0.45F);
-    b.ell(add(knee, scale(d.lower, 12)), {5.5F, 10, 5.5F}, side * 0.05F, skin, 0.45F);  // calf
+    // Roped thighs and calves tapering to bony joints, so the legs have
+    // weight rather than reading as tubes.
+    b.cap(hip, 11, knee, 6.5F, skin, 0.45F);
+    b.ell(add(hip, scale(d.upper, 15)), {11, 16, 10}, -side * 0.12F, skin, 0.45F);  // thigh muscle
+    b.ell(add(add(hip, scale(d.upper, 24)), {side * 3, 0, 3}), {7, 11, 7}, side * 0.2F, skin, 0.45F);  // outer thigh
+    b.ell(knee, {6.5F, 6, 6.5F}, 0, bone, 0.6F);
+    b.cap(knee, 6, ankle, 3.4F, skin, 0.45F);
+    b.ell(add(knee, scale(d.lower, 12)), {7.5F, 13, 7}, side * 0.05F, skin, 0.45F);  // calf
+    b.ell(ankle, {4.5F, 4, 4.5F}, 0, bone, 0.6F);
     b.spike(add(knee, {side * 2, 2, -3}), dir(side * 0.5F, -0.3F, -0.6F), 9, 2.2F, bone);
     b.claws(ankle, dir(side * 0.3F, 1, 0.5F), 12, 2.1F, 3, 1.3F, skin, claw);
   };
@@ -393,12 +500,15 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   auto arm = [&](Vec3 sh, const Limb& d, float side) {
     const Vec3 elbow = add(sh, scale(d.upper, 40));
     const Vec3 wrist = add(elbow, scale(d.lower, 42));
-    b.ell(sh, {8.5F, 7.5F, 7}, 0, skin, 0.5F);
-    b.cap(sh, 5.5F, elbow, 4, skin, 0.45F);
-    b.ell(add(sh, scale(d.upper, 15)), {5.5F, 10, 5.5F}, -side * 0.15F, skin, 0.45F);  // biceps
-    b.ell(elbow, {4.2F, 4.2F, 4.2F}, 0, bone, 0.6F);
-    b.cap(elbow, 4.2F, wrist, 2.6F, skin, 0.45F);
-    b.ell(add(elbow, scale(d.lower, 11)), {4.5F, 8, 4.5F}, side * 0.1F, skin, 0.45F);  // forearm
+    // A knotted shoulder, a heavy upper arm and a forearm thick below the
+    // elbow, narrowing to a bony wrist.
+    b.ell(sh, {11, 9.5F, 9}, side * 0.2F, skin, 0.5F);
+    b.cap(sh, 7, elbow, 5, skin, 0.45F);
+    b.ell(add(sh, scale(d.upper, 15)), {8, 13, 7.5F}, -side * 0.15F, skin, 0.45F);  // biceps
+    b.ell(elbow, {5.2F, 5.2F, 5.2F}, 0, bone, 0.6F);
+    b.cap(elbow, 5.2F, wrist, 3.2F, skin, 0.45F);
+    b.ell(add(elbow, scale(d.lower, 11)), {6.5F, 11, 6}, side * 0.1F, skin, 0.45F);  // forearm
+    b.ell(wrist, {3.8F, 3.6F, 3.8F}, 0, bone, 0.6F);
     b.claws(wrist, d.lower, 20, 1.7F, 4, 0.95F, skin, claw);
     b.spike(add(sh, {side * 2, -4, -2}), dir(side * 0.7F, -1, -0.2F), 16, 3.2F, bone);
     b.spike(add(sh, {side * 6, 0, -3}), dir(side * 1, -0.5F, -0.2F), 10, 2.4F, bone);
@@ -410,18 +520,25 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
   const Vec3 neck0 = add(chest, {0, -20, -2});
   const float nl = 15 - p.head_back * 5;
   const Vec3 neck1 = add(neck0, {std::sin(p.head_turn) * nl, -std::cos(p.head_turn) * nl, 2});
-  b.cap(neck0, 6, neck1, 4.5F, skin, 0.5F);
+  b.cap(neck0, 8, neck1, 5.5F, skin, 0.5F);
   for (int s : {-1, 1}) b.cap(add(neck0, {s * 5.0F, 0, 2}), 2.0F, add(neck1, {s * 3.0F, 2, 4}), 1.6F, skin, 0.5F);
   const float ht = p.head_turn;
   auto rot = [&](float x, float y) { return Vec3{x * std::cos(ht) - y * std::sin(ht), x * std::sin(ht) + y * std::cos(ht), 0}; };
   const Vec3 head = add(neck1, rot(0, -15 - p.head_back * 4));
-  b.ell(head, {14.5F, 16, 13}, ht, skin, 0.55F, 1);
-  b.ell(add(head, rot(0, -12)), {13, 13, 10}, ht, skin, 0.55F, 1);  // the swollen crown
-  for (int s : {-1, 1}) b.ell(add(head, rot(s * 7.0F, -17)), {7, 9, 7}, ht + s * 0.3F, skin, 0.55F, 1);
+  // A skull like an inverted tear: a swollen dome of a crown over pinched
+  // temples, and a face narrowing to the chin, so the head reads as a skull
+  // and not a box.
+  b.ell(head, {11, 14, 12}, ht, skin, 0.55F, 1);
+  b.ell(add(head, rot(0, -17)), {15.5F, 15, 10}, ht, skin, 0.55F, 1);  // the swollen crown
+  b.ell(add(head, rot(0, -24)), {11, 9, 8}, ht, skin, 0.55F, 1);       // swept back over the top
+  for (int s : {-1, 1}) {
+    b.ell(add(head, rot(s * 11.0F, -5)), {3.5F, 6, 5}, ht, mul(skin, 0.8F), 0.5F, 1);  // sunken temples
+  }
   b.cap(add(head, rot(0, -26)), 1.6F, add(head, rot(0, -5)), 1.8F, bone, 0.7F);  // ridge
   b.ell(add(head, rot(0, -6)), {13, 4, 10}, ht, bone, 0.6F, 1);                // brow
   const Vec3 jaw_c = add(head, rot(0, 13 + p.jaw * 8));
-  b.ell(jaw_c, {10, 5.5F + p.jaw * 2.5F, 9}, ht, skin, 0.55F, 1);
+  b.ell(jaw_c, {8.5F, 5.5F + p.jaw * 2.5F, 9}, ht, skin, 0.55F, 1);
+  b.ell(add(jaw_c, rot(0, 4 + p.jaw * 2)), {5, 4, 7}, ht, skin, 0.55F, 1);  // pointed chin
   for (int s : {-1, 1}) {
     b.ell(add(head, rot(s * 9.0F, 3)), {4.5F, 3.5F, 6}, ht, bone, 0.6F, 1);  // cheek bones
     b.spike(add(head, rot(s * 11.0F, -18)), dir(s * 0.9F, -0.7F, -0.4F), 12, 2.6F, bone);
@@ -442,7 +559,7 @@ Body alien_body(const AlienPose& p, const Palette& pal) {
 Palette alien_palette() {
   return {.skin = {0.46F, 0.38F, 0.4F}, .belly = {0.52F, 0.45F, 0.42F}, .bone = {0.62F, 0.56F, 0.47F},
           .claw = {0.1F, 0.08F, 0.07F}, .eye = {0.45F, 1.0F, 0.35F},
-          .light = {.key_colour = {0.8F, 0.82F, 0.9F}, .specular = 0.75F, .shininess = 34, .mottle = 0.4F,
+          .light = {.key_colour = {0.8F, 0.82F, 0.9F}, .rim_side = -1, .specular = 0.75F, .shininess = 34, .mottle = 0.4F,
                     .blotch = {0.36F, 0.34F, 0.24F}, .blotch_amount = 0.6F, .vein = {0.26F, 0.14F, 0.26F},
                     .veins = 0.5F, .bump = 0.022F, .wet = 1.0F}};
 }
@@ -660,25 +777,30 @@ Body boss_body(const BossPose& p, const Palette& pal) {
     b.eyes.push_back({add(head, {s * 10.0F, -4, 20}), 4.2F, pal.eye});
     b.eyes.push_back({add(head, {s * 19.0F, -8, 15}), 2.6F, pal.eye});
   }
-  b.mouths.push_back(
-      {.at = add(head, {0, 16 + p.jaw * 8, 24}), .w = 16 + p.jaw * 3, .h = 2.5F + p.jaw * 12, .teeth = 16});
+  b.mouths.push_back({.at = add(head, {0, 16 + p.jaw * 8, 24}),
+                      .w = 17 + p.jaw * 3,
+                      .h = 2.5F + p.jaw * 9,
+                      .teeth = 11,
+                      .jaws = true});
   return b;
 }
 
 Palette boss_palette() {
   return {.skin = {0.46F, 0.26F, 0.22F}, .belly = {0.52F, 0.36F, 0.3F}, .bone = {0.62F, 0.57F, 0.47F},
           .claw = {0.1F, 0.08F, 0.07F}, .eye = {1.0F, 0.55F, 0.1F},
-          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .under_colour = {0.3F, 0.5F, 0.2F}, .specular = 0.55F,
+          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .rim_side = -1, .under_colour = {0.3F, 0.5F, 0.2F}, .specular = 0.55F,
                     .shininess = 20, .blotch = {0.3F, 0.24F, 0.16F}, .blotch_amount = 0.55F,
                     .vein = {0.22F, 0.08F, 0.12F}, .veins = 0.6F, .bump = 0.025F, .wet = 0.9F}};
 }
 
 // ---------------------------------------------------------------------------
-// The bull: a charging beast seen head-on, low skull with a spread of horns,
-// a great hump of shoulder, thick forelegs ending in split hooves.
+// The bull: a charging beast seen head-on. A huge crest of neck and
+// shoulder rises behind a head carried low, the horns swept out and then
+// forward at the viewer; jointed forelegs on cloven hooves, the hind legs
+// behind them, a wide mouth across the muzzle.
 
 struct BullPose {
-  float rear = 0;   // 0 on all fours .. 1 reared up on its hind legs
+  float rear = 0;   // 0 on all fours .. 1 a foreleg raised, head up to bellow
   float jaw = 0.2F;
   float head_down = 0;  // -1 thrown back in pain .. 1 hanging
   float collapse = 0;  // 0 .. 1 fallen
@@ -686,102 +808,136 @@ struct BullPose {
   float buckle = 0;    // 0 .. 1 the left foreleg folding under it
 };
 
+// One foreleg from the shoulder: forearm, knee, cannon, fetlock, hoof.
+void bull_foreleg(Body& b, Vec3 sh, Vec3 knee, Vec3 fetlock, float s, const Palette& pal) {
+  const Rgb hide = pal.skin;
+  const Rgb dark = mul(hide, 0.75F);
+  // A forearm swelling under the shoulder and tapering hard to a knobbed
+  // knee; below it a lean cannon, so the joints read even head-on.
+  b.cap(sh, 24, knee, 9, hide, 0.4F);
+  b.ell(lerp3(sh, knee, 0.28F, {s * 5.0F, 0, 8}), {23, 32, 18}, s * 0.14F, hide, 0.45F);  // forearm muscle
+  b.ell(lerp3(sh, knee, 0.62F, {-s * 3.0F, 0, 6}), {13, 16, 12}, -s * 0.1F, hide, 0.45F);
+  b.ell(knee, {12.5F, 11.5F, 12}, 0, dark, 0.45F);                                          // knee
+  b.cap(knee, 7.5F, fetlock, 6.5F, hide, 0.4F);                                             // cannon
+  b.ell(lerp3(knee, fetlock, 0.45F, {0, 0, -2}), {7, 12, 7}, 0, hide, 0.4F);               // tendon
+  b.ell(fetlock, {10, 9, 9.5F}, 0, dark, 0.4F);
+  // The cloven hoof, broad and set a little forward of the fetlock.
+  const Vec3 hoof = add(fetlock, {s * 1.0F, 10, 6});
+  b.cap(fetlock, 8, hoof, 10, dark, 0.4F);
+  for (int k : {-1, 1}) b.ell(add(hoof, {k * 6.0F, 5, 5}), {7.0F, 7.0F, 8}, k * 0.2F, pal.claw, 0.85F);
+  b.cap(add(hoof, {-12, 11, 6}), 1.6F, add(hoof, {12, 11, 6}), 1.6F, mul(pal.claw, 0.6F), 0.5F);  // the cleft's shadow
+}
+
 Body bull_body(const BullPose& p, const Palette& pal) {
   Body b;
   b.tip = pal.tip;
   const Rgb hide = pal.skin;
+  const Rgb dark = mul(hide, 0.7F);
   const Rgb bone = pal.bone;
   const float r = p.rear;
   const float c = p.collapse;
-  // Hind quarters behind the shoulders.
-  const Vec3 rump{0, -120 + c * 60, -60};
-  b.ell(rump, {46, 40, 30}, 0, hide, 0.4F);
+  const float drop = c * 75;
+  // Hind quarters and hind legs behind the chest, hocks bent back.
+  const Vec3 rump{0, -128 + drop, -120};
+  b.ell(rump, {44, 40, 30}, 0, hide, 0.4F);
+  b.ell({0, -120 + drop, -62}, {50, 42, 46}, 0, hide, 0.4F);  // barrel
   for (int s : {-1, 1}) {
-    const Vec3 hip = add(rump, {s * 34.0F, 10, 0});
-    const Vec3 hock = add(hip, {s * 6.0F, 60 - c * 30, -10});
-    const Vec3 hoof{s * 36.0F, -8, -50};
-    b.cap(hip, 18, hock, 10, hide, 0.4F);
-    b.cap(hock, 9, c > 0.5F ? add(hock, {s * 20.0F, 20, 0}) : hoof, 7, hide, 0.4F);
+    const Vec3 hip = add(rump, {s * 34.0F, 4, 6});
+    const Vec3 hock = c > 0.5F ? add(hip, {s * 22.0F, 40, 10}) : Vec3{s * 48.0F, -50, -132};
+    const Vec3 foot = c > 0.5F ? add(hock, {s * 16.0F, 14, 10}) : Vec3{s * 46.0F, -10, -118};
+    b.cap(hip, 20, hock, 9, hide, 0.4F);
+    b.ell(lerp3(hip, hock, 0.3F, {s * 3.0F, 0, 4}), {19, 26, 16}, 0, hide, 0.4F);  // ham
+    b.ell(hock, {8, 9, 8}, 0, dark, 0.4F);
+    b.cap(hock, 7.5F, foot, 6.5F, hide, 0.4F);
+    for (int k : {-1, 1}) b.ell(add(foot, {k * 4.0F, 4, 2}), {5, 5.5F, 6}, 0, pal.claw, 0.8F);
   }
-  // Shoulders and hump; rearing lifts them.
-  const Vec3 shoulders{0, -150 - r * 70 + c * 90, 10};
-  b.ell(shoulders, {68, 42, 40}, p.roll, hide, 0.45F);
-  b.ell(add(shoulders, {0, -30, -14}), {36, 22, 26}, p.roll, hide, 0.45F);  // hump
-  for (int s : {-1, 1}) b.ell(add(shoulders, {s * 44.0F, -10, 8}), {30, 30, 26}, s * 0.4F, hide, 0.45F);  // withers
-  // A ridge of bony spines and bristles along the hump.
-  for (int k = 0; k < 9; ++k) {
-    const float x = -44 + k * 11.0F;
-    b.spike(add(shoulders, {x, -50 + std::fabs(x) * 0.32F, -10}), dir(x * 0.012F, -1, -0.3F),
-            20 - std::fabs(x) * 0.14F, 4.0F, k % 2 == 0 ? bone : mul(hide, 0.6F));
-  }
-  // Forelegs: straight columns, or pawing the air when reared.
+  // The forequarters: a deep chest, heavy shoulders and the crest of the
+  // neck rising above the lowered head. Rearing lifts them.
+  const Vec3 chest{0, -136 - r * 40 + drop, 12};
+  b.ell(chest, {60, 44, 40}, p.roll, hide, 0.45F);
+  b.ell(add(chest, {0, 34, 22}), {30, 26, 20}, 0, dark, 0.4F);  // dewlap and brisket
+  // A fallen bull's crest sags down over its shoulders.
+  const float sag = 1.0F - 0.45F * c;
+  b.ell(add(chest, {0, -42 * sag, -16}), {52, 33 * sag, 34}, p.roll, hide, 0.45F);  // neck crest
+  b.ell(add(chest, {0, -58 * sag, -26}), {36, 19 * sag, 26}, p.roll, mul(hide, 0.85F), 0.4F);  // the hump's top
   for (int s : {-1, 1}) {
-    const Vec3 sh = add(shoulders, {s * 40.0F, 20, 10});
-    Vec3 knee = add(sh, {s * 6.0F, 60, 16});
-    Vec3 hoof = {s * 44.0F, -10, 30};
-    if (r > 0) {
-      knee = add(sh, {s * 26.0F, -10, 40});
-      hoof = add(knee, {s * 4.0F, 40, 20});
+    b.ell(add(chest, {s * 46.0F, -8, 10}), {28, 38, 26}, s * 0.25F, hide, 0.45F);   // shoulder
+    b.ell(add(chest, {s * 30.0F, -40, 4}), {26, 22, 22}, s * 0.5F, hide, 0.45F);    // neck muscle
+  }
+  // A shaggy mane over the crest: coarse dark locks.
+  for (int k = 0; k < 7; ++k) {
+    const float x = -39 + k * 13.0F;
+    b.ell(add(chest, {x * 0.92F, (-66 + std::fabs(x) * 0.3F) * sag, -8}), {9, 7, 8}, x * 0.02F, mul(hide, 0.6F), 0.3F);
+  }
+  // Forelegs: jointed columns, or one leg raised to paw the ground.
+  for (int s : {-1, 1}) {
+    const Vec3 sh = add(chest, {s * 44.0F, 22, 16});
+    Vec3 knee{s * 43.0F, -56, 26};
+    Vec3 fet{s * 46.0F, -22, 26};
+    if (r > 0 && s > 0) {
+      knee = add(sh, {s * 8.0F, 36 - r * 14, 26 + r * 20});
+      fet = add(knee, {s * 2.0F, 24, -10 + r * 6});
     }
     if (c > 0) {
-      knee = add(sh, {s * 30.0F, 30, 30});
-      hoof = add(knee, {s * 30.0F, 12, 10});
+      knee = add(sh, {s * 26.0F, 26, 28});
+      fet = add(knee, {s * 26.0F, 14, 10});
     }
     if (s < 0 && p.buckle > 0) {
-      knee = add(sh, {s * 16.0F, 50 - p.buckle * 10, 16 + p.buckle * 30});
-      hoof = add(knee, {s * -10.0F * p.buckle, 30 - p.buckle * 20, -20 * p.buckle});
+      knee = add(sh, {s * 14.0F, 44 - p.buckle * 12, 18 + p.buckle * 30});
+      fet = add(knee, {s * -8.0F * p.buckle, 28 - p.buckle * 16, -18 * p.buckle});
     }
-    b.cap(sh, 24, knee, 16, hide, 0.4F);
-    b.ell(lerp3(sh, knee, 0.35F, {s * 3.0F, 0, 8}), {21, 28, 16}, s * 0.15F, hide, 0.45F);  // forearm muscle
-    b.ell(add(sh, {s * 4.0F, -4, 6}), {22, 18, 16}, s * 0.3F, hide, 0.45F);                // shoulder
-    b.ell(knee, {12, 11, 11}, 0, hide, 0.45F);
-    b.cap(knee, 15, hoof, 12, hide, 0.4F);
-    b.ell(lerp3(knee, hoof, 0.7F, {0, 0, 4}), {15, 11, 12}, 0, mul(hide, 0.7F), 0.3F);  // shaggy fetlock
-    // Split hoof.
-    b.ell(add(hoof, {-5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
-    b.ell(add(hoof, {5, 6, 4}), {7, 7, 6}, 0, pal.claw, 0.8F);
+    bull_foreleg(b, sh, knee, fet, static_cast<float>(s), pal);
   }
-  // Head low in front of the chest: a long armoured skull, deep-set eyes,
-  // horns sweeping out and forward, a split maw under the muzzle.
-  const float hs = 1.0F;
-  // The head hangs low in front of the chest so the hump rises clear above
-  // it; thrown back (head_down < 0) it lifts toward the hump.
-  const Vec3 head = add(shoulders, {0, 52 + p.head_down * 22, 64});
-  auto H = [&](float x, float y, float z) { return add(head, {x * hs, y * hs, z * hs}); };
-  b.ell(H(0, -6, -6), {(32) * hs, (26) * hs, (24) * hs}, 0, hide, 0.5F, 1);         // forehead
-  b.ell(H(0, 18, 4), {(22) * hs, (30) * hs, (22) * hs}, 0, hide, 0.5F, 1);          // long face
-  b.ell(H(0, 40, 14), {(20) * hs, (13) * hs, (16) * hs}, 0, mul(hide, 0.85F), 0.6F, 1);  // muzzle
-  b.ell(H(0, -14, 14), {(28) * hs, (10) * hs, (14) * hs}, 0, bone, 0.7F, 1);        // brow plate
-  b.ell(H(0, 6, 22), {(7) * hs, (18) * hs, (8) * hs}, 0, bone, 0.7F, 1);            // nose ridge plate
+  // The head, carried low in front of the chest (thrown back it lifts):
+  // broad flat forehead, a face narrowing to a wide wet muzzle, small eyes
+  // deep at the sides under the brow.
+  const Vec3 head = add(chest, {0, 34 + p.head_down * 20 - r * 26, 60});
+  auto H = [&](float x, float y, float z) { return add(head, {x, y, z}); };
+  const std::size_t head_solids = b.solids.size();
+  const std::size_t head_eyes = b.eyes.size();
+  b.ell(H(0, -8, 0), {30, 24, 24}, 0, hide, 0.5F, 1);                 // forehead
+  b.cap(H(0, -2, 4), 23, H(0, 32, 16), 17, hide, 0.5F, 1);            // face
+  b.ell(H(0, 42, 22), {22, 14, 16}, 0, mul(hide, 1.15F), 0.75F, 1);   // muzzle
   for (int s : {-1, 1}) {
-    b.ell(H(s * 18.0F, 8, 12), {(9) * hs, (14) * hs, (10) * hs}, s * 0.3F, hide, 0.5F, 1);  // cheeks
-    b.ell(H(s * 30.0F, -4, -8), {(8) * hs, (12) * hs, (6) * hs}, s * 0.6F, mul(hide, 0.9F), 0.4F, 1);  // ears
-    // Horns: thick at the root, out, up and forward to a point.
-    const Vec3 h0 = H(s * 22.0F, -18, 2);
-    const Vec3 h1 = add(h0, {s * 30.0F * hs, -2, 4});
-    const Vec3 h2 = add(h1, {s * 24.0F * hs, -20 * hs, 10});
-    const Vec3 h3 = add(h2, {s * 4.0F, -24 * hs, 20});
-    b.cap(h0, 11 * hs, h1, 8 * hs, bone, 0.7F);
-    b.cap(h1, 8 * hs, h2, 5.5F * hs, bone, 0.75F);
-    b.cap(h2, 5.5F * hs, h3, 0.8F, bone, 0.8F);
+    b.ell(H(s * 14.0F, -8, 18), {13, 6.5F, 8}, s * -0.25F, hide, 0.5F, 1);   // brow ridges
+    b.ell(H(s * 19.0F, 12, 12), {9, 15, 10}, s * 0.2F, hide, 0.5F, 1);       // cheeks
+    b.ell(H(s * 36.0F, -2, -6), {13, 6, 5}, s * 0.45F, dark, 0.4F, 1);      // ears, drooping
+    b.ell(H(s * 8.0F, 44, 37), {4.5F, 3.2F, 2}, s * 0.4F, {0.04F, 0.02F, 0.02F}, 0.2F, 1);  // nostrils
+    b.eyes.push_back({H(s * 21.0F, -1, 17), 3.6F, pal.eye});
+    // Horns: thick at the poll, out to the side, then forward and up at the
+    // viewer, the pale horn darkening to black points.
+    const Vec3 h0 = H(s * 22.0F, -22, 2);
+    const Vec3 h1 = add(h0, {s * 36.0F, -2, 8});
+    const Vec3 h2 = add(h1, {s * 16.0F, -22, 22});
+    const Vec3 h3 = add(h2, {-s * 9.0F, -22, 20});
+    b.cap(h0, 11, h1, 8, bone, 0.7F);
+    b.cap(h1, 8, h2, 5.5F, bone, 0.75F);
+    b.cap(h2, 5.5F, lerp3(h2, h3, 0.5F, {0, 0, 0}), 3.4F, mul(bone, 0.8F), 0.8F);
+    b.cap(lerp3(h2, h3, 0.5F, {0, 0, 0}), 3.4F, h3, 1.0F, mul(bone, 0.55F), 0.85F);
     for (int k = 0; k < 3; ++k) {
-      const Vec3 ring = lerp3(h0, h1, 0.25F + k * 0.3F, {0, 0, 0});
-      b.ell(ring, {2.5F * hs, (9.5F - k * 0.8F) * hs, 9 * hs}, 0, mul(bone, 0.85F), 0.6F);
+      const Vec3 ring = lerp3(h0, h1, 0.2F + k * 0.3F, {0, 0, 0});
+      b.ell(ring, {2.2F, 9.5F - k * 0.8F, 9}, s * 0.2F, mul(bone, 0.82F), 0.6F);
     }
-    b.eyes.push_back({H(s * 13.0F, -4, 24), 3.4F * hs, pal.eye});
-    b.ell(H(s * 7.0F, 44, 28), {(3.5F) * hs, (2.5F) * hs, (2) * hs}, 0, {0.05F, 0.03F, 0.03F}, 0.2F, 1);  // nostrils
   }
-  b.ell(H(0, 52 + p.jaw * 10, 8), {(16) * hs, (8) * hs, (12) * hs}, 0, mul(hide, 0.8F), 0.6F, 1);  // lower jaw
-  b.mouths.push_back(
-      {.at = H(0, 47 + p.jaw * 6, 26), .w = (14 + p.jaw * 2) * hs, .h = (2 + p.jaw * 8) * hs, .teeth = 16});
+  // Curls of coarse hair on the poll between the horns.
+  for (int k = 0; k < 5; ++k) b.ell(H(-12 + k * 6.0F, -24 + (k % 2) * 3.0F, 16), {5, 4, 4}, 0, mul(hide, 0.6F), 0.3F, 1);
+  b.ell(H(0, 54 + p.jaw * 9, 14), {18, 7 + p.jaw * 3, 12}, 0, mul(hide, 0.9F), 0.6F, 1);  // lower jaw
+  b.mouths.push_back({.at = H(0, 51 + p.jaw * 5, 31),
+                      .w = 16 + p.jaw * 2,
+                      .h = 1.6F + p.jaw * 6,
+                      .teeth = 10,
+                      .jaws = true});
+  // The head was modelled a size too small for the body: grow it about its
+  // middle, horns, eyes and mouth with it.
+  b.grow(head, 1.2F, head_solids, head_eyes, b.mouths.size() - 1);
   return b;
 }
 
 Palette bull_palette() {
-  return {.skin = {0.34F, 0.3F, 0.27F}, .belly = {0.4F, 0.34F, 0.3F}, .bone = {0.7F, 0.64F, 0.52F},
-          .claw = {0.1F, 0.09F, 0.08F}, .eye = {1.0F, 0.25F, 0.08F},
-          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .specular = 0.45F, .shininess = 18,
-                    .blotch = {0.42F, 0.24F, 0.2F}, .blotch_amount = 0.5F, .vein = {0.2F, 0.08F, 0.08F}, .veins = 0.4F,
+  return {.skin = {0.34F, 0.26F, 0.21F}, .belly = {0.4F, 0.32F, 0.27F}, .bone = {0.8F, 0.74F, 0.62F},
+          .claw = {0.12F, 0.1F, 0.09F}, .eye = {1.0F, 0.22F, 0.08F},
+          .light = {.key_colour = {0.85F, 0.85F, 0.9F}, .rim_side = -1, .specular = 0.45F, .shininess = 18,
+                    .blotch = {0.4F, 0.22F, 0.18F}, .blotch_amount = 0.45F, .vein = {0.2F, 0.08F, 0.08F}, .veins = 0.35F,
                     .bump = 0.03F, .wet = 0.6F}};
 }
 
@@ -793,6 +949,11 @@ Palette enlarged(Palette p) {
   p.light.bump *= 0.4F;
   p.light.veins *= 0.5F;
   p.tip = 1.2F;
+  // Claws of dark horn rather than black, so their edges do not break up
+  // into black specks.
+  p.claw = {p.claw.r + (p.bone.r - p.claw.r) * 0.35F, p.claw.g + (p.bone.g - p.claw.g) * 0.35F,
+            p.claw.b + (p.bone.b - p.claw.b) * 0.35F};
+  p.enlarged = true;
   return p;
 }
 
@@ -868,7 +1029,7 @@ bool draw_bull(PictureWriter& out, Rng& rng) {
   // Its walking picture is drawn from the top of the screen, so the top bar
   // hides its first 38 rows: the body keeps below them.
   ok = save_pose(out, "bull1.png", bull_body({}, up), {267, 273, 1.2F, 44.0F}, up, M, 5200) && ok;
-  ok = save_pose(out, "bulla1.png", bull_body({.rear = 1, .jaw = 1}, big), {250, 300, 1.2F, 14.0F}, big, M, 5201) && ok;
+  ok = save_pose(out, "bulla1.png", bull_body({.rear = 1, .jaw = 1, .head_down = -0.6F}, big), {250, 300, 1.2F, 14.0F}, big, M, 5201) && ok;
   // Dying: rears with its head thrown back, staggers as a foreleg folds,
   // crashes onto its knees, and lies on its side.
   struct BullDeath {

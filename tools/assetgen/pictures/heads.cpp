@@ -46,9 +46,12 @@ void paint_features(cairo_t* cr, const FaceSpec& f, Rgb skin) {
       // Burning eyes in black holes.
       ellipse(cr, ex, ey, 6.5, 5);
       fill_rgb(cr, 0.02, 0.0, 0.0);
+      // A white-hot core wide enough to outlast the oil-paint smoothing, so
+      // the eyes still burn in a room of any colour.
       cairo_arc(cr, ex, ey, 4.5, 0, 2 * M_PI);
       fill_with(cr, radial(ex, ey, 0, ex, ey, 4.5,
-          {{0, 1, 1, 0.8}, {0.35, f.glow.r, f.glow.g, f.glow.b}, {1, f.glow.r, f.glow.g * 0.3, f.glow.b * 0.2, 0.0}}));
+          {{0, 1, 1, 1}, {0.38, 1, 0.97, 0.9}, {0.6, f.glow.r, f.glow.g, f.glow.b},
+           {1, f.glow.r, f.glow.g * 0.3, f.glow.b * 0.2, 0.0}}));
       continue;
     }
     // Whites, iris, pupil, catch light, lids.

@@ -43,8 +43,27 @@ bool draw_labels(PictureWriter& out) {
   ok = strip(out, font, "players.png", 188, 30, "One player", "Two players", false, menu, 104, W) && ok;
   ok = label(out, font, "options.png", 159, 30, "Options", menu, 106, W) && ok;
   ok = label(out, font, "exit.png", 81, 30, "Exit", menu, 107, W) && ok;
-  ok = label(out, font, "failed.png", 295, 30, "Mission failed", menu, 108, W) && ok;
-  ok = label(out, font, "complete.png", 355, 30, "Mission complete", menu, 109, W) && ok;
+  // The end screens' captions stand alone on the specks, so they are drawn
+  // bigger and heavier than menu items: failure in running blood, success
+  // in cold steel.
+  LabelStyle failed = menu_style();
+  failed.height = 0.8F;
+  failed.drips = 0.9F;
+  failed.drip_len = 0.5F;
+  failed.baseline = -0.08F;
+  failed.outline_px = 1.8F;
+  failed.emboss = 0.9F;
+  ok = label(out, font, "failed.png", 295, 30, "Mission failed", failed, 108, W) && ok;
+  LabelStyle complete = logo_style();
+  complete.top = {0.86F, 0.88F, 0.9F};
+  complete.bottom = {0.4F, 0.43F, 0.47F};
+  complete.outline = {0.04F, 0.04F, 0.05F};
+  complete.height = 0.8F;
+  complete.rust = 0.3F;
+  complete.erosion = 0.5F;
+  complete.drips = 0.2F;
+  complete.outline_px = 1.8F;
+  ok = label(out, font, "complete.png", 355, 30, "Mission complete", complete, 109, W) && ok;
 
   const LabelStyle bone = bone_style();
   ok = label(out, font, "sm_play.png", 76, 28, "PLAY", bone, 201, M) && ok;

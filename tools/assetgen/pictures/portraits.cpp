@@ -288,68 +288,89 @@ Pixels crew_picture(int n) {
   return finish_opaque(img, Key::White);
 }
 
-// Eye holes, nose hole, teeth and a crack, painted over the lit skull only.
-void skull_face(cairo_t* cr) {
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  for (int side : {-1, 1}) {
-    ellipse(cr, 64 + side * 12, 58, 8.5, 9.5);
-    fill_rgb(cr, 0.05, 0.02, 0.02);
-  }
-  polygon(cr, {{64, 68}, {59, 80}, {69, 80}});
-  fill_rgb(cr, 0.06, 0.03, 0.03);
-  for (int t = 0; t < 8; ++t) {
-    rect(cr, 52 + t * 3.1, 88, 2.4, 8);
-    fill_rgb(cr, 0.86, 0.82, 0.72);
-    rect(cr, 52 + t * 3.1 + 2.4, 88, 0.7, 8);
-    fill_rgb(cr, 0.2, 0.15, 0.12);
-  }
-  // A crack across the crown.
-  polyline(cr, {{60, 21}, {66, 30}, {62, 38}, {70, 46}});
-  cairo_set_line_width(cr, 1.0);
-  cairo_set_source_rgb(cr, 0.2, 0.12, 0.1);
-  cairo_stroke(cr);
-}
-
-// A dead crew member's panel: a skull over red static.
+// A dead crew member's panel: the crew monitor's last picture of a face in
+// the crew's jumpsuit, ruined. Grey-green pallor and veins, milky eyes in
+// bruised sockets, the jaw fallen slack, a split brow and blood run down
+// from it, from the nose and the mouth; painted like the portraits, then
+// washed red by the failing signal, with scan lines and broken bars.
 Pixels dead_picture() {
-  const int ss = 3;
+  FaceSpec f{.skin = {0.7F, 0.58F, 0.5F}, .hair = {0.14F, 0.11F, 0.09F}, .hair_style = Hair::Short,
+             .eye = {0.66F, 0.68F, 0.66F}, .cloth = {0.3F, 0.31F, 0.33F}, .collar = {0.85F, 0.5F, 0.15F},
+             .uniform = true, .age = 0.45F, .stubble = 0.7F, .smile = -0.8F, .jaw_drop = 0.22F, .rot = 0.9F,
+             .seed = 950};
   Image img = paint(128, 128, [](cairo_t* cr) {
-    paint_rgb(cr, 0.2, 0.04, 0.04);
+    paint_with(cr, radial(64, 50, 10, 64, 64, 100, {{0, 0.3, 0.3, 0.3}, {1, 0.1, 0.1, 0.1}}));
   });
-  const std::vector<float> n = noise_field(950, 128, 128, 128, 128, 1);
-  for (std::size_t i = 0; i < n.size(); ++i) {
-    const float k = 0.5F + n[i];
-    img.p[i * 4] *= k;
-    img.p[i * 4 + 1] *= k;
-    img.p[i * 4 + 2] *= k;
+  Image head = draw_head(f, 128, 128, 64, 58, 27);
+  // The ruin, in the head's model units (0.9 px each, centred on the face).
+  paint_over(head, [](cairo_t* cr) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_translate(cr, 64, 58);
+    cairo_scale(cr, 0.9, 0.9);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // Bruised, sunken sockets.
+    for (int side : {-1, 1}) {
+      ellipse(cr, side * 11.0, -2, 11, 8.5);
+      fill_with(cr, radial(side * 11.0, -2, 3, side * 11.0, -2, 11,
+          {{0, 0.2, 0.08, 0.12, 0.1}, {0.55, 0.18, 0.06, 0.12, 0.6}, {1, 0.2, 0.08, 0.12, 0.0}}));
+    }
+    // A split across the brow, and the blood it let run.
+    cairo_move_to(cr, -17, -25);
+    cairo_curve_to(cr, -11, -21, -6, -24, 2, -18);
+    cairo_set_line_width(cr, 2.6);
+    cairo_set_source_rgba(cr, 0.2, 0.0, 0.0, 0.95);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgba(cr, 0.55, 0.08, 0.06, 0.9);
+    cairo_stroke(cr);
+    struct Trail {
+      double x, y0, len, wide;
+    };
+    const Trail trails[] = {{-12, -21, 13, 1.2}, {-2, -18, 28, 1.0}, {3, 12, 12, 1.1}, {7, 22, 28, 1.4}};
+    for (const Trail& t : trails) {
+      cairo_move_to(cr, t.x - t.wide, t.y0);
+      cairo_curve_to(cr, t.x - t.wide, t.y0 + t.len * 0.4, t.x + 0.5 - t.wide * 0.6, t.y0 + t.len * 0.8, t.x - t.wide * 0.7,
+                     t.y0 + t.len);
+      cairo_arc_negative(cr, t.x, t.y0 + t.len, t.wide * 0.8, M_PI, 0);
+      cairo_curve_to(cr, t.x + 0.5 + t.wide * 0.6, t.y0 + t.len * 0.8, t.x + t.wide, t.y0 + t.len * 0.4, t.x + t.wide,
+                     t.y0);
+      cairo_close_path(cr);
+      fill_rgba(cr, 0.4, 0.02, 0.02, 0.85);
+    }
+  });
+  composite_over(img, head, 0, 0);
+  // Painted like the portraits.
+  img = kuwahara(img, 1);
+  // The failing signal: washed toward red, scan lines, broken bars, a dark
+  // edge to the tube.
+  const std::vector<float> n = noise_field(951, 128, 128, 128, 128, 1);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      float* p = img.at(x, y);
+      const std::size_t i = static_cast<std::size_t>(y) * 128 + x;
+      const float l = p[0] * 0.3F + p[1] * 0.59F + p[2] * 0.11F;
+      const float line = y % 2 == 0 ? 0.86F : 1.0F;
+      const float u = (static_cast<float>(x) - 63.5F) / 64.0F;
+      const float v = (static_cast<float>(y) - 63.5F) / 64.0F;
+      const float vig = 1.0F - 0.45F * std::clamp(u * u + v * v - 0.3F, 0.0F, 1.0F);
+      const float grain = 0.88F + 0.24F * n[i];
+      const float k = line * vig * grain;
+      p[0] = (p[0] * 0.6F + l * 0.5F) * k;
+      p[1] = (p[1] * 0.6F + l * 0.1F) * k;
+      p[2] = (p[2] * 0.55F + l * 0.1F) * k;
+    }
   }
-  const float u = ss * 1.0F;
-  auto P = [&](float x, float y, float z) { return Vec3{x * u, y * u, z * u}; };
-  const Rgb bone{0.78F, 0.74F, 0.64F};
-  std::vector<Solid> s;
-  s.push_back(ellipsoid(P(64, 52, 0), {30 * u, 32 * u, 28 * u}, 0, bone, 0.4F));
-  s.push_back(ellipsoid(P(50, 66, 14), {11 * u, 9 * u, 10 * u}, 0.3F, bone, 0.4F));
-  s.push_back(ellipsoid(P(78, 66, 14), {11 * u, 9 * u, 10 * u}, -0.3F, bone, 0.4F));
-  s.push_back(ellipsoid(P(64, 86, 6), {16 * u, 11 * u, 14 * u}, 0, bone, 0.4F));
-  s.push_back(ellipsoid(P(64, 100, 4), {13 * u, 7 * u, 12 * u}, 0, Rgb{0.72F, 0.68F, 0.58F}, 0.4F));
-  Sculpt sc = rasterise(s, 128 * ss, 128 * ss, 2.0F * u);
-  Image skull = light_sculpt(sc, {.rim = 0.2F, .under = 0.1F, .specular = 0.3F});
-  paint_over(skull, [&](cairo_t* cr) {
-    cairo_scale(cr, ss, ss);
-    skull_face(cr);
-  });
-  composite_over(img, downsample(skull, ss), 0, 0);
-  // Broken-signal bars.
   Rng rng(951);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const int y = rng.range(0, 125);
     const int hgt = rng.range(1, 3);
+    const int shift = rng.range(2, 6);
     for (int yy = y; yy < std::min(128, y + hgt); ++yy) {
-      for (int x = 0; x < 128; ++x) {
+      // The bar's line slips sideways and flares.
+      for (int x = 127; x >= 0; --x) {
         float* p = img.at(x, yy);
-        p[0] = p[0] * 0.5F + 0.2F;
-        p[1] = p[1] * 0.5F + 0.05F;
-        p[2] = p[2] * 0.5F + 0.05F;
+        const float* q = img.at(std::max(0, x - shift), yy);
+        for (int c = 0; c < 3; ++c) p[c] = q[c] * 0.6F + (c == 0 ? 0.22F : 0.06F);
       }
     }
   }
@@ -365,7 +386,7 @@ Pixels apparition_eyes() {
   struct Pair {
     float x, y, r, gap, bright;
   };
-  const Pair pairs[3] = {{112, 24, 5.5F, 17, 1.0F}, {40, 27, 3.2F, 10, 0.7F}, {188, 21, 3.6F, 11, 0.8F}};
+  const Pair pairs[3] = {{112, 24, 7.0F, 21, 1.0F}, {40, 27, 4.3F, 13, 0.7F}, {188, 21, 4.8F, 14, 0.8F}};
   Image img(w * ss, h * ss);
   for (int y = 0; y < h * ss; ++y) {
     for (int x = 0; x < w * ss; ++x) {
@@ -386,10 +407,15 @@ Pixels apparition_eyes() {
             const float g = (1 - d) * p.bright + 0.01F;
             if (g > glow) {
               glow = g;
-              // Hot centre, orange iris, red rim, and a thin slit pupil.
-              const float t = 1 - d;
-              gc = {(0.55F + 0.45F * t) * p.bright, (0.1F + 0.85F * t * t) * p.bright, 0.25F * t * t * t};
-              if (std::fabs(ex) < 0.12F && d < 0.85F) gc = {0.08F, 0.02F, 0.0F};
+              // A white-hot centre (the same for every pair, so the eyes keep
+              // their brightness in a room of any colour), an orange iris and
+              // a red rim, the farther pairs less yellow.
+              if (d < 0.5F) {
+                gc = {1.0F, 0.98F - 0.1F * d, 0.95F - 0.4F * d};
+              } else {
+                const float u = (1 - d) / 0.5F;
+                gc = {0.45F + 0.55F * u, (0.12F + 0.68F * u * u) * p.bright, (0.1F + 0.5F * u * u * u) * p.bright};
+              }
             }
           }
         }

@@ -82,16 +82,30 @@ Surface framed_tile(Rng& rng, std::uint64_t seed, Tone tone = {}, bool posts = t
   return s;
 }
 
-// Finishes a tile: pitted by `rough`, soiled by `grime`, lit, downsampled
-// and kept clear of the white key.
-Pixels finish_tile(Surface& s, std::uint64_t seed, float rough, float grime) {
+// A lamp or an LED lights itself: a coloured halo round a near-white core,
+// painted over the lit tile, so it still shines in a room of any colour
+// (rooms multiply every picture by their colour, and only white keeps its
+// brightness under all of them).
+void glow_spot(cairo_t* cr, double x, double y, double r, Rgb c) {
+  cairo_arc(cr, x, y, r * 1.9, 0, 2 * M_PI);
+  fill_with(cr, radial(x, y, r * 0.5, x, y, r * 1.9, {{0, c.r, c.g, c.b, 0.55}, {1, c.r, c.g, c.b, 0.0}}));
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  fill_with(cr, radial(x, y, 0, x, y, r, {{0, 1, 1, 1}, {0.45, 1, 0.97, 0.92}, {0.75, c.r, c.g, c.b}, {1, c.r * 0.7, c.g * 0.7, c.b * 0.7}}));
+}
+
+// Finishes a tile: pitted by `rough`, soiled by `grime`, lit, downsampled,
+// its lights painted on (`lights`, in output pixels) and kept clear of the
+// white key.
+Pixels finish_tile(Surface& s, std::uint64_t seed, float rough, float grime, const Draw& lights = {}) {
   s.roughen(seed + 5, rough);
   s.streaks(seed + 11, 0.6F * grime, 0.05F, 1.0F);
   s.streaks(seed + 13, 0.35F * grime, 0.4F, 1.0F);
   s.stains(seed + 12, 7, 0.55F * grime);
   s.edge_wear(0.3F);
   s.dirt_bottom(0.6F, 0.55F * grime);
-  return finish_opaque(s.render({.ambient = 0.27F, .diffuse = 0.8F, .specular = 0.3F}), Key::White);
+  Image lit = s.render({.ambient = 0.27F, .diffuse = 0.8F, .specular = 0.3F});
+  if (lights) paint_over(lit, lights);
+  return finish_opaque(lit, Key::White);
 }
 
 Pixels tile_xbrace(std::uint64_t seed) {
@@ -324,13 +338,28 @@ Pixels tile_console(std::uint64_t seed) {
   s.colour([&](cairo_t* cr) {
     for (int k = 0; k < 4; ++k) {
       cairo_arc(cr, 100 + k * 8, 180, 1.8, 0, 2 * M_PI);
-      if (k == 1) cairo_set_source_rgb(cr, 0.9, 0.2, 0.1);
-      else if (k == 2) cairo_set_source_rgb(cr, 0.3, 0.9, 0.3);
-      else cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+      cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
       cairo_fill(cr);
     }
   });
-  return finish_tile(s, seed, 0.05F, 0.8F);
+  // The lit LEDs and the screen's trace shine by themselves: a white-hot
+  // line along the green one.
+  return finish_tile(s, seed, 0.05F, 0.8F, [](cairo_t* cr) {
+    glow_spot(cr, 108, 180, 1.9, {0.95F, 0.2F, 0.1F});
+    glow_spot(cr, 116, 180, 1.9, {0.3F, 0.95F, 0.3F});
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+      cairo_move_to(cr, 28, 66);
+      for (int x = 28; x < 137; x += 2) {
+        const double y = 66 - 14 * std::sin(x * 0.21) * std::exp(-std::pow((x - 80) / 30.0, 2)) - 3 * std::sin(x * 0.9);
+        cairo_line_to(cr, x, y);
+      }
+      cairo_set_line_width(cr, pass == 0 ? 2.6 : 0.9);
+      if (pass == 0) cairo_set_source_rgba(cr, 0.35, 0.95, 0.7, 0.45);
+      else cairo_set_source_rgba(cr, 0.92, 1.0, 0.95, 0.95);
+      cairo_stroke(cr);
+    }
+  });
 }
 
 Pixels tile_grille(std::uint64_t seed) {
@@ -823,7 +852,9 @@ Pixels tile_door(std::uint64_t seed) {
   s.stains(seed + 12, 4, 0.4F);
   s.edge_wear(0.3F);
   s.dirt_bottom(0.75F, 0.4F);
-  return finish_opaque(s.render(), Key::White);
+  Image lit = s.render();
+  paint_over(lit, [](cairo_t* cr) { glow_spot(cr, 82.5, 11, 4.2, {1.0F, 0.15F, 0.08F}); });
+  return finish_opaque(lit, Key::White);
 }
 
 // The floor strip under the panels: a grating seen from above at a slant.
@@ -978,94 +1009,152 @@ Pixels ladder_down(std::uint64_t seed) {
   return ladder_cutout(s, rim, l, 40);
 }
 
-// Alien slime: a glistening splat with a ragged edge, flung droplets and
-// runs hanging down from it.
-// The slime stamped on a slimed panel, drawn at twice its size unfiltered:
-// broad shapes and drops at least three pixels across so that doubling
-// keeps them round, several splats and runs so one panel is not one blot,
-// a glossy bright green that shows in any light.
+// Alien slime, stamped on a slimed panel at twice its size, unfiltered. Ooze
+// seeping from the ceiling seam right across the panel (its edges meet the
+// next panel's, so a slimed wall reads as one coat rather than a row of
+// stamps), runs of every length hanging from it, two uneven splats lower
+// down with drips of their own. It has depth: thick where it pooled, thin
+// and darker along the runs, glossy with near-white highlights that show in
+// any room light. Shapes are smooth and no part is thinner than about two
+// pixels, so doubling them makes no stair-steps; the edge fades to a dark
+// green of its own instead of a black fringe.
 Pixels slime(std::uint64_t seed) {
   const int w = 83;
   const int h = 110;
   Rng rng(seed);
   const Noise edge(seed + 9);
-  const double cx = 40;
-  const double cy = 38;
+  // The seam's ooze: its lower edge a sum of waves with whole periods
+  // across the picture, so it meets itself at the sides.
+  const auto seep = [&](double x) {
+    const double u = x / w * 2 * M_PI;
+    return 9.0 + 3.5 * std::sin(u + 0.7) + 2.5 * std::sin(2 * u + 2.1) + 1.5 * std::sin(5 * u + 0.4);
+  };
   struct Splat {
     double x, y, r;
-    int lobes;
   };
-  const Splat splats[] = {{cx, cy, 22, 0}, {19, 79, 10, 17}, {63, 68, 8, 41}, {57, 16, 6, 63}};
-  const Draw shape = [&](cairo_t* cr) {
-    // Ragged splats: a slow wobble of the radius with a few blunt lobes.
-    for (const Splat& sp : splats) {
-      const int n = 72;
+  // Each splat a cluster of overlapping blobs, so none is a round stamp.
+  const Splat splats[] = {{27, 50, 10}, {61, 79, 6.5}};
+  struct Blob {
+    double x, y, rx, ry;
+  };
+  std::vector<Blob> blobs;
+  for (const Splat& sp : splats) {
+    blobs.push_back({sp.x, sp.y, sp.r * 1.1, sp.r * 0.8});
+    for (int k = 0; k < 4; ++k) {
+      const double a = rng.uniform(0, 2 * M_PI);
+      const double d = sp.r * rng.uniform(0.3, 0.55);
+      const double r = sp.r * rng.uniform(0.5, 0.72);
+      blobs.push_back({sp.x + d * std::cos(a), sp.y + d * std::sin(a) * 0.8, r * 1.15, r});
+    }
+  }
+  struct Run {
+    double x, y0, len, r, sway;
+  };
+  std::vector<Run> runs;
+  const double run_x[] = {4, 10, 17, 24, 31, 38, 45, 52, 58, 65, 72, 79};
+  for (const double x0 : run_x) {
+    const double x = x0 + rng.uniform(-2.5, 2.5);
+    const double len = rng.uniform(6, 78);
+    const double r = rng.uniform(1.4, 3.2);
+    const double sway = rng.uniform(-3, 3);
+    runs.push_back({x, seep(x) - 1, len, r, sway});
+  }
+  for (const Splat& sp : splats) {
+    for (int k = 0; k < 3; ++k) {
+      const double x = sp.x + rng.uniform(-0.7, 0.7) * sp.r;
+      const double len = rng.uniform(0.8, 2.6) * sp.r;
+      const double r = rng.uniform(1.2, 2.2);
+      runs.push_back({x, sp.y + sp.r * 0.5, len, r, rng.uniform(-1.5, 1.5)});
+    }
+  }
+  const Draw all = [&](cairo_t* cr) {
+    cairo_move_to(cr, 0, -2);
+    for (int x = 0; x <= w; ++x) cairo_line_to(cr, x, seep(x));
+    cairo_line_to(cr, w, -2);
+    cairo_close_path(cr);
+    for (std::size_t b = 0; b < blobs.size(); ++b) {
+      const Blob& bl = blobs[b];
+      const int n = 48;
       cairo_new_sub_path(cr);
       for (int k = 0; k < n; ++k) {
         const double a = k * 2 * M_PI / n;
-        const float e = edge.value(static_cast<float>(k + sp.lobes) * 0.22F, 2.0F, 32, 256);
-        const float lobe = edge.value(static_cast<float>(k + sp.lobes) * 0.5F, 7.0F, 117, 256);
-        const double r = sp.r * (0.72 + 0.5 * e) + (lobe > 0.68F ? (lobe - 0.68F) * sp.r * 1.1 : 0);
-        const double x = sp.x + r * std::cos(a);
-        const double y = sp.y + r * std::sin(a) * 0.85;
+        // A slow wobble of the radius: uneven, but no jags.
+        const float e = edge.value(static_cast<float>(k) * 0.16F + static_cast<float>(b) * 11.0F, 2.0F, 256, 256);
+        const double k_r = 0.8 + 0.4 * e;
+        const double x = bl.x + bl.rx * k_r * std::cos(a);
+        const double y = bl.y + bl.ry * k_r * std::sin(a);
         if (k == 0) cairo_move_to(cr, x, y);
         else cairo_line_to(cr, x, y);
       }
       cairo_close_path(cr);
     }
-  };
-  struct Drop {
-    double x, y, r;
-  };
-  std::vector<Drop> drops;
-  for (int i = 0; i < 14; ++i) {
-    const double a = rng.uniform(0, 2 * M_PI);
-    const double d = rng.uniform(27, 38);
-    const double r = rng.uniform(1.5, 2.8);
-    drops.push_back({cx + d * std::cos(a), cy + d * std::sin(a) * 0.8, r});
-  }
-  struct Run {
-    double x, y0, len, r;
-  };
-  std::vector<Run> runs;
-  for (int i = 0; i < 7; ++i) {
-    const double x = rng.uniform(20, 62);
-    const double len = rng.uniform(22, 66);
-    const double r = rng.uniform(2.0, 3.6);
-    runs.push_back({x, cy + 10, len, r});
-  }
-  runs.push_back({19, 84, 22, 2.6});
-  const Draw all = [&](cairo_t* cr) {
-    shape(cr);
-    for (const Drop& d : drops) {
-      if (d.x < 2 || d.x > w - 2 || d.y < 2 || d.y > h - 2) continue;
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, d.x, d.y, d.r, 0, 2 * M_PI);
-    }
     for (const Run& r : runs) {
+      const double y1 = r.y0 + r.len;
       cairo_new_sub_path(cr);
       cairo_move_to(cr, r.x - r.r, r.y0);
-      cairo_curve_to(cr, r.x - r.r * 0.5, r.y0 + r.len * 0.4, r.x - r.r * 0.35, r.y0 + r.len * 0.8, r.x - r.r * 0.6,
-                     r.y0 + r.len);
-      cairo_arc_negative(cr, r.x, r.y0 + r.len, r.r * 0.6, M_PI, 0);
-      cairo_curve_to(cr, r.x + r.r * 0.35, r.y0 + r.len * 0.8, r.x + r.r * 0.5, r.y0 + r.len * 0.4, r.x + r.r, r.y0);
+      cairo_curve_to(cr, r.x - r.r * 0.8 + r.sway * 0.3, r.y0 + r.len * 0.4, r.x - r.r * 0.7 + r.sway, y1 - r.len * 0.25,
+                     r.x - r.r * 0.9 + r.sway, y1);
+      cairo_arc_negative(cr, r.x + r.sway, y1, r.r * 0.9, M_PI, 0);  // the drop swelling at the end
+      cairo_curve_to(cr, r.x + r.r * 0.7 + r.sway, y1 - r.len * 0.25, r.x + r.r * 0.8 + r.sway * 0.3, r.y0 + r.len * 0.4,
+                     r.x + r.r, r.y0);
       cairo_close_path(cr);
     }
+    // A few drops flung from the splats, each at least three pixels across.
+    for (int i = 0; i < 5; ++i) {
+      const Splat& sp = splats[i % 2];
+      const double a = rng.uniform(-M_PI, 0.3);
+      const double d = sp.r * rng.uniform(1.5, 2.1);
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, sp.x + d * std::cos(a), sp.y + d * std::sin(a), rng.uniform(1.4, 2.0), 0, 2 * M_PI);
+    }
   };
-  Surface s(w, h);
-  s.colour([](cairo_t* cr) { paint_rgb(cr, 0.3, 0.5, 0.1); });
-  s.mottle(seed + 1, 0.35F, 6, 8);
   const Field m = shape_mask(w, h, all);
-  Field height = blurred(m, 4.0F);
-  for (std::size_t i = 0; i < height.v.size(); ++i) height.v[i] = std::sqrt(std::max(0.0F, height.v[i])) * m.v[i];
+  // Thick where it pooled, thin along the runs: the height rises with the
+  // distance from the edge, as the blur of the mask gives it.
+  const Field wide = blurred(m, 5.0F);
+  const Field narrow = blurred(m, 1.6F);
+  Field height(m.w, m.h);
+  for (std::size_t i = 0; i < height.v.size(); ++i) {
+    height.v[i] = (0.35F * std::sqrt(std::max(0.0F, narrow.v[i])) + 0.65F * wide.v[i] * wide.v[i]) * m.v[i];
+  }
+  Surface s(w, h);
   s.height_field() = height;
-  s.colour([&](cairo_t* cr) {
-    // A yellowish core where it pooled, darker where it thins.
-    paint_with(cr, radial(cx, cy, 2, cx, cy, 26, {{0, 0.7, 0.78, 0.18, 0.75}, {1, 0.2, 0.35, 0.06, 0.0}}));
-  });
+  // Colour by thickness: dark olive where it is thin, a sickly yellow-green
+  // where it pooled.
+  const std::vector<float> mottle = noise_field(seed + 1, m.w, m.h, 9, 12, 3);
+  Image& albedo = s.albedo();
+  for (std::size_t i = 0; i < height.v.size(); ++i) {
+    const float t = std::clamp(wide.v[i] * 1.3F - 0.1F, 0.0F, 1.0F);
+    const float k = 0.85F + 0.3F * mottle[i];
+    albedo.p[i * 4] = (0.12F + 0.38F * t) * k;
+    albedo.p[i * 4 + 1] = (0.24F + 0.42F * t) * k;
+    albedo.p[i * 4 + 2] = (0.05F + 0.08F * t) * k;
+  }
   s.gloss([](cairo_t* cr) { paint_rgb(cr, 1, 1, 1); });
-  const LightSetup wet{.height_scale = 9, .ambient = 0.4F, .specular = 1.0F, .shininess = 45, .shadow_len = 0};
-  return finish_keyed(with_coverage(s.render(wet), m), Key::White, {0.05F, 0.08F, 0.02F});
+  const LightSetup wet{.height_scale = 6, .ambient = 0.62F, .diffuse = 0.5F, .specular = 1.2F, .shininess = 36,
+                       .shadow_len = 0};
+  Image lit = with_coverage(s.render(wet), m);
+  // Wet glints along the top of each pooled shape: short near-white
+  // strokes, so the gloss survives any room colour.
+  paint_over(lit, [&](cairo_t* cr) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_source_rgba(cr, 0.93, 1.0, 0.85, 0.85);
+    cairo_set_line_width(cr, 1.3);
+    for (const Splat& sp : splats) {
+      cairo_arc(cr, sp.x - sp.r * 0.15, sp.y - sp.r * 0.1, sp.r * 0.55, M_PI * 1.05, M_PI * 1.45);
+      cairo_stroke(cr);
+    }
+    for (const Run& r : runs) {
+      if (r.r < 1.8) continue;
+      cairo_move_to(cr, r.x - r.r * 0.3 + r.sway * 0.1, r.y0 + r.len * 0.3);
+      cairo_line_to(cr, r.x - r.r * 0.3 + r.sway * 0.5, r.y0 + r.len * 0.6);
+      cairo_stroke(cr);
+    }
+  });
+  darken_partial_edges(lit, 0.5F);
+  drop_loose_pixels(lit);
+  return finish_keyed(lit, Key::White, {0.05F, 0.08F, 0.02F});
 }
 
 }  // namespace
