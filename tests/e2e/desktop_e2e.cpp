@@ -99,7 +99,8 @@ TEST_F(DesktopE2e, AltEnterGivesAWindowWhereMenuClicksStillLandAndIsRemembered) 
   ASSERT_EQ(x.sh("wmctrl -c Vaultmire"), 0);
   EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
   EXPECT_EQ(file(dir.path() / "window.dat")[4], 0) << "--window is for that run only";
-  EXPECT_FALSE(fs::exists(dir.path() / "api.dat")) << "--renderer is for the run only";
+  EXPECT_EQ(file(dir.path() / "api.dat"), (std::vector<unsigned char>{0xB8, 8, 0, 0, 0, 0, 0, 0}))
+      << "--renderer is for the run only";
 }
 
 TEST_F(DesktopE2e, PrintScreenSavesTheFrameNamedByTheTime) {

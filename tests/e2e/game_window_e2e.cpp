@@ -62,6 +62,10 @@ class GameWindow : public ::testing::Test {
     std::ifstream in(dir.path() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // api.dat as an earlier run left it (OpenGL), so the run is no first start.
+  void write_earlier_api_dat() {
+    std::ofstream(dir.path() / "api.dat", std::ios::binary).write("\xB8\x08\0\0\0\0\0\0", 8);
+  }
   // Lit pixels inside a box of the screen.
   int lit_in(const vme2e::XSession::Shot& s, int x0, int y0, int w, int h) {
     int n = 0;
@@ -289,6 +293,7 @@ int changed_in(const vme2e::XSession::Shot& a, const vme2e::XSession::Shot& b, i
 // without a move toggles the players item now under the cursor; a quick
 // Escape ends the game.
 TEST_F(GameWindow, ClicksActWhereTheStillCursorIsAndShortPressesCount) {
+  write_earlier_api_dat();  // not a first start: no how-to-play card over the title
   auto game = start_game();
   const std::string launcher = wait_for_launcher();
   ASSERT_FALSE(launcher.empty()) << "no launcher";
@@ -318,6 +323,7 @@ class BareDisplay : public GameWindow {
 // and a click on Options lands (Escape then saves keys.dat).
 TEST_F(BareDisplay, FullScreenWithoutAWindowManagerShowsTheWholeFrame) {
   x.stop_window_manager();
+  write_earlier_api_dat();  // not a first start: no how-to-play card over the title
   for (const char* renderer : {"opengl", "software"}) {
     SCOPED_TRACE(renderer);
     fs::remove(dir.path() / "keys.dat");
