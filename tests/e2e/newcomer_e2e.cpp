@@ -105,13 +105,14 @@ TEST_F(Newcomer, AFirstStartByKeyboardAloneMeetsTheCardAndReachesEveryMenu) {
   ASSERT_FALSE(launcher.empty()) << "no launcher";
   // Keys pressed before its first frame would fall before the first poll.
   wait_for([](const Shot& s) { return lit_in(s, 400, 332, 480, 360) > 480 * 360 / 5; });
-  // Down chooses Play, Right moves on to Graphics, Enter switches to the
-  // software driver; Up goes back to Play and Space presses it.
+  // Down chooses Play, Right moves on to Graphics, Enter switches from the
+  // software driver a first start on Xvfb's llvmpipe offers to OpenGL; Up
+  // goes back to Play and Space presses it.
   keys({"Down", "Right", "Return", "Up", "space"});
   ASSERT_FALSE(x.wait_window("Vaultmire", 30).empty()) << "no game window";
   Shot shot = wait_for(card_shown);
   EXPECT_TRUE(card_shown(shot)) << "the first start shows the how-to-play card";
-  EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 1, 0, 0, 0})) << "Graphics by keyboard";
+  EXPECT_EQ(file("api.dat"), (std::vector<unsigned char>{0xB8, 0x08, 0, 0, 0, 0, 0, 0})) << "Graphics by keyboard";
 
   keys({"Escape"});  // closes the card, and only the card
   shot = wait_for([](const Shot& s) { return !card_shown(s); });
