@@ -7,7 +7,7 @@ set -euo pipefail
 
 # Building and playing the game: make run, make build, make art-shots.
 build=(build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev)
+  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev libenet-dev)
 # The tests and their tools: make test (with build), soak, demos.
 test=(googletest libgtest-dev libebur128-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick x11-xkb-utils xkb-data

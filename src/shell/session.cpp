@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/net/net_session.h"
 #include "shell/demo/demo_backends.h"
 #include "shell/demo/private_settings.h"
 #include "shell/frame_loop.h"
@@ -151,6 +152,7 @@ std::string open_session_files(const Options& o, SessionFiles& files) {
 
 int run_session(const Options& o, SessionFiles files, platform::Backend& real, const platform::SettingsFolders& settings,
                 demo::DigestLog* digests) {
+  if (o.network != Options::Network::None) return net::run_network_game(o, real, settings, digests);
   std::optional<demo::RecordingBackend> recorder;
   std::optional<demo::PlaybackBackend> player;
   platform::Backend* backend = &real;
