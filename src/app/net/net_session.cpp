@@ -30,6 +30,9 @@ constexpr const char* kKeysFile = "keys.dat";
 constexpr int kGoodbyeFrames = 120;  // the joiner shows why it ends for two seconds
 // The test hook: a file of scripted keys for this side's local player.
 constexpr const char* kScriptVariable = "VAULTMIRE_NET_SCRIPT";
+// The other test hook: after this frame of the network game, one extra draw
+// from this side's random generator, to prove a game out of step is caught.
+constexpr const char* kNudgeVariable = "VAULTMIRE_NET_NUDGE";
 
 std::optional<std::vector<std::uint8_t>> read_file(const fs::path& file) {
   std::error_code ec;
@@ -100,6 +103,7 @@ struct Run {
   int goodbye = -1;  // frames left before the joiner ends; -1 not ending
   int code = 0;
   bool over = false;  // the network game has ended and been dealt with
+  std::uint32_t nudge_at = 0;  // the test hook's frame, 0 none
 };
 
 void begin_network_game(Run& r) {
@@ -125,6 +129,7 @@ void begin_network_game(Run& r) {
 void after_network_frame(Run& r, bool was_in_game) {
   Game& g = *r.game;
   ++r.frames;
+  if (r.frames == r.nudge_at) r.platform.rand(0, 1);
   const demo::Digest d = demo::digest_of(g);
   r.log.frames.push_back(d);
   r.net.note_digest(r.frames, d);
@@ -145,7 +150,7 @@ void on_ending(Run& r) {
   to_title(*r.game, line);
   if (r.role == Role::Joiner) {
     r.goodbye = kGoodbyeFrames;
-    if (e == Ending::Refused || e == Ending::Unreachable) r.code = 1;
+    if (e == Ending::Refused || e == Ending::Unreachable || e == Ending::OutOfStep) r.code = 1;
   }
 }
 
@@ -259,6 +264,7 @@ int run_network_game(const shell::Options& o, platform::Backend& real, const pla
   game->front.network_game = true;
   game->front.network_message = waiting_text(o, port);
   Run r{o, role, net, platform, nullptr, std::nullopt, folders.write, {}, 0, -1, 0};
+  if (const char* nudge = std::getenv(kNudgeVariable)) r.nudge_at = static_cast<std::uint32_t>(std::atoi(nudge));
   try {
     if (!open_game(*game, o)) return 1;
     r.snapshot.emplace(*game);
