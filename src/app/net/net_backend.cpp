@@ -1,5 +1,6 @@
 #include "app/net/net_backend.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +24,11 @@ void set_bit(std::array<std::uint8_t, 32>& bits, int k) {
 }
 bool bit(const std::array<std::uint8_t, 32>& bits, int k) {
   return (bits[static_cast<std::size_t>(k) / 8] >> (static_cast<unsigned>(k) % 8) & 1U) != 0;
+}
+
+// Silence is measured in real time, whatever clock the backend keeps.
+double steady_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -119,7 +125,7 @@ void NetBackend::begin() {
     local_[f] = empty;
     remote_[f] = empty;
   }
-  last_heard_ = inner().now_ms();
+  last_heard_ = steady_ms();
   const Input in = sample_local(frame_ + static_cast<std::uint32_t>(delay_));
   local_[in.frame] = in;
   link_.send(in);
@@ -136,7 +142,7 @@ void NetBackend::wait_for_other(std::uint32_t frame) {
       leave();
       throw platform::ProgramEnded{};
     }
-    if (inner().now_ms() - last_heard_ > kSilenceMs) end(Ending::Lost, "Lost the connection to the other player");
+    if (steady_ms() - last_heard_ > kSilenceMs) end(Ending::Lost, "Lost the connection to the other player");
   }
   if (!running_) return;
   merge(frame);
@@ -162,11 +168,11 @@ void NetBackend::present(int hertz) {
 void NetBackend::service(int timeout_ms) {
   Link::Handlers h;
   h.connected = [&] {
-    last_heard_ = inner().now_ms();
+    last_heard_ = steady_ms();
     if (setup_.role == Role::Joiner) link_.send(setup_.build, kControlChannel);
   };
   h.message = [&](const Message& m) {
-    last_heard_ = inner().now_ms();
+    last_heard_ = steady_ms();
     on_message(m);
   };
   h.refused = [&](const std::string& why) {
