@@ -346,6 +346,10 @@ bool NetBackend::has_focus() { return running_ ? focused_ : inner().has_focus();
 // the joiner's own player-1 keys, which its actions are read from; a second
 // pad plays nobody.
 void NetBackend::set_pad_layouts(const platform::PadLayouts& layouts) {
+  if (ending_ != Ending::None) {
+    inner().set_pad_layouts(layouts);  // alone again: both pads as usual
+    return;
+  }
   platform::PadLayouts mine{layouts[0], platform::PadLayout{}};
   if (setup_.role == Role::Joiner && game_ != nullptr) {
     const frontend::KeyBindings& g = game_->front.key_bindings;

@@ -1,6 +1,9 @@
 // Two network decorators in one process, over loopback, each on its own
 // headless backend: the handshake, and the merged input both games read.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -15,12 +18,23 @@ using namespace vaultmire::net;
 
 namespace {
 
-constexpr std::uint16_t kPort = 24781;
+// A UDP port nobody holds now (tests run side by side).
+std::uint16_t free_udp_port() {
+  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
 
 struct Side {
-  Side(Role role, Hello build) {
+  Side(Role role, Hello build, std::uint16_t port) {
     std::string why;
-    link = role == Role::Host ? Link::host(kPort, why) : Link::join("127.0.0.1", kPort, why);
+    link = role == Role::Host ? Link::host(port, why) : Link::join("127.0.0.1", port, why);
     EXPECT_TRUE(link) << why;
     NetBackend::Setup setup;
     setup.role = role;
@@ -51,8 +65,9 @@ bool run_until(Side& host, Side& joiner, Done done) {
 }
 
 TEST(NetBackend, TheHostRefusesAnotherBuildNamingBothVersions) {
-  Side host(Role::Host, kBuild);
-  Side joiner(Role::Joiner, Hello{"0.9", 0x9999, 1});
+  const std::uint16_t port = free_udp_port();
+  Side host(Role::Host, kBuild, port);
+  Side joiner(Role::Joiner, Hello{"0.9", 0x9999, 1}, port);
   ASSERT_TRUE(run_until(host, joiner, [&] { return joiner.net->ending() != Ending::None; }));
   EXPECT_EQ(joiner.net->ending(), Ending::Refused);
   const std::string& line = joiner.net->ending_line();
@@ -65,8 +80,9 @@ TEST(NetBackend, TheHostRefusesAnotherBuildNamingBothVersions) {
 // sides, the host's A does nothing there, and the mouse and clock are the
 // host's. Each side runs on its own thread, as on its own computer.
 TEST(NetBackend, BothSidesReadTheSameMergedInput) {
-  Side host(Role::Host, kBuild);
-  Side joiner(Role::Joiner, kBuild);
+  const std::uint16_t port = free_udp_port();
+  Side host(Role::Host, kBuild, port);
+  Side joiner(Role::Joiner, kBuild, port);
   vmtest::HeadlessGame game;
   game.game->game_in_progress = 1;
   host.net->watch(game.game.get());
