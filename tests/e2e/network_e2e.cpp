@@ -141,7 +141,7 @@ TEST_F(NetworkE2e, LeavingAndLosingTheOtherIsReportedWithinSixSeconds) {
   port = std::to_string(free_udp_port());
   fs::remove_all(dir.path() / "host");
   fs::remove_all(dir.path() / "joiner");
-  auto host = start("host", {"--host", port}, {{30, 33, kDown}, {40, 43, kEnter}, {900, 903, kEscape}});
+  auto host = start("host", {"--host", port}, {{30, 33, kDown}, {40, 43, kEnter}, {500, 503, kEscape}});
   auto joiner = start("joiner", {"--join", "127.0.0.1:" + port}, {});
   std::this_thread::sleep_for(std::chrono::seconds(4));
   ::kill(joiner->pid(), SIGTERM);
@@ -153,8 +153,9 @@ TEST_F(NetworkE2e, LeavingAndLosingTheOtherIsReportedWithinSixSeconds) {
 }
 
 // One side's random generator nudged after frame 100: the digest exchange
-// of frame 120 catches it, and both sides name the frame and the areas.
-TEST_F(NetworkE2e, AGameOutOfStepIsCaughtAndNamed) {
+// of frame 120 catches it, both sides name the frame and the areas and write
+// their side as a demo, and the host's demo plays back as the host's game.
+TEST_F(NetworkE2e, AGameOutOfStepIsCaughtNamedAndWrittenAsDemos) {
   auto host = start("host", {"--host", port}, {{300, 303, kEscape}});
   auto joiner = start("joiner", {"--join", "127.0.0.1:" + port}, {}, "100");
   EXPECT_EQ(joiner->wait_exit(30), 1) << log("joiner");
@@ -163,8 +164,20 @@ TEST_F(NetworkE2e, AGameOutOfStepIsCaughtAndNamed) {
     const std::string text = log(side);
     const auto line = text.find("Out of step at frame 120: ");
     ASSERT_NE(line, std::string::npos) << text;
-    EXPECT_NE(text.find("random", line), std::string::npos) << text;
+    EXPECT_NE(text.find(" differ; this side's game is in ", line), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(dir.path() / side / ("network-" + side + ".vmdemo")));
   }
+  const fs::path d = dir.path() / "host";
+  vme2e::Process play({(d / "vaultmire").string(), "--play", (d / "network-host.vmdemo").string(), "--renderer",
+                       "software", "--digest", (d / "played").string()},
+                      {"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                       "TMPDIR=" + dir.path().string()},
+                      d / "play.log");
+  EXPECT_EQ(play.wait_exit(60), 0);
+  const auto played = demo::DigestLog::load(d / "played");
+  ASSERT_TRUE(played.has_value());
+  EXPECT_GE(played->frames.size(), 120U);
+  EXPECT_EQ(demo::first_difference(digests("host"), *played), "");
 }
 
 }  // namespace

@@ -110,6 +110,31 @@ void NetBackend::merge(std::uint32_t frame) {
   }
   if ((j.flags & Input::kPause) != 0) press(shell::kPauseKey);
   if ((j.flags & Input::kF12) != 0) press(kF12Key);
+  if (frame <= kOpeningFrames) {
+    // Over the players item, the button up, down in the second frame, up.
+    keys_.reset();
+    mouse_x_ = 400;
+    mouse_y_ = 330;
+    buttons_ = frame == 2 ? 2 : 0;
+  }
+  reads_ = demo::Frame{};
+  for (int k = 1; k <= demo::kMaxKey; ++k) reads_.set_key(k, keys_[static_cast<std::size_t>(k)]);
+  reads_.mouse_x = mouse_x_;
+  reads_.mouse_y = mouse_y_;
+  for (int b = 1; b <= 2; ++b) reads_.set_button(b, (buttons_ >> b & 1U) != 0);
+  reads_.set_focused(focused_);
+}
+
+demo::Demo NetBackend::recorded() const {
+  demo::Demo d;
+  d.game_version = setup_.build.game_version;
+  d.seed = welcome_.seed;
+  d.keys_file = setup_.role == Role::Host ? setup_.keys_file : welcome_.keys_file;
+  d.frames.emplace_back();  // start-up's loading picture
+  d.frames.insert(d.frames.end(), history_.begin(), history_.end());
+  d.frames.push_back(reads_);
+  d.finished = true;
+  return d;
 }
 
 void NetBackend::begin() {
@@ -158,6 +183,7 @@ void NetBackend::present(int hertz) {
   }
   ++local_frames_;
   if (!running_) return;
+  if (history_.size() < demo::kMaxFrames) history_.push_back(reads_);
   ++frame_;
   const Input in = sample_local(frame_ + static_cast<std::uint32_t>(delay_));
   local_[in.frame] = in;
@@ -311,6 +337,7 @@ void NetBackend::compare_digests(std::uint32_t frame) {
 
 bool NetBackend::close_requested() {
   const bool v = inner().close_requested();
+  if (running_) reads_.close.push_back(v);
   if (v && running_) leave();
   return v;
 }
@@ -338,7 +365,11 @@ int NetBackend::mouse_y() {
   return ending_ != Ending::None && setup_.script == nullptr ? inner().mouse_y() : 0;
 }
 
-int NetBackend::millisecs() { return running_ ? clock_ : inner().millisecs(); }
+int NetBackend::millisecs() {
+  if (!running_) return inner().millisecs();
+  if (reads_.clock.size() < demo::kMaxReadsPerFrame) reads_.clock.push_back(clock_);
+  return clock_;
+}
 
 bool NetBackend::has_focus() { return running_ ? focused_ : inner().has_focus(); }
 

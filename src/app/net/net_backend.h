@@ -62,6 +62,10 @@ class NetBackend final : public demo::ForwardingBackend {
   int delay() const { return delay_; }
   std::uint32_t ping_ms() const { return link_.round_trip_ms(); }
   int refused_packets() const { return refused_; }
+  // This side's network game as a demo (what the game read, frame by frame,
+  // from a fresh start with the Welcome's seed and the host's keys.dat), for
+  // --play when the two fell out of step.
+  demo::Demo recorded() const;
 
   bool close_requested() override;
   void present(int hertz) override;
@@ -110,7 +114,15 @@ class NetBackend final : public demo::ForwardingBackend {
   std::uint8_t buttons_ = 0;
   bool focused_ = true;
   std::int32_t clock_ = 0;
+  // What the game read in each frame of the network game, and in this one.
+  std::vector<demo::Frame> history_;
+  demo::Frame reads_;
 };
+
+// The first frames of a network game choose two players on the title, as a
+// click on the players item would: the game's own rules make it a two-player
+// game, and a demo of it replays as one.
+inline constexpr std::uint32_t kOpeningFrames = 3;
 
 // The input delay for a measured round trip: enough frames to carry the
 // input one way, and a frame to spare; at most about 100 ms.

@@ -98,6 +98,7 @@ struct Run {
   std::unique_ptr<Game> game;
   std::optional<Game> snapshot;  // the game as start-up left it: both sides begin from it
   fs::path private_dir;
+  fs::path demo_dir;  // this computer's own settings folder: a game out of step is written there
   demo::DigestLog log;
   std::uint32_t frames = 0;
   int goodbye = -1;  // frames left before the joiner ends; -1 not ending
@@ -130,6 +131,7 @@ void after_network_frame(Run& r, bool was_in_game) {
   Game& g = *r.game;
   ++r.frames;
   if (r.frames == r.nudge_at) r.platform.rand(0, 1);
+  if (r.frames == kOpeningFrames) g.front.network_game = true;
   const demo::Digest d = demo::digest_of(g);
   r.log.frames.push_back(d);
   r.net.note_digest(r.frames, d);
@@ -141,13 +143,33 @@ void after_network_frame(Run& r, bool was_in_game) {
   to_title(g, "The other player left");
 }
 
+// This side's network game as a demo beside its settings; the file's name,
+// or empty when it could not be written.
+std::string write_demo(Run& r) {
+  const std::string name = r.role == Role::Host ? "network-host.vmdemo" : "network-joiner.vmdemo";
+  const fs::path file = r.demo_dir / name;
+  const fs::path temp = r.demo_dir / (name + ".new");
+  write_file(temp, demo::encode_demo(r.net.recorded()));
+  std::error_code ec;
+  fs::rename(temp, file, ec);
+  return ec ? std::string() : file.string();
+}
+
 void on_ending(Run& r) {
   const Ending e = r.net.ending();
-  const std::string& line = r.net.ending_line();
+  std::string line = r.net.ending_line();
   if (r.over || e == Ending::LeftHere || line.empty()) return;
   r.over = true;
+  std::string shown = line;
+  if (e == Ending::OutOfStep) {
+    const std::string file = write_demo(r);
+    if (!file.empty()) {
+      line += "; this side's game is in " + file;
+      shown += " (" + fs::path(file).filename().string() + ")";
+    }
+  }
   std::fprintf(stderr, "vaultmire: %s\n", line.c_str());
-  to_title(*r.game, line);
+  to_title(*r.game, shown);
   if (r.role == Role::Joiner) {
     r.goodbye = kGoodbyeFrames;
     if (e == Ending::Refused || e == Ending::Unreachable || e == Ending::OutOfStep) r.code = 1;
@@ -263,11 +285,15 @@ int run_network_game(const shell::Options& o, platform::Backend& real, const pla
   game->players = 2;
   game->front.network_game = true;
   game->front.network_message = waiting_text(o, port);
-  Run r{o, role, net, platform, nullptr, std::nullopt, folders.write, {}, 0, -1, 0};
+  Run r{o, role, net, platform, nullptr, std::nullopt, folders.write, settings.write, {}, 0, -1, 0};
   if (const char* nudge = std::getenv(kNudgeVariable)) r.nudge_at = static_cast<std::uint32_t>(std::atoi(nudge));
   try {
     if (!open_game(*game, o)) return 1;
+    // Both sides begin as a fresh start does; the opening frames make it a
+    // two-player game.
     r.snapshot.emplace(*game);
+    r.snapshot->players = 1;
+    r.snapshot->front.network_game = false;
     r.game = std::move(game);
     net.watch(r.game.get());
     run_frames(r);
