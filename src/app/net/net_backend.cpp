@@ -158,6 +158,7 @@ void NetBackend::begin() {
 }
 
 void NetBackend::wait_for_other(std::uint32_t frame) {
+  const double since = steady_ms();
   // Bounded by the silence limit: a side that stops sending is lost.
   while (running_ && remote_.find(frame) == remote_.end()) {
     service(2);
@@ -169,6 +170,7 @@ void NetBackend::wait_for_other(std::uint32_t frame) {
     }
     if (steady_ms() - last_heard_ > kSilenceMs) end(Ending::Lost, "Lost the connection to the other player");
   }
+  stalled_ms_ += steady_ms() - since;
   if (!running_) return;
   merge(frame);
   local_.erase(local_.begin(), local_.lower_bound(frame));
@@ -196,6 +198,7 @@ void NetBackend::service(int timeout_ms) {
   h.connected = [&] {
     last_heard_ = steady_ms();
     if (setup_.role == Role::Joiner) link_.send(setup_.build, kControlChannel);
+    if (setup_.role == Role::Joiner) best_rtt_ = 0;  // the host measures; the joiner learns the delay
   };
   h.message = [&](const Message& m) {
     last_heard_ = steady_ms();

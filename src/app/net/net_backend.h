@@ -60,7 +60,11 @@ class NetBackend final : public demo::ForwardingBackend {
   void note_digest(std::uint32_t frame, const demo::Digest& digest);
   std::uint32_t frame() const { return frame_; }
   int delay() const { return delay_; }
-  std::uint32_t ping_ms() const { return link_.round_trip_ms(); }
+  // The round trip measured before the game began, and ENet's since.
+  std::uint32_t ping_ms() const { return running_ ? link_.round_trip_ms() : best_rtt_; }
+  std::uint32_t measured_rtt_ms() const { return best_rtt_; }
+  // Milliseconds spent waiting for the other side's input, in all.
+  double stalled_ms() const { return stalled_ms_; }
   int refused_packets() const { return refused_; }
   // This side's network game as a demo (what the game read, frame by frame,
   // from a fresh start with the Welcome's seed and the host's keys.dat), for
@@ -108,6 +112,7 @@ class NetBackend final : public demo::ForwardingBackend {
   std::uint32_t best_rtt_ = 0xFFFFFFFFU;
   int refused_ = 0;
   double last_heard_ = 0;
+  double stalled_ms_ = 0;
   // The merged frame the game reads.
   std::bitset<256> keys_;
   int mouse_x_ = 0, mouse_y_ = 0;

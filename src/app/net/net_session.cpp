@@ -105,6 +105,7 @@ struct Run {
   int code = 0;
   bool over = false;  // the network game has ended and been dealt with
   std::uint32_t nudge_at = 0;  // the test hook's frame, 0 none
+  double started_ms = 0;       // when the network game began
 };
 
 void begin_network_game(Run& r) {
@@ -122,7 +123,19 @@ void begin_network_game(Run& r) {
   r.net.watch(r.game.get());
   r.log.frames.clear();
   r.frames = 0;
+  r.started_ms = r.platform.backend().now_ms();
+  if (r.role == Role::Host)
+    std::fprintf(stderr, "vaultmire: the network game begins: round trip %u ms, input delay %d frames (%d ms)\n",
+                 r.net.measured_rtt_ms(), r.net.welcome().delay, r.net.welcome().delay * 1000 / 60);
   r.net.begin();
+}
+
+// One line for the record: how long the network game ran, at what rate.
+void say_rate(Run& r) {
+  const double seconds = (r.platform.backend().now_ms() - r.started_ms) / 1000.0;
+  if (r.frames == 0 || seconds <= 0) return;
+  std::fprintf(stderr, "vaultmire: the network game ran %u frames in %.1f s (%.1f frames a second), %.1f s of them waiting for the other side\n",
+               r.frames, seconds, r.frames / seconds, r.net.stalled_ms() / 1000.0);
 }
 
 // After each frame of the network game: its digest, and whether a quit to
@@ -138,6 +151,7 @@ void after_network_frame(Run& r, bool was_in_game) {
   if (!(was_in_game && g.game_in_progress == 0 && g.game_state == 0)) return;
   r.over = true;
   r.net.leave();
+  say_rate(r);
   if (r.role == Role::Joiner) throw platform::ProgramEnded{};
   std::fprintf(stderr, "vaultmire: The other player left\n");
   to_title(g, "The other player left");
@@ -160,6 +174,7 @@ void on_ending(Run& r) {
   std::string line = r.net.ending_line();
   if (r.over || e == Ending::LeftHere || line.empty()) return;
   r.over = true;
+  say_rate(r);
   std::string shown = line;
   if (e == Ending::OutOfStep) {
     const std::string file = write_demo(r);
