@@ -123,6 +123,18 @@ bool Link::send(const Message& message, std::uint8_t channel) {
   return true;
 }
 
+bool Link::send_unreliable(const Message& message) {
+  if (!connected()) return false;
+  const auto bytes = encode(message);
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+  if (enet_peer_send(peer_, kGameChannel, packet) != 0) {
+    enet_packet_destroy(packet);
+    return false;
+  }
+  enet_host_flush(host_);
+  return true;
+}
+
 void Link::leave(int ms) {
   if (!connected()) return;
   send(Bye{}, kControlChannel);

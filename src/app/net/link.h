@@ -37,6 +37,8 @@ class Link {
   // Handles what arrived, waiting at most `timeout_ms` for the first event.
   void service(int timeout_ms, const Handlers& handlers);
   bool send(const Message& message, std::uint8_t channel = kGameChannel);
+  // Unsequenced and unreliable: for messages that carry their own redundancy.
+  bool send_unreliable(const Message& message);
   // Sends a Bye and lets ENet deliver it for up to `ms`.
   void leave(int ms);
   bool connected() const { return peer_ != nullptr && up_; }

@@ -153,8 +153,26 @@ void NetBackend::begin() {
   last_heard_ = steady_ms();
   const Input in = sample_local(frame_ + static_cast<std::uint32_t>(delay_));
   local_[in.frame] = in;
-  link_.send(in);
+  send_inputs(in);
   wait_for_other(frame_);
+}
+
+void NetBackend::send_inputs(const Input& newest) {
+  sent_.push_back(newest);
+  while (sent_.size() > kMostInputsPerPacket) sent_.pop_front();
+  link_.send_unreliable(Inputs{{sent_.begin(), sent_.end()}});
+}
+
+// Each input arrives several times; the first copy of each frame is taken,
+// in any order, within the window an honest side sends.
+void NetBackend::take_input(const Input& in) {
+  if (in.frame < next_remote_ || remote_.count(in.frame) != 0) return;
+  if (in.frame > next_remote_ + kMostAhead) {
+    if (++refused_ == 1) std::fprintf(stderr, "vaultmire: refused input for frame %u from the other player\n", in.frame);
+    return;
+  }
+  remote_[in.frame] = in;
+  while (remote_.count(next_remote_) != 0) ++next_remote_;
 }
 
 void NetBackend::wait_for_other(std::uint32_t frame) {
@@ -189,7 +207,7 @@ void NetBackend::present(int hertz) {
   ++frame_;
   const Input in = sample_local(frame_ + static_cast<std::uint32_t>(delay_));
   local_[in.frame] = in;
-  link_.send(in);
+  send_inputs(in);
   wait_for_other(frame_);
 }
 
@@ -229,14 +247,9 @@ void NetBackend::on_message(const Message& m) {
     link_.send(Pong{ping->stamp}, kControlChannel);
     return;
   }
-  if (const auto* in = std::get_if<Input>(&m)) {
-    // In order and never far ahead: anything else is not an honest side.
-    if (!ready_ || in->frame != next_remote_ || in->frame > frame_ + kMostAhead) {
-      if (++refused_ == 1) std::fprintf(stderr, "vaultmire: refused input for frame %u from the other player\n", in->frame);
-      return;
-    }
-    remote_[in->frame] = *in;
-    ++next_remote_;
+  if (const auto* batch = std::get_if<Inputs>(&m)) {
+    if (!ready_) return;
+    for (const Input& in : batch->inputs) take_input(in);
     return;
   }
   if (const auto* d = std::get_if<DigestMessage>(&m)) {

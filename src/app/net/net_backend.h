@@ -93,6 +93,8 @@ class NetBackend final : public demo::ForwardingBackend {
   void end(Ending why, std::string line);
   void compare_digests(std::uint32_t frame);
   void wait_for_other(std::uint32_t frame);
+  void send_inputs(const Input& newest);
+  void take_input(const Input& in);
 
   Link& link_;
   Setup setup_;
@@ -106,6 +108,7 @@ class NetBackend final : public demo::ForwardingBackend {
   std::uint32_t local_frames_ = 0; // presents since begin, for the script
   std::uint32_t next_remote_ = 1;  // the frame whose input the other side sends next
   std::map<std::uint32_t, Input> local_, remote_;
+  std::deque<Input> sent_;  // the newest inputs sent, each sent again with the next few
   std::map<std::uint32_t, demo::Digest> own_digests_;
   std::map<std::uint32_t, std::array<std::uint32_t, kDigestWords>> their_digests_;
   int pings_ = 0;

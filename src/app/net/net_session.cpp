@@ -106,6 +106,7 @@ struct Run {
   bool over = false;  // the network game has ended and been dealt with
   std::uint32_t nudge_at = 0;  // the test hook's frame, 0 none
   double started_ms = 0;       // when the network game began
+  int play_fps_low = 0, play_fps_high = 0;  // the frame-rate counter's range during play
 };
 
 void begin_network_game(Run& r) {
@@ -134,8 +135,10 @@ void begin_network_game(Run& r) {
 void say_rate(Run& r) {
   const double seconds = (r.platform.backend().now_ms() - r.started_ms) / 1000.0;
   if (r.frames == 0 || seconds <= 0) return;
-  std::fprintf(stderr, "vaultmire: the network game ran %u frames in %.1f s (%.1f frames a second), %.1f s of them waiting for the other side\n",
-               r.frames, seconds, r.frames / seconds, r.net.stalled_ms() / 1000.0);
+  std::fprintf(stderr,
+               "vaultmire: the network game ran %u frames in %.1f s, %.1f s of them waiting for the other side; "
+               "%d to %d frames a second in play\n",
+               r.frames, seconds, r.net.stalled_ms() / 1000.0, r.play_fps_low, r.play_fps_high);
 }
 
 // After each frame of the network game: its digest, and whether a quit to
@@ -145,6 +148,10 @@ void after_network_frame(Run& r, bool was_in_game) {
   ++r.frames;
   if (r.frames == r.nudge_at) r.platform.rand(0, 1);
   if (r.frames == kOpeningFrames) g.front.network_game = true;
+  if (g.game_state == 1 && g.fps_counter.frames == 0 && g.fps_counter.fps > 0) {
+    r.play_fps_low = r.play_fps_low == 0 ? g.fps_counter.fps : std::min(r.play_fps_low, g.fps_counter.fps);
+    r.play_fps_high = std::max(r.play_fps_high, g.fps_counter.fps);
+  }
   const demo::Digest d = demo::digest_of(g);
   r.log.frames.push_back(d);
   r.net.note_digest(r.frames, d);

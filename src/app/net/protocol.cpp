@@ -88,11 +88,17 @@ std::vector<std::uint8_t> encode_one(const Welcome& m) {
   return w.take();
 }
 std::vector<std::uint8_t> encode_one(const Refuse& m) { return Writer(Kind::Refuse).text(m.reason).take(); }
-std::vector<std::uint8_t> encode_one(const Input& m) {
+std::vector<std::uint8_t> encode_one(const Inputs& batch) {
   Writer w(Kind::Input);
-  w.u32(m.frame).u8(m.actions).u8(m.flags).bytes(m.keys);
-  w.u16(static_cast<std::uint16_t>(m.mouse_x)).u16(static_cast<std::uint16_t>(m.mouse_y)).u8(m.buttons);
-  return w.u32(static_cast<std::uint32_t>(m.clock)).take();
+  const std::size_t n = std::min(batch.inputs.size(), kMostInputsPerPacket);
+  w.u8(static_cast<std::uint32_t>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const Input& m = batch.inputs[i];
+    w.u32(m.frame).u8(m.actions).u8(m.flags).bytes(m.keys);
+    w.u16(static_cast<std::uint16_t>(m.mouse_x)).u16(static_cast<std::uint16_t>(m.mouse_y)).u8(m.buttons);
+    w.u32(static_cast<std::uint32_t>(m.clock));
+  }
+  return w.take();
 }
 std::vector<std::uint8_t> encode_one(const DigestMessage& m) {
   Writer w(Kind::Digest);
@@ -129,18 +135,26 @@ std::optional<Message> read_body(Kind kind, Reader& r) {
     case Kind::Refuse:
       return Refuse{r.text()};
     case Kind::Input: {
-      Input m;
-      m.frame = r.u32();
-      m.actions = static_cast<std::uint8_t>(r.u8());
-      m.flags = static_cast<std::uint8_t>(r.u8());
-      const auto keys = r.bytes(m.keys.size());
-      if (!r.ok()) return std::nullopt;
-      std::copy(keys.begin(), keys.end(), m.keys.begin());
-      m.mouse_x = static_cast<std::int16_t>(r.u16());
-      m.mouse_y = static_cast<std::int16_t>(r.u16());
-      m.buttons = static_cast<std::uint8_t>(r.u8());
-      m.clock = static_cast<std::int32_t>(r.u32());
-      return m;
+      Inputs batch;
+      const std::size_t n = r.u8();
+      if (n < 1 || n > kMostInputsPerPacket) return std::nullopt;
+      for (std::size_t i = 0; i < n; ++i) {
+        Input m;
+        m.frame = r.u32();
+        m.actions = static_cast<std::uint8_t>(r.u8());
+        m.flags = static_cast<std::uint8_t>(r.u8());
+        const auto keys = r.bytes(m.keys.size());
+        if (!r.ok()) return std::nullopt;
+        std::copy(keys.begin(), keys.end(), m.keys.begin());
+        m.mouse_x = static_cast<std::int16_t>(r.u16());
+        m.mouse_y = static_cast<std::int16_t>(r.u16());
+        m.buttons = static_cast<std::uint8_t>(r.u8());
+        m.clock = static_cast<std::int32_t>(r.u32());
+        // Consecutive frames, as a sender makes them.
+        if (i > 0 && m.frame != batch.inputs.back().frame + 1) return std::nullopt;
+        batch.inputs.push_back(m);
+      }
+      return batch;
     }
     case Kind::Digest: {
       DigestMessage m;

@@ -59,6 +59,15 @@ struct Input {
   bool operator==(const Input&) const = default;
 };
 
+// The newest inputs of one side, oldest first, consecutive frames: sent
+// unreliably every frame, so a packet lost is made good by the next one
+// instead of stalling the game behind a resend.
+inline constexpr std::size_t kMostInputsPerPacket = 12;
+struct Inputs {
+  std::vector<Input> inputs;
+  bool operator==(const Inputs&) const = default;
+};
+
 struct DigestMessage {
   std::uint32_t frame = 0;
   std::array<std::uint32_t, kDigestWords> fields{};
@@ -77,9 +86,9 @@ struct Pong {
   bool operator==(const Pong&) const = default;
 };
 
-using Message = std::variant<Hello, Welcome, Refuse, Input, DigestMessage, Bye, Ping, Pong>;
+using Message = std::variant<Hello, Welcome, Refuse, Inputs, DigestMessage, Bye, Ping, Pong>;
 
-inline constexpr std::size_t kInputBytes = 2 + 4 + 1 + 1 + 32 + 2 + 2 + 1 + 4;     // 49
+inline constexpr std::size_t kInputBytes = 4 + 1 + 1 + 32 + 2 + 2 + 1 + 4;  // 47 a record, after 3 bytes: kind, version, count
 inline constexpr std::size_t kDigestBytes = 2 + 4 + 4 * kDigestWords;             // 54
 
 std::vector<std::uint8_t> encode(const Message& message);

@@ -26,6 +26,15 @@ Input sample_input() {
   return in;
 }
 
+Inputs full_batch() {
+  Inputs batch;
+  for (std::size_t i = 0; i < kMostInputsPerPacket; ++i) {
+    batch.inputs.push_back(sample_input());
+    batch.inputs.back().frame += static_cast<std::uint32_t>(i);
+  }
+  return batch;
+}
+
 TEST(NetProtocol, EveryMessageReadsBackAsWritten) {
   DigestMessage digest;
   digest.frame = 120;
@@ -35,7 +44,8 @@ TEST(NetProtocol, EveryMessageReadsBackAsWritten) {
       Welcome{-5, 3, std::vector<std::uint8_t>(68, 7)},
       Welcome{42, 1, std::nullopt},
       Refuse{"the game is full"},
-      sample_input(),
+      Inputs{{sample_input()}},
+      full_batch(),
       digest,
       Bye{},
       Ping{77},
@@ -45,13 +55,19 @@ TEST(NetProtocol, EveryMessageReadsBackAsWritten) {
     ASSERT_TRUE(d.message.has_value()) << d.error;
     EXPECT_EQ(*d.message, m);
   }
-  EXPECT_EQ(encode(sample_input()).size(), kInputBytes);
+  EXPECT_EQ(encode(Inputs{{sample_input()}}).size(), 3 + kInputBytes);
   EXPECT_EQ(encode(digest).size(), kDigestBytes);
 }
 
 // A damaged packet is refused whole, saying why, like a damaged file.
 TEST(NetProtocol, PacketsOfTheWrongSizeKindOrVersionAreRefused) {
-  const std::vector<std::uint8_t> input = encode(sample_input());
+  Input next = sample_input();
+  next.frame += 1;
+  const std::vector<std::uint8_t> input = encode(Inputs{{sample_input(), next}});
+  std::vector<std::uint8_t> not_consecutive = encode(Inputs{{next, sample_input()}});
+  std::vector<std::uint8_t> none = encode(Inputs{});
+  std::vector<std::uint8_t> too_many = input;
+  too_many[2] = kMostInputsPerPacket + 1;
   std::vector<std::uint8_t> longer = input;
   longer.push_back(0);
   std::vector<std::uint8_t> other_version = input;
@@ -71,6 +87,9 @@ TEST(NetProtocol, PacketsOfTheWrongSizeKindOrVersionAreRefused) {
       {{4}, "shorter than its header"},
       {{input.begin(), input.end() - 1}, "wrong size"},
       {longer, "wrong size"},
+      {not_consecutive, "wrong size"},
+      {none, "wrong size"},
+      {too_many, "wrong size"},
       {other_version, "protocol version 2, not 1"},
       {unknown, "unknown kind 99"},
       {long_text, "wrong size"},
