@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/desktop.h"
+#include "app/desktop.h"
 #include "shell/game.h"
 #include "shell/menu_keys.h"
 

@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
+#include "app/desktop.h"
 #include "crew/control.h"
-#include "shell/desktop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
 

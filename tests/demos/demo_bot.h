@@ -13,12 +13,12 @@
 #include <set>
 #include <vector>
 
+#include "app/demo/demo_backends.h"
+#include "app/demo/state_digest.h"
 #include "crew/crew.h"
 #include "frontend/key_bindings.h"
 #include "frontend/options_screen.h"
 #include "frontend/title_menu.h"
-#include "shell/demo/demo_backends.h"
-#include "shell/demo/state_digest.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/session.h"
 #include "demos/demo_bot.h"
-#include "shell/input.h"
 #include "demos/golden.h"
-#include "shell/session.h"
+#include "shell/input.h"
 #include "shell/version.h"
 
 namespace {

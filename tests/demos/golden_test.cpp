@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
+#include "app/session.h"
 #include "demos/golden.h"
-#include "shell/platform/headless_backend.h"
-#include "shell/session.h"
+#include "platform/headless_backend.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <set>
 
+#include "app/demo/state_digest.h"
+#include "app/session.h"
 #include "e2e/x_session.h"
-#include "shell/demo/state_digest.h"
-#include "shell/platform/headless_backend.h"
-#include "shell/session.h"
+#include "platform/headless_backend.h"
 #include "shell/version.h"
 #include "support/headless_game.h"
 

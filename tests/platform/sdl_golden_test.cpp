@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
+#include "app/session.h"
 #include "demos/golden.h"
-#include "shell/platform/sdl_backend.h"
-#include "shell/session.h"
+#include "platform/sdl_backend.h"
 
 namespace {
 

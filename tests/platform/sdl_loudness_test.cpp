@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
+#include "app/demo/demo_backends.h"
+#include "app/session.h"
 #include "demos/golden.h"
+#include "platform/headless_backend.h"
 #include "platform/hearing.h"
 #include "platform/real_mix.h"
-#include "shell/demo/demo_backends.h"
-#include "shell/platform/headless_backend.h"
-#include "shell/session.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/demo/demo_backends.h"
-#include "shell/demo/demo_file.h"
-#include "shell/platform/screenshot.h"
-#include "shell/platform/sdl_backend.h"
-#include "shell/session.h"
+#include "app/demo/demo_backends.h"
+#include "app/demo/demo_file.h"
+#include "app/session.h"
+#include "platform/screenshot.h"
+#include "platform/sdl_backend.h"
 #include "shell/version.h"
 
 namespace {

@@ -1,0 +1,113 @@
+// The software driver's compositor: the frame is a pixman image, every draw
+// one composite (two for a tinted blend) with the picture's transform, a solid
+// mask for tint and global alpha, and the blend mode's operator. Draws are
+// recorded, clipped to their viewport, and replayed at flush time over
+// horizontal bands of the frame by a small thread pool; each band replays the
+// whole list clipped to itself, so the frame depends neither on the number of
+// bands nor on the threads.
+#pragma once
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/band_pool.h"
+#include "platform/draw_types.h"
+
+namespace vaultmire::platform {
+
+class PixmanCompositor {
+ public:
+  // One thread: the frame in one piece. More: kBandsPerThread bands a
+  // thread, taken by whichever thread is free.
+  PixmanCompositor(int width, int height, int threads);
+  ~PixmanCompositor();
+  PixmanCompositor(const PixmanCompositor&) = delete;
+  PixmanCompositor& operator=(const PixmanCompositor&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int threads() const { return pool_.threads(); }
+  int bands() const { return bands_; }
+
+  // Pictures, ids from 1.
+  int add_picture(const Pixels& pixels, bool filtered);
+  void remove_picture(int id);
+  bool has_picture(int id) const;
+
+  void clear(Rgb color);
+  void draw(const DrawCall& call, int picture);
+  // A line of text from the font picture: 16 x 16 cells of glyph_w x glyph_h.
+  void draw_text(const DrawCall& call, int font, int glyph_w, int glyph_h);
+
+  // Renders every draw recorded since the last flush into the frame.
+  void flush();
+  // The frame as 0xXXRRGGBB words, `width()` to a row (after flush).
+  const std::uint32_t* frame() const { return frame_.data(); }
+  Pixels read_rgba();
+
+  // Copies the frame into a window's pixels (0xXXRRGGBB words), scaled into
+  // `into` with nearest sampling, the rest of the window black.
+  void present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes, const Rect& into);
+
+ private:
+  // The copies of a picture the blends read.
+  enum class Copy { Over, Mask, Solid, Shade };
+  struct Picture;
+  struct Command;
+  struct Composite;
+
+  Picture* picture(int id);
+  struct Placement;
+  // A small picture turned once, and where it lies from its destination.
+  struct Tile {
+    int dx = 0, dy = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> words;
+  };
+  struct TileKey {
+    const std::uint32_t* words;
+    int x, y, w, h, dest_w, dest_h;
+    float pivot_x, pivot_y;
+    int degrees;
+    bool flip_x, flip_y, smooth;
+    bool operator==(const TileKey&) const = default;
+  };
+  struct TileKeyHash {
+    std::size_t operator()(const TileKey& k) const;
+  };
+
+  bool place(const std::vector<std::uint32_t>& copy, int copy_w, int copy_h, const Placement& at,
+             Composite& out) const;
+  const Tile* turned_tile(const std::vector<std::uint32_t>& words, int words_w, int words_h, bool alpha_ignored,
+                          const Placement& at);
+  void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
+  void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
+  bool view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view);
+  void record_over(const Composite& view, int alpha);
+  void record_add(const Composite& view, int alpha);
+  void record_shade(const Composite& view, Rgb tint);
+  void record_view(pixman_op_t op, const Composite& view, int alpha);
+  void replay(int band);
+  void copy_band(int band, std::uint32_t* window, int stride_bytes) const;
+  void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
+                    const Rect& into);
+
+  int width_, height_;
+  std::vector<std::uint32_t> frame_;
+  std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
+  std::vector<Command> commands_;
+  // Tinted copies of pictures, dropped at a clear once past the budget.
+  static constexpr std::size_t kTintedBudgetBytes = 16U << 20U;
+  std::size_t tinted_bytes_ = 0;
+  static constexpr std::size_t kMaxTiles = 8192;
+  std::unordered_map<TileKey, Tile, TileKeyHash> tiles_;
+  static constexpr int kBandsPerThread = 4;
+  BandPool pool_;
+  int bands_;
+};
+
+}  // namespace vaultmire::platform
