@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-namespace vaultmire::shell {
+namespace vaultmire::app {
 
 namespace {
 
@@ -82,4 +82,4 @@ ParsedCommandLine parse_command_line(std::span<const std::string_view> args) {
   return out;
 }
 
-}  // namespace vaultmire::shell
+}  // namespace vaultmire::app

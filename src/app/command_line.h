@@ -9,7 +9,7 @@
 
 #include "platform/draw_types.h"
 
-namespace vaultmire::shell {
+namespace vaultmire::app {
 
 struct Options {
   enum class Mode { Normal, Help, Version, Record, Play, Timedemo } mode = Mode::Normal;
@@ -30,4 +30,4 @@ std::string_view usage_text();
 // "Vaultmire 1.02": the version the title menu shows.
 std::string version_text();
 
-}  // namespace vaultmire::shell
+}  // namespace vaultmire::app

@@ -4,7 +4,7 @@
 #include "shell/game.h"
 #include "shell/marked_setting.h"
 
-namespace vaultmire::shell {
+namespace vaultmire::app {
 
 namespace {
 
@@ -20,30 +20,30 @@ bool cursor_hidden(const Game& game) {
 }
 
 // The Pause key pauses unless the game takes it.
-bool pause_key_hit(const Game& game) { return !game_keys(game).test(kPauseKey) && key_hit(game, kPauseKey) == 1; }
+bool pause_key_hit(const Game& game) { return !game_keys(game).test(kPauseKey) && shell::key_hit(game, kPauseKey) == 1; }
 
 // In play the first pad presses player 1's keys and the second player 2's.
 PadLayout player_pad(const Game& game, int player) {
   const auto& keys = game.front.key_bindings[player];
   PadLayout l;
-  l.keys[PadLayout::Left] = keys[kLeft];
-  l.keys[PadLayout::Up] = keys[kUp];
-  l.keys[PadLayout::Right] = keys[kRight];
-  l.keys[PadLayout::Down] = keys[kDown];
-  l.keys[PadLayout::A] = keys[kShoot];
-  l.keys[PadLayout::B] = keys[kAction];
-  l.keys[PadLayout::X] = keys[kUseLadder];
-  l.keys[PadLayout::Y] = keys[kChangeChar];
-  l.keys[PadLayout::Start] = kEscapeKey;
+  l.keys[PadLayout::Left] = keys[shell::kLeft];
+  l.keys[PadLayout::Up] = keys[shell::kUp];
+  l.keys[PadLayout::Right] = keys[shell::kRight];
+  l.keys[PadLayout::Down] = keys[shell::kDown];
+  l.keys[PadLayout::A] = keys[shell::kShoot];
+  l.keys[PadLayout::B] = keys[shell::kAction];
+  l.keys[PadLayout::X] = keys[shell::kUseLadder];
+  l.keys[PadLayout::Y] = keys[shell::kChangeChar];
+  l.keys[PadLayout::Start] = shell::kEscapeKey;
   return l;
 }
 
 // On the quit screen A answers Y and B answers N.
 PadLayout quit_screen_pad() {
   PadLayout l;
-  l.keys[PadLayout::A] = kYesKey;
-  l.keys[PadLayout::B] = kNoKey;
-  l.keys[PadLayout::Start] = kEscapeKey;
+  l.keys[PadLayout::A] = shell::kYesKey;
+  l.keys[PadLayout::B] = shell::kNoKey;
+  l.keys[PadLayout::Start] = shell::kEscapeKey;
   return l;
 }
 
@@ -51,7 +51,7 @@ PadLayout quit_screen_pad() {
 PadLayout menu_pad() {
   PadLayout l;
   l.pointer = true;
-  l.keys[PadLayout::Start] = kEscapeKey;
+  l.keys[PadLayout::Start] = shell::kEscapeKey;
   return l;
 }
 
@@ -110,7 +110,7 @@ bool begin_hold(Game& game) {
 void held_frame(Game& game) {
   platform::Platform& p = game.platform;
   DesktopState& d = game.desktop;
-  input_update(game);
+  shell::input_update(game);
   if (pause_key_hit(game)) d.paused_by_key = !d.paused_by_key;
   p.present();
   if (!d.paused_by_key && p.has_focus()) {
@@ -123,7 +123,7 @@ void held_frame(Game& game) {
 
 void apply_window_mode(Game& game) {
   platform::Platform& p = game.platform;
-  const auto kept = read_marked_setting(p, kWindowFile, kWindowMark, 0, 1);  // missing or damaged: full screen
+  const auto kept = shell::read_marked_setting(p, kWindowFile, kWindowMark, 0, 1);  // missing or damaged: full screen
   const bool fullscreen = game.desktop.asked_fullscreen.value_or(kept.value_or(0) == 0);
   if (!fullscreen) p.set_fullscreen(false);
   game.desktop.fullscreen = p.fullscreen();
@@ -133,7 +133,7 @@ void remember_window_mode(Game& game) {
   platform::Platform& p = game.platform;
   if (!p.window_open() || p.fullscreen() == game.desktop.fullscreen) return;
   game.desktop.fullscreen = p.fullscreen();
-  write_marked_setting(p, kWindowFile, kWindowMark, game.desktop.fullscreen ? 0 : 1);
+  shell::write_marked_setting(p, kWindowFile, kWindowMark, game.desktop.fullscreen ? 0 : 1);
 }
 
-}  // namespace vaultmire::shell
+}  // namespace vaultmire::app

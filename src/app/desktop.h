@@ -13,7 +13,7 @@ namespace vaultmire {
 struct Game;
 }
 
-namespace vaultmire::shell {
+namespace vaultmire::app {
 
 inline constexpr int kPauseKey = 19;
 inline constexpr int kPrintScreenKey = 44;
@@ -55,4 +55,4 @@ void apply_window_mode(Game& game);
 // Saves window.dat when the mode was changed (Alt+Enter) since the last save.
 void remember_window_mode(Game& game);
 
-}  // namespace vaultmire::shell
+}  // namespace vaultmire::app

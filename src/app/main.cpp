@@ -14,24 +14,24 @@
 int main(int argc, char** argv) {
   using namespace vaultmire;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const shell::ParsedCommandLine parsed = shell::parse_command_line(args);
+  const app::ParsedCommandLine parsed = app::parse_command_line(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "vaultmire: %s (see --help)\n", parsed.error.c_str());
     return 2;
   }
-  if (parsed.options.mode == shell::Options::Mode::Version) {
-    std::printf("%s\n", shell::version_text().c_str());
+  if (parsed.options.mode == app::Options::Mode::Version) {
+    std::printf("%s\n", app::version_text().c_str());
     return 0;
   }
-  if (parsed.options.mode == shell::Options::Mode::Help) {
-    std::fputs(shell::usage_text().data(), stdout);
+  if (parsed.options.mode == app::Options::Mode::Help) {
+    std::fputs(app::usage_text().data(), stdout);
     return 0;
   }
-  shell::SessionFiles files;
-  if (const std::string error = shell::open_session_files(parsed.options, files); !error.empty()) {
+  app::SessionFiles files;
+  if (const std::string error = app::open_session_files(parsed.options, files); !error.empty()) {
     std::fprintf(stderr, "vaultmire: %s\n", error.c_str());
     return 2;
   }
   platform::SdlBackend backend;
-  return shell::run_session(parsed.options, std::move(files), backend, platform::default_settings_folders());
+  return app::run_session(parsed.options, std::move(files), backend, platform::default_settings_folders());
 }

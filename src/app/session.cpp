@@ -16,7 +16,7 @@
 #include "shell/startup.h"
 #include "shell/version.h"
 
-namespace vaultmire::shell {
+namespace vaultmire::app {
 
 namespace fs = std::filesystem;
 using Mode = Options::Mode;
@@ -54,7 +54,7 @@ bool fill_private_settings(const fs::path& dir, const demo::Demo& demo, const fs
 }
 
 int launch_choice_of(platform::Driver driver) {
-  return driver == platform::Driver::OpenGL ? kPlayOpenGL : kPlayDirect3D7;
+  return driver == platform::Driver::OpenGL ? shell::kPlayOpenGL : shell::kPlayDirect3D7;
 }
 
 // keys.dat as the game will read it: its own folder's, else the one beside a
@@ -70,19 +70,19 @@ fs::path keys_file_of(const platform::SettingsFolders& settings) {
 // game window. False when no window could be opened.
 bool open_game(Game& game, const Options& o, demo::RecordingBackend* recorder,
                const platform::SettingsFolders& settings) {
-  int choice = kLaunchRunning;
-  DriverChoice from = DriverChoice::ForThisRun;
+  int choice = shell::kLaunchRunning;
+  shell::DriverChoice from = shell::DriverChoice::ForThisRun;
   if (o.renderer) {
     choice = launch_choice_of(*o.renderer);
   } else if (o.mode == Mode::Play || o.mode == Mode::Timedemo) {
-    choice = read_api_settings(game) == 1 ? kPlayDirect3D7 : kPlayOpenGL;
+    choice = shell::read_api_settings(game) == 1 ? shell::kPlayDirect3D7 : shell::kPlayOpenGL;
   } else {
-    choice = run_launcher(game);  // a launcher that cannot open has said why
-    if (choice == kLaunchRunning) return false;
-    from = DriverChoice::FromLauncher;
+    choice = shell::run_launcher(game);  // a launcher that cannot open has said why
+    if (choice == shell::kLaunchRunning) return false;
+    from = shell::DriverChoice::FromLauncher;
   }
   if (recorder != nullptr) recorder->start(read_settings_file(keys_file_of(settings)));
-  return start_game_window(game, choice, from);
+  return shell::start_game_window(game, choice, from);
 }
 
 bool report(const Options& o, demo::RecordingBackend* recorder, demo::PlaybackBackend* player,
@@ -116,7 +116,7 @@ bool same_file(const fs::path& a, const fs::path& b) {
 void run_frames(Game& game, demo::DigestLog* digests) {
   try {
     for (;;) {
-      run_frame(game);
+      shell::run_frame(game);
       if (digests != nullptr) digests->frames.push_back(demo::digest_of(game));
     }
   } catch (const platform::ProgramEnded&) {
@@ -134,7 +134,7 @@ std::string open_session_files(const Options& o, SessionFiles& files) {
       return "cannot write the digests to " + o.digest_file + ": " + why;
   }
   if (playing) {
-    demo::ReadResult read = demo::load_demo(o.demo_file, kGameVersion);
+    demo::ReadResult read = demo::load_demo(o.demo_file, shell::kGameVersion);
     if (!read.demo) return o.demo_file + ": " + read.error;
     files.demo = std::move(read.demo);
     std::string why;
@@ -179,7 +179,7 @@ int run_session(const Options& o, SessionFiles files, platform::Backend& real, c
   auto game = std::make_unique<Game>(platform);
   game->desktop.asked_fullscreen = o.fullscreen;
   // A newcomer meets the how-to-play card once; a demo plays the game alone.
-  game->front.card_at_first_title = o.mode == Mode::Normal && first_start(*game);
+  game->front.card_at_first_title = o.mode == Mode::Normal && shell::first_start(*game);
   int code = 0;
   try {
     if (open_game(*game, o, recorder ? &*recorder : nullptr, settings)) {
@@ -212,7 +212,7 @@ demo::DigestLog replay(platform::Backend& inner, const demo::Demo& demo, platfor
   auto game = std::make_unique<Game>(platform);
   demo::DigestLog log;
   try {
-    if (!start_game_window(*game, launch_choice_of(driver), DriverChoice::ForThisRun)) return log;
+    if (!shell::start_game_window(*game, launch_choice_of(driver), shell::DriverChoice::ForThisRun)) return log;
   } catch (const platform::ProgramEnded&) {
     return log;
   }
@@ -239,4 +239,4 @@ std::string timedemo_summary(const std::vector<double>& frame_ms) {
   return line;
 }
 
-}  // namespace vaultmire::shell
+}  // namespace vaultmire::app

@@ -23,7 +23,7 @@ class Backend;
 }
 }  // namespace vaultmire
 
-namespace vaultmire::shell {
+namespace vaultmire::app {
 
 // The files the options name, opened before anything else starts.
 struct SessionFiles {
@@ -54,4 +54,4 @@ demo::DigestLog replay(platform::Backend& inner, const demo::Demo& demo, platfor
 // 50th, 95th and 99th percentile and worst frame times.
 std::string timedemo_summary(const std::vector<double>& frame_ms);
 
-}  // namespace vaultmire::shell
+}  // namespace vaultmire::app

@@ -58,24 +58,24 @@ void run_frame(Game& game) {
   platform::Platform& p = game.platform;
   if (game.graphics_mode == 2) p.wait_timer(game.frame_ticker);
   if (game.desktop.holding) {
-    held_frame(game);
+    app::held_frame(game);
     return;
   }
   count_frame(game);
-  set_desktop_controls(game);
+  app::set_desktop_controls(game);
   input_update(game);
   steer_menus(game);
   dispatch(game);
   debug_overlay(game);
-  set_game_keys(game);
-  const bool hold = begin_hold(game);
+  app::set_game_keys(game);
+  const bool hold = app::begin_hold(game);
   // The end-of-play screen presents and clears inside its own block; a held
   // frame is kept to be shown again.
   if (game.game_state != 4) {
     p.present();
     if (!hold) p.clear_screen();
   }
-  remember_window_mode(game);
+  app::remember_window_mode(game);
   if (p.close_requested()) p.end_program();
 }
 

@@ -48,7 +48,7 @@ struct Game {
   int players = 1;
   int warm_up_armed = 0;  // the first play frame of a game draws every picture once
   shell::ColourTable colour_table = shell::make_colour_table();
-  shell::DesktopState desktop;  // pause, cursor, pads and window mode around the frame loop
+  app::DesktopState desktop;  // pause, cursor, pads and window mode around the frame loop
 
   shell::InputTables input;
   shell::MenuKeysState menu_keys;  // the keyboard's choice in the menus

@@ -17,7 +17,7 @@ bool start_game_window(Game& game, int launch_choice, DriverChoice from) {
   const int opened = open_game_window(game, launch_choice);
   if (opened == kLaunchRunning) return false;
   p.set_app_title("Vaultmire");
-  apply_window_mode(game);
+  app::apply_window_mode(game);
   // The driver that worked, so the next launcher offers it first.
   if (from == DriverChoice::FromLauncher) save_api_settings(game, opened == kPlayDirect3D7 ? 1 : 0);
   p.set_mask_color(255, 255, 255);
@@ -33,7 +33,7 @@ bool start_game_window(Game& game, int launch_choice, DriverChoice from) {
 
 bool first_start(Game& game) {
   platform::Platform& p = game.platform;
-  for (const std::string_view name : {std::string_view("api.dat"), std::string_view("keys.dat"), kWindowFile}) {
+  for (const std::string_view name : {std::string_view("api.dat"), std::string_view("keys.dat"), app::kWindowFile}) {
     if (p.file_kind(name) != 0) return false;
   }
   return true;

@@ -73,14 +73,14 @@ TEST(DemoPlayback, PlaysTheRecordedGameFrameForFrameWhateverTheRealInputSays) {
   const demo::Demo d = read(dir.path() / "a.vmdemo");
   EXPECT_TRUE(d.finished);
   platform::HeadlessBackend quiet;
-  EXPECT_EQ(demo::first_difference(rec.digests, shell::replay(quiet, d, platform::Driver::Direct3D7)), "");
+  EXPECT_EQ(demo::first_difference(rec.digests, app::replay(quiet, d, platform::Driver::Direct3D7)), "");
   // Keys, buttons and a close request on the real backend change nothing.
   platform::HeadlessBackend busy;
   busy.keys_held = {kShoot, 37, 40, 89};
   busy.buttons_held[1] = true;
   busy.mouse_at_x = 300;
   busy.close_request = true;
-  EXPECT_EQ(demo::first_difference(rec.digests, shell::replay(busy, d, platform::Driver::OpenGL)), "");
+  EXPECT_EQ(demo::first_difference(rec.digests, app::replay(busy, d, platform::Driver::OpenGL)), "");
 }
 
 // The keyboard menus work from the reads the game makes anyway, so a game
@@ -108,7 +108,7 @@ TEST(DemoPlayback, MenusSteeredByKeysPlayBackTheSame) {
   }
   const demo::Demo d = read(dir.path() / "keys.vmdemo");
   platform::HeadlessBackend backend;
-  EXPECT_EQ(demo::first_difference(digests, shell::replay(backend, d, platform::Driver::Direct3D7)), "");
+  EXPECT_EQ(demo::first_difference(digests, app::replay(backend, d, platform::Driver::Direct3D7)), "");
 }
 
 TEST(DemoPlayback, KeysDatTravelsWithTheDemo) {
@@ -125,7 +125,7 @@ TEST(DemoPlayback, KeysDatTravelsWithTheDemo) {
   ASSERT_TRUE(d.keys_file);
   EXPECT_EQ(*d.keys_file, keys);
   platform::HeadlessBackend backend;
-  EXPECT_EQ(demo::first_difference(rec.digests, shell::replay(backend, d, platform::Driver::Direct3D7)), "");
+  EXPECT_EQ(demo::first_difference(rec.digests, app::replay(backend, d, platform::Driver::Direct3D7)), "");
 }
 
 TEST(DemoPlayback, AKilledRecordingPlaysUpToItsLastWholeFrame) {
@@ -137,7 +137,7 @@ TEST(DemoPlayback, AKilledRecordingPlaysUpToItsLastWholeFrame) {
   const demo::Demo d = read(dir.path() / "killed.vmdemo");
   EXPECT_FALSE(d.finished);
   platform::HeadlessBackend backend;
-  demo::DigestLog played = shell::replay(backend, d, platform::Driver::Direct3D7);
+  demo::DigestLog played = app::replay(backend, d, platform::Driver::Direct3D7);
   // The frames written by then: the game's own, up to the last one.
   ASSERT_GE(played.frames.size(), 295U);
   ASSERT_LE(played.frames.size(), 300U);
@@ -149,15 +149,15 @@ TEST(DemoPlayback, AKilledRecordingPlaysUpToItsLastWholeFrame) {
 TEST(DemoPlayback, EscapeHeldForASecondStopsAPlayback) {
   vmtest::TempDir dir, own;
   record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
-  shell::Options o;
-  o.mode = shell::Options::Mode::Play;
+  app::Options o;
+  o.mode = app::Options::Mode::Play;
   o.demo_file = (dir.path() / "a.vmdemo").string();
-  shell::SessionFiles files;
-  ASSERT_EQ(shell::open_session_files(o, files), "");
+  app::SessionFiles files;
+  ASSERT_EQ(app::open_session_files(o, files), "");
   platform::HeadlessBackend backend;
   backend.keys_held = {kEscapeKey};
   demo::DigestLog played;
-  EXPECT_EQ(shell::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}, &played), 0);
+  EXPECT_EQ(app::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}, &played), 0);
   // Paced at 60 frames a second on the virtual clock: about one second.
   EXPECT_GE(played.frames.size(), 55U);
   EXPECT_LE(played.frames.size(), 65U);
@@ -187,9 +187,9 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
   return names;
 }
 
-shell::Options play_options(const std::filesystem::path& demo) {
-  shell::Options o;
-  o.mode = shell::Options::Mode::Play;
+app::Options play_options(const std::filesystem::path& demo) {
+  app::Options o;
+  o.mode = app::Options::Mode::Play;
   o.demo_file = demo.string();
   return o;
 }
@@ -200,17 +200,17 @@ TEST(DemoPlayback, NoPrivateFolderNoPlayback) {
   vmtest::TempDir dir, own;
   record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
   const TempFolderAt nowhere("/nonexistent");
-  const shell::Options o = play_options(dir.path() / "a.vmdemo");
-  shell::SessionFiles files;
-  const std::string error = shell::open_session_files(o, files);
+  const app::Options o = play_options(dir.path() / "a.vmdemo");
+  app::SessionFiles files;
+  const std::string error = app::open_session_files(o, files);
   EXPECT_NE(error.find("no private settings folder"), std::string::npos) << error;
   EXPECT_NE(error.find("/nonexistent"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
   // Handed a demo without one, the session refuses too.
-  shell::SessionFiles bare;
+  app::SessionFiles bare;
   bare.demo = read(dir.path() / "a.vmdemo");
   platform::HeadlessBackend backend;
-  EXPECT_EQ(shell::run_session(o, std::move(bare), backend, platform::SettingsFolders{own.path(), {}}), 2);
+  EXPECT_EQ(app::run_session(o, std::move(bare), backend, platform::SettingsFolders{own.path(), {}}), 2);
   EXPECT_TRUE(names_in(own.path()).empty());
 }
 
@@ -221,24 +221,24 @@ TEST(DemoPlayback, DigestsAreRefusedOverTheDemoOrAnExistingFile) {
   record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
   std::ofstream(dir.path() / "old.digest") << "x";
   struct Case {
-    shell::Options::Mode mode;
+    app::Options::Mode mode;
     std::string digest;
     bool force;
     const char* says;
   };
   const Case cases[] = {
-      {shell::Options::Mode::Play, (dir.path() / "a.vmdemo").string(), true, "it is the demo itself"},
-      {shell::Options::Mode::Record, (dir.path() / "." / "a.vmdemo").string(), true, "it is the demo itself"},
-      {shell::Options::Mode::Timedemo, (dir.path() / "old.digest").string(), false, "--force replaces it"},
-      {shell::Options::Mode::Play, (dir.path() / "old.digest").string(), true, ""},
+      {app::Options::Mode::Play, (dir.path() / "a.vmdemo").string(), true, "it is the demo itself"},
+      {app::Options::Mode::Record, (dir.path() / "." / "a.vmdemo").string(), true, "it is the demo itself"},
+      {app::Options::Mode::Timedemo, (dir.path() / "old.digest").string(), false, "--force replaces it"},
+      {app::Options::Mode::Play, (dir.path() / "old.digest").string(), true, ""},
   };
   for (const Case& c : cases) {
-    shell::Options o = play_options(dir.path() / "a.vmdemo");
+    app::Options o = play_options(dir.path() / "a.vmdemo");
     o.mode = c.mode;
     o.digest_file = c.digest;
     o.force = c.force;
-    shell::SessionFiles files;
-    const std::string error = shell::open_session_files(o, files);
+    app::SessionFiles files;
+    const std::string error = app::open_session_files(o, files);
     if (c.says[0] == '\0') EXPECT_EQ(error, "");
     else EXPECT_NE(error.find(c.says), std::string::npos) << c.digest << ": " << error;
   }
@@ -251,16 +251,16 @@ TEST(DemoPlayback, ACloseRequestEndsAPlaybackAtOnce) {
   vmtest::TempDir dir, own, temp;
   record_game(dir.path() / "a.vmdemo", std::nullopt, kShoot);
   const TempFolderAt here(temp.path().string());
-  for (const auto mode : {shell::Options::Mode::Play, shell::Options::Mode::Timedemo}) {
-    shell::Options o = play_options(dir.path() / "a.vmdemo");
+  for (const auto mode : {app::Options::Mode::Play, app::Options::Mode::Timedemo}) {
+    app::Options o = play_options(dir.path() / "a.vmdemo");
     o.mode = mode;
-    shell::SessionFiles files;
-    ASSERT_EQ(shell::open_session_files(o, files), "");
+    app::SessionFiles files;
+    ASSERT_EQ(app::open_session_files(o, files), "");
     EXPECT_EQ(names_in(temp.path()).size(), 1U) << "the private folder";
     platform::HeadlessBackend backend;
     backend.close_request = true;
     demo::DigestLog played;
-    EXPECT_EQ(shell::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}, &played), 0);
+    EXPECT_EQ(app::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}, &played), 0);
     EXPECT_LE(played.frames.size(), 1U);
     EXPECT_TRUE(names_in(temp.path()).empty()) << names_in(temp.path()).front();
   }
@@ -307,27 +307,27 @@ TEST(DemoPlayback, AbandonedPrivateFoldersAreCleared) {
 // A first start shows the how-to-play card by itself; a recording (like a
 // playback) plays the game alone, with no card over its title.
 TEST(DemoPlayback, TheFirstStartsCardNeverOpensByItselfInADemo) {
-  for (const auto mode : {shell::Options::Mode::Normal, shell::Options::Mode::Record}) {
+  for (const auto mode : {app::Options::Mode::Normal, app::Options::Mode::Record}) {
     vmtest::TempDir dir, own;
-    shell::Options o;
+    app::Options o;
     o.mode = mode;
     o.renderer = platform::Driver::Direct3D7;
     o.demo_file = (dir.path() / "first.vmdemo").string();
-    shell::SessionFiles files;
-    ASSERT_EQ(shell::open_session_files(o, files), "");
+    app::SessionFiles files;
+    ASSERT_EQ(app::open_session_files(o, files), "");
     platform::HeadlessBackend backend;
     bool card = false;
     backend.script = [&card](platform::HeadlessBackend& b, int n) {
       for (const auto& c : b.last_frame()) card = card || c.text == "HOW TO PLAY";
       if (n >= 5) b.close_request = true;
     };
-    EXPECT_EQ(shell::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}), 0);
-    EXPECT_EQ(card, mode == shell::Options::Mode::Normal);
+    EXPECT_EQ(app::run_session(o, std::move(files), backend, platform::SettingsFolders{own.path(), {}}), 0);
+    EXPECT_EQ(card, mode == app::Options::Mode::Normal);
   }
 }
 
 TEST(CommandLine, OptionsAndMistakes) {
-  using Mode = shell::Options::Mode;
+  using Mode = app::Options::Mode;
   struct Case {
     std::vector<std::string_view> args;
     Mode mode;
@@ -350,7 +350,7 @@ TEST(CommandLine, OptionsAndMistakes) {
       {{"--record", "a", "--force"}, Mode::Record, ""},
   };
   for (const Case& c : cases) {
-    const auto parsed = shell::parse_command_line(c.args);
+    const auto parsed = app::parse_command_line(c.args);
     if (c.error[0] == '\0') {
       EXPECT_EQ(parsed.error, "");
       EXPECT_EQ(parsed.options.mode, c.mode);
@@ -359,22 +359,22 @@ TEST(CommandLine, OptionsAndMistakes) {
       EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
     }
   }
-  EXPECT_EQ(shell::parse_command_line(std::vector<std::string_view>{"--fullscreen", "--window"}).options.fullscreen,
+  EXPECT_EQ(app::parse_command_line(std::vector<std::string_view>{"--fullscreen", "--window"}).options.fullscreen,
             std::optional<bool>(false)) << "the last of the two wins";
-  EXPECT_EQ(shell::version_text(), "Vaultmire 1.02") << "the version the title shows";
-  const auto full = shell::parse_command_line(std::vector<std::string_view>{"--play", "x", "--renderer", "software"});
+  EXPECT_EQ(app::version_text(), "Vaultmire 1.02") << "the version the title shows";
+  const auto full = app::parse_command_line(std::vector<std::string_view>{"--play", "x", "--renderer", "software"});
   EXPECT_EQ(full.options.demo_file, "x");
   EXPECT_EQ(full.options.renderer, platform::Driver::Direct3D7);
-  EXPECT_TRUE(shell::parse_command_line(std::vector<std::string_view>{"--force", "--record", "a"}).options.force);
+  EXPECT_TRUE(app::parse_command_line(std::vector<std::string_view>{"--force", "--record", "a"}).options.force);
   for (const char* option : {"--record", "--play", "--timedemo", "--renderer", "--digest", "--force"})
-    EXPECT_NE(shell::usage_text().find(option), std::string::npos) << option;
+    EXPECT_NE(app::usage_text().find(option), std::string::npos) << option;
 }
 
 TEST(CommandLine, TimedemoSummary) {
   std::vector<double> ms(100, 10.0);
   ms[99] = 50.0;
   ms[98] = 20.0;
-  EXPECT_EQ(shell::timedemo_summary(ms),
+  EXPECT_EQ(app::timedemo_summary(ms),
             "timedemo: 100 frames, 1.05 s, 95.2 fps; frame ms p50 10.00 p95 10.00 p99 20.00 worst 50.00");
 }
 

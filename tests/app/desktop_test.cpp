@@ -43,7 +43,7 @@ class Desktop : public ::testing::Test {
   }
   bool paused_text_shown() const {
     for (const auto& call : hg.backend.last_frame())
-      if (call.kind == platform::DrawCall::Kind::Text && call.text == shell::kPausedText) return true;
+      if (call.kind == platform::DrawCall::Kind::Text && call.text == app::kPausedText) return true;
     return false;
   }
   crew::CrewMember& me() { return game.crew.crew_table[game.crew.player_crew[1]]; }
@@ -119,7 +119,7 @@ TEST_F(Desktop, PausedCoversNoCrosshairAndNoIndicator) {
     const std::set<int> covered{game.assets.crosshair_img[1], game.assets.crosshair_img[2], game.assets.indicator_png,
                                 game.assets.splitter_png};
     for (const auto& call : hg.backend.last_frame()) {
-      if (call.kind == platform::DrawCall::Kind::Text && call.text == shell::kPausedText) paused = call.dest;
+      if (call.kind == platform::DrawCall::Kind::Text && call.text == app::kPausedText) paused = call.dest;
       if (call.kind == platform::DrawCall::Kind::Image && covered.count(call.image) == 1) marks.push_back(call.dest);
     }
     EXPECT_GE(marks.size(), players == 1 ? 2U : 6U) << "a crosshair and an indicator a view (and the splitter twice)";
@@ -203,13 +203,13 @@ TEST_F(Desktop, TheWindowModeIsRememberedAndADamagedFileMeansFullScreen) {
                         Case{{0, 3, 0, 0, 7, 0, 0, 0}, true}, Case{{0, 3, 0, 0, 1}, true}, Case{{9, 3, 0, 0, 1, 0, 0, 0}, true}}) {
     std::ofstream(hg.settings.path() / "window.dat", std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
     hg.backend.full_screen = true;
-    shell::apply_window_mode(game);
+    app::apply_window_mode(game);
     EXPECT_EQ(hg.backend.full_screen, c.fullscreen) << c.bytes.size() << " bytes";
   }
   game.desktop.asked_fullscreen = true;  // --fullscreen wins over the file
   std::ofstream(hg.settings.path() / "window.dat", std::ios::binary).write("\0\3\0\0\1\0\0\0", 8);
   hg.backend.full_screen = true;
-  shell::apply_window_mode(game);
+  app::apply_window_mode(game);
   EXPECT_TRUE(hg.backend.full_screen);
 }
 

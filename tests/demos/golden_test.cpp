@@ -20,7 +20,7 @@ TEST_P(GoldenDemo, PlaysBackToItsDigests) {
   const auto demo = vmtest::load_reference_demo(GetParam());
   ASSERT_TRUE(demo.demo) << GetParam() << ": " << demo.error;
   platform::HeadlessBackend backend;
-  const demo::DigestLog played = shell::replay(backend, *demo.demo, platform::Driver::Direct3D7);
+  const demo::DigestLog played = app::replay(backend, *demo.demo, platform::Driver::Direct3D7);
   if (std::getenv("VAULTMIRE_REFRESH_DIGESTS") != nullptr) {
     ASSERT_EQ(played.save(vmtest::digest_file(GetParam()), true), "");
     return;

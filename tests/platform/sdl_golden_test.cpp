@@ -30,7 +30,7 @@ TEST_P(SdlGoldenDemo, PlaysTheSameGameOnTheSoftwareRenderer) {
   auto expected = demo::DigestLog::load(vmtest::digest_file(GetParam()));
   ASSERT_TRUE(expected);
   platform::SdlBackend backend;
-  const demo::DigestLog played = shell::replay(backend, *demo.demo, platform::Driver::Direct3D7, kFrames);
+  const demo::DigestLog played = app::replay(backend, *demo.demo, platform::Driver::Direct3D7, kFrames);
   ASSERT_GT(played.frames.size(), kFrames / 2) << "the software renderer did not start offscreen";
   ASSERT_LE(played.frames.size(), expected->frames.size());
   expected->frames.resize(played.frames.size());

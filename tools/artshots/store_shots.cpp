@@ -63,7 +63,7 @@ std::vector<Pixels> frames_of(const fs::path& demo_file, std::vector<std::size_t
   }
   vaultmire::platform::SdlBackend real;
   FrameGrab grab(real, std::move(presents));
-  vaultmire::shell::replay(grab, *read.demo, vaultmire::platform::Driver::Direct3D7, grab.last() + 1);
+  vaultmire::app::replay(grab, *read.demo, vaultmire::platform::Driver::Direct3D7, grab.last() + 1);
   return grab.frames();
 }
 
