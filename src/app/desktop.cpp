@@ -96,9 +96,8 @@ platform::KeySet game_keys(const Game& game) {
 
 void set_game_keys(Game& game) { game.platform.set_game_keys(game_keys(game)); }
 
-bool begin_hold(Game& game) {
+bool begin_hold(Game& game, DesktopState& d) {
   if (!in_play(game)) return false;
-  DesktopState& d = game.desktop;
   if (pause_key_hit(game)) d.paused_by_key = true;
   if (!d.paused_by_key && game.platform.has_focus()) return false;
   d.holding = true;
@@ -107,9 +106,8 @@ bool begin_hold(Game& game) {
   return true;
 }
 
-void held_frame(Game& game) {
+void held_frame(Game& game, DesktopState& d) {
   platform::Platform& p = game.platform;
-  DesktopState& d = game.desktop;
   shell::input_update(game);
   if (pause_key_hit(game)) d.paused_by_key = !d.paused_by_key;
   p.present();
@@ -121,19 +119,19 @@ void held_frame(Game& game) {
   if (p.close_requested()) p.end_program();
 }
 
-void apply_window_mode(Game& game) {
+void apply_window_mode(Game& game, DesktopState& d) {
   platform::Platform& p = game.platform;
   const auto kept = shell::read_marked_setting(p, kWindowFile, kWindowMark, 0, 1);  // missing or damaged: full screen
-  const bool fullscreen = game.desktop.asked_fullscreen.value_or(kept.value_or(0) == 0);
+  const bool fullscreen = d.asked_fullscreen.value_or(kept.value_or(0) == 0);
   if (!fullscreen) p.set_fullscreen(false);
-  game.desktop.fullscreen = p.fullscreen();
+  d.fullscreen = p.fullscreen();
 }
 
-void remember_window_mode(Game& game) {
+void remember_window_mode(Game& game, DesktopState& d) {
   platform::Platform& p = game.platform;
-  if (!p.window_open() || p.fullscreen() == game.desktop.fullscreen) return;
-  game.desktop.fullscreen = p.fullscreen();
-  shell::write_marked_setting(p, kWindowFile, kWindowMark, game.desktop.fullscreen ? 0 : 1);
+  if (!p.window_open() || p.fullscreen() == d.fullscreen) return;
+  d.fullscreen = p.fullscreen();
+  shell::write_marked_setting(p, kWindowFile, kWindowMark, d.fullscreen ? 0 : 1);
 }
 
 }  // namespace vaultmire::app

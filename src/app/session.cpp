@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/demo/demo_backends.h"
+#include "app/desktop.h"
 #include "app/demo/private_settings.h"
 #include "platform/new_file.h"
 #include "platform/screenshot.h"
@@ -176,10 +177,11 @@ int run_session(const Options& o, SessionFiles files, platform::Backend& real, c
   demo::DigestLog* log = digests != nullptr ? digests : (o.digest_file.empty() ? nullptr : &own_log);
   platform::Platform platform(*backend, folders);
   platform.set_screenshot_dir(platform::default_screenshot_dir(settings.write));
+  Desktop desktop(o.fullscreen);
   auto game = std::make_unique<Game>(platform);
-  game->desktop.asked_fullscreen = o.fullscreen;
+  game->program = &desktop;
   // A newcomer meets the how-to-play card once; a demo plays the game alone.
-  game->front.card_at_first_title = o.mode == Mode::Normal && shell::first_start(*game);
+  game->front.card_at_first_title = o.mode == Mode::Normal && first_start(*game);
   int code = 0;
   try {
     if (open_game(*game, o, recorder ? &*recorder : nullptr, settings)) {
@@ -209,7 +211,9 @@ demo::DigestLog replay(platform::Backend& inner, const demo::Demo& demo, platfor
   }
   demo::PlaybackBackend player(inner, std::move(cut), {false, false});
   platform::Platform platform(player, settings->path());
+  Desktop desktop;
   auto game = std::make_unique<Game>(platform);
+  game->program = &desktop;
   demo::DigestLog log;
   try {
     if (!shell::start_game_window(*game, launch_choice_of(driver), shell::DriverChoice::ForThisRun)) return log;
@@ -218,6 +222,14 @@ demo::DigestLog replay(platform::Backend& inner, const demo::Demo& demo, platfor
   }
   run_frames(*game, &log);
   return log;
+}
+
+bool first_start(Game& game) {
+  platform::Platform& p = game.platform;
+  for (const std::string_view name : {std::string_view(kApiFile), std::string_view(kKeysFile), kWindowFile}) {
+    if (p.file_kind(name) != 0) return false;
+  }
+  return true;
 }
 
 std::string timedemo_summary(const std::vector<double>& frame_ms) {

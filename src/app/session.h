@@ -50,6 +50,10 @@ void run_frames(Game& game, demo::DigestLog* digests);
 demo::DigestLog replay(platform::Backend& inner, const demo::Demo& demo, platform::Driver driver,
                        std::size_t max_frames = 0);
 
+// True on a first start: none of the game's settings files exists yet (read
+// before the game window writes api.dat).
+bool first_start(Game& game);
+
 // The line --timedemo prints: frames, seconds, frames per second and the
 // 50th, 95th and 99th percentile and worst frame times.
 std::string timedemo_summary(const std::vector<double>& frame_ms);

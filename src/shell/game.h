@@ -2,7 +2,6 @@
 // passed by reference to every routine. The platform is reached through it.
 #pragma once
 
-#include "app/desktop.h"
 #include "crew/crew.h"
 #include "ending/end_state.h"
 #include "ending/game_stats.h"
@@ -17,6 +16,7 @@
 #include "shell/colours.h"
 #include "shell/input.h"
 #include "shell/menu_keys.h"
+#include "shell/program.h"
 #include "shell/state_blocks.h"
 #include "view/view_state.h"
 #include "world/world_map.h"
@@ -48,7 +48,7 @@ struct Game {
   int players = 1;
   int warm_up_armed = 0;  // the first play frame of a game draws every picture once
   shell::ColourTable colour_table = shell::make_colour_table();
-  app::DesktopState desktop;  // pause, cursor, pads and window mode around the frame loop
+  shell::Program* program = nullptr;  // the program around the game, if any (not owned)
 
   shell::InputTables input;
   shell::MenuKeysState menu_keys;  // the keyboard's choice in the menus

@@ -24,7 +24,10 @@ constexpr int kShootKey = 163, kPauseKey = 19, kShootSlot = 5;
 
 class Desktop : public ::testing::Test {
  protected:
-  Desktop() { started = shell::start_game_window(game, shell::kPlayOpenGL); }
+  Desktop() {
+    game.program = &desktop;
+    started = shell::start_game_window(game, shell::kPlayOpenGL);
+  }
 
   void frame(std::set<int> keys = {}) {
     hg.backend.keys_held = std::move(keys);
@@ -50,6 +53,7 @@ class Desktop : public ::testing::Test {
 
   vmtest::HeadlessGame hg;
   Game& game = *hg.game;
+  app::Desktop desktop;
   bool started = false;
 };
 
@@ -81,7 +85,7 @@ TEST_F(Desktop, PlayWaitsWhileTheWindowHasNoFocus) {
   // In the menus focus does not matter.
   hg.backend.focused = false;
   frame();
-  EXPECT_FALSE(game.desktop.holding);
+  EXPECT_FALSE(desktop.state.holding);
   hg.backend.focused = true;
   new_game();
   const int frames = game.crew.play_frames;
@@ -101,7 +105,7 @@ TEST_F(Desktop, APauseKeyBoundByAPlayerIsThePlayersKey) {
   game.front.key_bindings[2][5] = kPauseKey;  // player 2 shoots with it
   new_game();
   frame({kPauseKey});
-  EXPECT_FALSE(game.desktop.holding);
+  EXPECT_FALSE(desktop.state.holding);
 }
 
 // "Paused" covers neither player's resting crosshair, the facing indicators
@@ -203,13 +207,13 @@ TEST_F(Desktop, TheWindowModeIsRememberedAndADamagedFileMeansFullScreen) {
                         Case{{0, 3, 0, 0, 7, 0, 0, 0}, true}, Case{{0, 3, 0, 0, 1}, true}, Case{{9, 3, 0, 0, 1, 0, 0, 0}, true}}) {
     std::ofstream(hg.settings.path() / "window.dat", std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
     hg.backend.full_screen = true;
-    app::apply_window_mode(game);
+    desktop.window_opened(game);
     EXPECT_EQ(hg.backend.full_screen, c.fullscreen) << c.bytes.size() << " bytes";
   }
-  game.desktop.asked_fullscreen = true;  // --fullscreen wins over the file
+  desktop.state.asked_fullscreen = true;  // --fullscreen wins over the file
   std::ofstream(hg.settings.path() / "window.dat", std::ios::binary).write("\0\3\0\0\1\0\0\0", 8);
   hg.backend.full_screen = true;
-  app::apply_window_mode(game);
+  desktop.window_opened(game);
   EXPECT_TRUE(hg.backend.full_screen);
 }
 
