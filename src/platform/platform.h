@@ -192,8 +192,8 @@ class Platform {
   const Random& random() const { return random_; }
   [[noreturn]] void end_program();
 
-  // Comforts of the desktop port, used by the shell; the game's rules never
-  // see them. Every screenshot asked for takes the next frame presented,
+  // Comforts of the desktop port, used by the program around the game
+  // (app/); the game's rules never see them. Every screenshot asked for takes the next frame presented,
   // saved off the frame loop.
   bool has_focus() { return backend_.has_focus(); }
   void show_cursor(bool shown);
