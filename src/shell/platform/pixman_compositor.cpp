@@ -1,5 +1,7 @@
 #include "shell/platform/pixman_compositor.h"
 
+#include "shell/platform/small_over.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -155,9 +157,10 @@ struct PixmanCompositor::Command {
   Rect box;
 };
 
-PixmanCompositor::PixmanCompositor(int width, int height, int threads)
+PixmanCompositor::PixmanCompositor(int width, int height, int threads, Replay replay)
     : width_(width),
       height_(height),
+      replay_(replay),
       frame_(static_cast<std::size_t>(width) * height, 0xFF000000U),
       pool_(threads),
       bands_(pool_.threads() == 1 ? 1 : pool_.threads() * kBandsPerThread) {}
@@ -506,7 +509,7 @@ void PixmanCompositor::replay(int band) {
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, frame_.data(), width_ * 4);
   for (const Command& c : commands_) {
     const Rect box = intersect(c.box, rows);
-    if (empty(box)) continue;
+    if (empty(box) || replay_small(c, box)) continue;
     pixman_image_t* view = nullptr;
     int view_x = box.x, view_y = box.y;  // where pixman reads the view
     if (c.has_view) {
@@ -534,6 +537,22 @@ void PixmanCompositor::replay(int band) {
     if (solid != nullptr) pixman_image_unref(solid);
   }
   pixman_image_unref(dest);
+}
+
+// A small fade of a picture drawn at its own size, by our own loop: below
+// about a thousand pixels pixman's setup costs more than the blend.
+bool PixmanCompositor::replay_small(const Command& c, const Rect& box) {
+  constexpr int kMaxPixels = 32 * 32;
+  const Composite& v = c.view;
+  if (replay_ != Replay::Fast || !c.has_view || !v.shifted || c.op != PIXMAN_OP_OVER || v.format != PIXMAN_a8r8g8b8 ||
+      c.solid == Command::Solid::Source || box.w * box.h > kMaxPixels)
+    return false;
+  const int left = box.x - v.origin_x, top = box.y - v.origin_y;
+  if (left < 0 || top < 0 || left + box.w > v.width || top + box.h > v.height) return false;
+  const unsigned alpha = c.solid == Command::Solid::Mask ? c.colour.alpha >> 8U : 255U;
+  small_over(&frame_[static_cast<std::size_t>(box.y) * width_ + box.x], width_,
+             v.bits + static_cast<std::ptrdiff_t>(top) * v.stride_words + left, v.stride_words, box.w, box.h, alpha);
+  return true;
 }
 
 Pixels PixmanCompositor::read_rgba() {

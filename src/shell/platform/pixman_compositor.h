@@ -22,9 +22,14 @@ namespace vaultmire::platform {
 
 class PixmanCompositor {
  public:
+  // How draws are replayed: small fades of a picture by our own loop (the
+  // same pixels, without pixman's setup per draw), or every draw through
+  // pixman, the reference the first is tested against.
+  enum class Replay { Fast, PixmanOnly };
+
   // One thread: the frame in one piece. More: kBandsPerThread bands a
   // thread, taken by whichever thread is free.
-  PixmanCompositor(int width, int height, int threads);
+  PixmanCompositor(int width, int height, int threads, Replay replay = Replay::Fast);
   ~PixmanCompositor();
   PixmanCompositor(const PixmanCompositor&) = delete;
   PixmanCompositor& operator=(const PixmanCompositor&) = delete;
@@ -92,11 +97,13 @@ class PixmanCompositor {
   void record_shade(const Composite& view, Rgb tint);
   void record_view(pixman_op_t op, const Composite& view, int alpha);
   void replay(int band);
+  bool replay_small(const Command& c, const Rect& box);
   void copy_band(int band, std::uint32_t* window, int stride_bytes) const;
   void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                     const Rect& into);
 
   int width_, height_;
+  Replay replay_;
   std::vector<std::uint32_t> frame_;
   std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
   std::vector<Command> commands_;
