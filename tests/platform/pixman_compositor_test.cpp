@@ -44,8 +44,12 @@ std::vector<std::uint32_t> render(FrameReplay<CompositorTarget>& replay, int thr
   PixmanCompositor compositor(1024, 768, threads, how);
   CompositorTarget target{compositor};
   replay.upload(target);
-  replay.draw(target);
-  compositor.flush();
+  // Three frames of the same draws: a draw that comes back is resampled once
+  // and then blended flat.
+  for (int frame = 0; frame < 3; ++frame) {
+    replay.draw(target);
+    compositor.flush();
+  }
   return {compositor.frame(), compositor.frame() + 1024 * 768};
 }
 

@@ -210,6 +210,7 @@ void PixmanCompositor::remove_picture(int id) {
   if (!has_picture(id)) return;
   flush();
   tiles_.clear();  // keyed by the pixels' address, which a new picture may reuse
+  drop_resampled();
   pictures_[static_cast<std::size_t>(id - 1)].reset();
 }
 
@@ -232,8 +233,10 @@ void PixmanCompositor::clear(Rgb color) {
       if (p) p->tinted.clear();
     }
     tinted_bytes_ = 0;
+    drop_resampled();  // keyed by the copies' addresses
   }
   if (tiles_.size() > kMaxTiles) tiles_.clear();
+  forget_unseen_resampled();
   Command fill;
   fill.solid = Command::Solid::Source;
   fill.op = PIXMAN_OP_SRC;
@@ -378,7 +381,73 @@ bool PixmanCompositor::view_of(Picture& p, Copy copy, Rgb tint, const Placement&
   if (!place(words, p.width, p.height, at, view)) return false;
   view.format = alpha_ignored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
   view.opaque = alpha_ignored || p.opaque;
+  reuse_resampled(view);
   return true;
+}
+
+std::size_t PixmanCompositor::ResampleKeyHash::operator()(const ResampleKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.bits);
+  auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9E3779B97F4A7C15ULL + (h << 6U) + (h >> 2U); };
+  for (const int v : {k.stride_words, k.width, k.height, static_cast<int>(k.filter), static_cast<int>(k.repeat), k.box_x,
+                      k.box_y, k.box_w, k.box_h})
+    mix(static_cast<std::uint32_t>(v));
+  for (const pixman_fixed_t v : k.transform) mix(static_cast<std::uint32_t>(v));
+  return h;
+}
+
+// The first time a resampled draw is seen it is drawn as it is; when the
+// same draw comes back in the next frame, its box is resampled once (the
+// same composite, into a picture of its own) and from then on blended flat.
+// A draw not seen in a frame is forgotten at the next clear.
+void PixmanCompositor::reuse_resampled(Composite& view) {
+  constexpr int kMinPixels = 64 * 64;
+  if (replay_ != Replay::Fast || view.shifted || view.format != PIXMAN_a8r8g8b8 ||
+      view.box.w * view.box.h < kMinPixels)
+    return;
+  ResampleKey key{view.bits, view.stride_words, view.width, view.height, {}, view.filter, view.repeat,
+                  view.box.x, view.box.y, view.box.w, view.box.h};
+  for (int i = 0; i < 9; ++i) key.transform[static_cast<std::size_t>(i)] = view.transform.matrix[i / 3][i % 3];
+  const auto [found, first_time] = resampled_.try_emplace(key);
+  Resampled& r = found->second;
+  r.seen = true;
+  if (first_time) return;
+  const Rect& box = view.box;
+  if (r.words.empty()) {
+    const std::size_t bytes = static_cast<std::size_t>(box.w) * box.h * 4;
+    if (resampled_bytes_ + bytes > kResampledBudgetBytes) return;
+    resampled_bytes_ += bytes;
+    r.words.assign(static_cast<std::size_t>(box.w) * box.h, 0);
+    pixman_image_t* source = pixman_image_create_bits(view.format, view.width, view.height,
+                                                      const_cast<std::uint32_t*>(view.bits), view.stride_words * 4);
+    pixman_image_set_transform(source, &view.transform);
+    pixman_image_set_filter(source, view.filter, nullptr, 0);
+    pixman_image_set_repeat(source, view.repeat);
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w, box.h, r.words.data(), box.w * 4);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, box.x, box.y, 0, 0, 0, 0, box.w, box.h);
+    pixman_image_unref(target);
+    pixman_image_unref(source);
+  }
+  view.bits = r.words.data();
+  view.stride_words = box.w;
+  view.width = box.w;
+  view.height = box.h;
+  view.shifted = true;
+  view.origin_x = box.x;
+  view.origin_y = box.y;
+}
+
+void PixmanCompositor::drop_resampled() {
+  resampled_.clear();
+  resampled_bytes_ = 0;
+}
+
+void PixmanCompositor::forget_unseen_resampled() {
+  std::erase_if(resampled_, [this](const auto& entry) {
+    if (entry.second.seen) return false;
+    resampled_bytes_ -= entry.second.words.size() * 4;
+    return true;
+  });
+  for (auto& [_, r] : resampled_) r.seen = false;
 }
 
 std::size_t PixmanCompositor::TileKeyHash::operator()(const TileKey& k) const {

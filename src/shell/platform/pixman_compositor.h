@@ -9,6 +9,7 @@
 
 #include <pixman.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -85,6 +86,29 @@ class PixmanCompositor {
     std::size_t operator()(const TileKey& k) const;
   };
 
+  // A scaled or turned draw resampled once into the pixels of its box, for
+  // a draw that comes back in the same place frame after frame (the
+  // title's logo): every later frame blends it flat.
+  struct ResampleKey {
+    const std::uint32_t* bits;
+    int stride_words, width, height;
+    std::array<pixman_fixed_t, 9> transform;
+    pixman_filter_t filter;
+    pixman_repeat_t repeat;
+    int box_x, box_y, box_w, box_h;
+    bool operator==(const ResampleKey&) const = default;
+  };
+  struct ResampleKeyHash {
+    std::size_t operator()(const ResampleKey& k) const;
+  };
+  struct Resampled {
+    bool seen = false;  // in the frame being recorded
+    std::vector<std::uint32_t> words;  // made when a draw comes back
+  };
+  void reuse_resampled(Composite& view);
+  void forget_unseen_resampled();
+  void drop_resampled();
+
   bool place(const std::vector<std::uint32_t>& copy, int copy_w, int copy_h, const Placement& at,
              Composite& out) const;
   const Tile* turned_tile(const std::vector<std::uint32_t>& words, int words_w, int words_h, bool alpha_ignored,
@@ -112,6 +136,9 @@ class PixmanCompositor {
   std::size_t tinted_bytes_ = 0;
   static constexpr std::size_t kMaxTiles = 8192;
   std::unordered_map<TileKey, Tile, TileKeyHash> tiles_;
+  std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
+  static constexpr std::size_t kResampledBudgetBytes = 16U << 20U;
+  std::size_t resampled_bytes_ = 0;
   static constexpr int kBandsPerThread = 4;
   BandPool pool_;
   int bands_;
