@@ -169,6 +169,7 @@ TEST(PixmanPresent, TheWindowGetsTheFrameWholeOrScaledBetweenBlackBars) {
     comp.draw(call, id);
     std::vector<std::uint32_t> window(static_cast<std::size_t>(c.stride_words * c.window_h + c.offset_words), 0x12345678U);
     comp.present_into(window.data() + c.offset_words, c.window_w, c.window_h, c.stride_words * 4, c.into);
+    comp.flush();  // a present may leave the frame itself undrawn until asked
     std::size_t differ = 0;
     for (int y = 0; y < c.window_h; ++y) {
       for (int x = 0; x < c.window_w; ++x) {

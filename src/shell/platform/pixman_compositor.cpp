@@ -569,16 +569,18 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
 
 void PixmanCompositor::flush() {
   if (commands_.empty()) return;
-  pool_.run(bands_, [this](int band) { replay(band); });
+  pool_.run(bands_, [this](int band, int) {
+    replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_]);
+  });
   commands_.clear();
 }
 
-void PixmanCompositor::replay(int band) {
+void PixmanCompositor::replay(int band, std::uint32_t* band_pixels) {
   const Rect rows = band_rows(band, bands_, width_, height_);
-  pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, frame_.data(), width_ * 4);
+  pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, width_ * 4);
   for (const Command& c : commands_) {
     const Rect box = intersect(c.box, rows);
-    if (empty(box) || replay_small(c, box)) continue;
+    if (empty(box) || replay_small(c, box, band_pixels - static_cast<std::ptrdiff_t>(rows.y) * width_)) continue;
     pixman_image_t* view = nullptr;
     int view_x = box.x, view_y = box.y;  // where pixman reads the view
     if (c.has_view) {
@@ -601,7 +603,7 @@ void PixmanCompositor::replay(int band) {
     pixman_image_t* mask = solid_source ? view : solid;
     const int src_x = solid_source ? box.x : view_x, src_y = solid_source ? box.y : view_y;
     const int mask_x = solid_source ? view_x : box.x, mask_y = solid_source ? view_y : box.y;
-    pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y, box.w, box.h);
+    pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y - rows.y, box.w, box.h);
     if (view != nullptr) pixman_image_unref(view);
     if (solid != nullptr) pixman_image_unref(solid);
   }
@@ -610,7 +612,7 @@ void PixmanCompositor::replay(int band) {
 
 // A small fade of a picture drawn at its own size, by our own loop: below
 // about a thousand pixels pixman's setup costs more than the blend.
-bool PixmanCompositor::replay_small(const Command& c, const Rect& box) {
+bool PixmanCompositor::replay_small(const Command& c, const Rect& box, std::uint32_t* frame) {
   constexpr int kMaxPixels = 32 * 32;
   const Composite& v = c.view;
   if (replay_ != Replay::Fast || !c.has_view || !v.shifted || c.op != PIXMAN_OP_OVER || v.format != PIXMAN_a8r8g8b8 ||
@@ -619,7 +621,7 @@ bool PixmanCompositor::replay_small(const Command& c, const Rect& box) {
   const int left = box.x - v.origin_x, top = box.y - v.origin_y;
   if (left < 0 || top < 0 || left + box.w > v.width || top + box.h > v.height) return false;
   const unsigned alpha = c.solid == Command::Solid::Mask ? c.colour.alpha >> 8U : 255U;
-  small_over(&frame_[static_cast<std::size_t>(box.y) * width_ + box.x], width_,
+  small_over(frame + static_cast<std::ptrdiff_t>(box.y) * width_ + box.x, width_,
              v.bits + static_cast<std::ptrdiff_t>(top) * v.stride_words + left, v.stride_words, box.w, box.h, alpha);
   return true;
 }
@@ -642,18 +644,23 @@ Pixels PixmanCompositor::read_rgba() {
 
 void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                                     const Rect& into) {
-  if (window_w == width_ && window_h == height_ && into == Rect{0, 0, width_, height_}) {
-    // A window of the frame's size: each band is drawn and copied out while
-    // it is still in the cache, in one run of the pool.
-    pool_.run(bands_, [&](int band) {
-      replay(band);
-      copy_band(band, window, stride_bytes);
+  if (window_w == width_ && window_h == height_ && into == Rect{0, 0, width_, height_} && !commands_.empty()) {
+    // A window of the frame's size: each thread draws its bands into rows of
+    // its own, which stay in its cache from the clear to the copy out, in
+    // one run of the pool. The frame itself is not drawn: the draws are kept
+    // until the next clear, and a flush (a screenshot) draws it from them.
+    const std::size_t band_words = static_cast<std::size_t>((height_ + bands_ - 1) / bands_) * width_;
+    scratch_.resize(static_cast<std::size_t>(pool_.threads()));
+    for (auto& rows : scratch_) rows.resize(band_words);
+    pool_.run(bands_, [&](int band, int thread) {
+      std::uint32_t* rows = scratch_[static_cast<std::size_t>(thread)].data();
+      replay(band, rows);
+      copy_band(band, rows, window, stride_bytes);
     });
-    commands_.clear();
     return;
   }
   flush();
-  pool_.run(bands_, [&](int band) { present_band(band, window, window_w, window_h, stride_bytes, into); });
+  pool_.run(bands_, [&](int band, int) { present_band(band, window, window_w, window_h, stride_bytes, into); });
 }
 
 namespace {
@@ -675,12 +682,13 @@ void copy_row(std::uint32_t* to, const std::uint32_t* from, int words) {
 
 }  // namespace
 
-void PixmanCompositor::copy_band(int band, std::uint32_t* window, int stride_bytes) const {
+void PixmanCompositor::copy_band(int band, const std::uint32_t* band_pixels, std::uint32_t* window,
+                                 int stride_bytes) const {
   const Rect rows = band_rows(band, bands_, width_, height_);
   auto* bytes = reinterpret_cast<unsigned char*>(window);
-  for (int y = rows.y; y < rows.y + rows.h; ++y) {
-    copy_row(reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * stride_bytes),
-             &frame_[static_cast<std::size_t>(y) * width_], width_);
+  for (int y = 0; y < rows.h; ++y) {
+    copy_row(reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(rows.y + y) * stride_bytes),
+             band_pixels + static_cast<std::ptrdiff_t>(y) * width_, width_);
   }
 #if defined(__SSE2__)
   _mm_sfence();  // the streamed rows are visible before the window shows them

@@ -120,9 +120,12 @@ class PixmanCompositor {
   void record_add(const Composite& view, int alpha);
   void record_shade(const Composite& view, Rgb tint);
   void record_view(pixman_op_t op, const Composite& view, int alpha);
-  void replay(int band);
-  bool replay_small(const Command& c, const Rect& box);
-  void copy_band(int band, std::uint32_t* window, int stride_bytes) const;
+  // Draws the recorded draws over the band's rows, held at `band_pixels`
+  // (the band's first row), `width()` words to a row.
+  void replay(int band, std::uint32_t* band_pixels);
+  // `frame` is where row 0 of the frame would be.
+  bool replay_small(const Command& c, const Rect& box, std::uint32_t* frame);
+  void copy_band(int band, const std::uint32_t* band_pixels, std::uint32_t* window, int stride_bytes) const;
   void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                     const Rect& into);
 
@@ -131,6 +134,7 @@ class PixmanCompositor {
   std::vector<std::uint32_t> frame_;
   std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
   std::vector<Command> commands_;
+  std::vector<std::vector<std::uint32_t>> scratch_;  // a band's rows for each thread
   // Tinted copies of pictures, dropped at a clear once past the budget.
   static constexpr std::size_t kTintedBudgetBytes = 16U << 20U;
   std::size_t tinted_bytes_ = 0;
