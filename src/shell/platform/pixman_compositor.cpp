@@ -570,17 +570,20 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
 void PixmanCompositor::flush() {
   if (commands_.empty()) return;
   pool_.run(bands_, [this](int band, int) {
-    replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_]);
+    replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_], width_);
   });
   commands_.clear();
 }
 
-void PixmanCompositor::replay(int band, std::uint32_t* band_pixels) {
+void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_words) {
   const Rect rows = band_rows(band, bands_, width_, height_);
-  pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, width_ * 4);
+  pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, stride_words * 4);
   for (const Command& c : commands_) {
     const Rect box = intersect(c.box, rows);
-    if (empty(box) || replay_small(c, box, band_pixels - static_cast<std::ptrdiff_t>(rows.y) * width_)) continue;
+    if (empty(box)) continue;
+    if (replay_small(c, box, band_pixels + static_cast<std::ptrdiff_t>(box.y - rows.y) * stride_words + box.x,
+                     stride_words))
+      continue;
     pixman_image_t* view = nullptr;
     int view_x = box.x, view_y = box.y;  // where pixman reads the view
     if (c.has_view) {
@@ -612,7 +615,7 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels) {
 
 // A small fade of a picture drawn at its own size, by our own loop: below
 // about a thousand pixels pixman's setup costs more than the blend.
-bool PixmanCompositor::replay_small(const Command& c, const Rect& box, std::uint32_t* frame) {
+bool PixmanCompositor::replay_small(const Command& c, const Rect& box, std::uint32_t* at, int stride_words) {
   constexpr int kMaxPixels = 32 * 32;
   const Composite& v = c.view;
   if (replay_ != Replay::Fast || !c.has_view || !v.shifted || c.op != PIXMAN_OP_OVER || v.format != PIXMAN_a8r8g8b8 ||
@@ -621,7 +624,7 @@ bool PixmanCompositor::replay_small(const Command& c, const Rect& box, std::uint
   const int left = box.x - v.origin_x, top = box.y - v.origin_y;
   if (left < 0 || top < 0 || left + box.w > v.width || top + box.h > v.height) return false;
   const unsigned alpha = c.solid == Command::Solid::Mask ? c.colour.alpha >> 8U : 255U;
-  small_over(frame + static_cast<std::ptrdiff_t>(box.y) * width_ + box.x, width_,
+  small_over(at, stride_words,
              v.bits + static_cast<std::ptrdiff_t>(top) * v.stride_words + left, v.stride_words, box.w, box.h, alpha);
   return true;
 }
@@ -654,7 +657,7 @@ void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int win
     for (auto& rows : scratch_) rows.resize(band_words);
     pool_.run(bands_, [&](int band, int thread) {
       std::uint32_t* rows = scratch_[static_cast<std::size_t>(thread)].data();
-      replay(band, rows);
+      replay(band, rows, width_);
       copy_band(band, rows, window, stride_bytes);
     });
     return;

@@ -121,10 +121,10 @@ class PixmanCompositor {
   void record_shade(const Composite& view, Rgb tint);
   void record_view(pixman_op_t op, const Composite& view, int alpha);
   // Draws the recorded draws over the band's rows, held at `band_pixels`
-  // (the band's first row), `width()` words to a row.
-  void replay(int band, std::uint32_t* band_pixels);
-  // `frame` is where row 0 of the frame would be.
-  bool replay_small(const Command& c, const Rect& box, std::uint32_t* frame);
+  // (the band's first row), `stride_words` to a row.
+  void replay(int band, std::uint32_t* band_pixels, int stride_words);
+  // `at` holds the box's first pixel.
+  bool replay_small(const Command& c, const Rect& box, std::uint32_t* at, int stride_words);
   void copy_band(int band, const std::uint32_t* band_pixels, std::uint32_t* window, int stride_bytes) const;
   void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                     const Rect& into);
