@@ -152,15 +152,17 @@ TEST(PixmanPresent, TheWindowGetsTheFrameWholeOrScaledBetweenBlackBars) {
   struct Case {
     int window_w, window_h, stride_words, offset_words;
     vaultmire::platform::Rect into;
+    bool cleared = true;  // else the draws go over the frame as it was
   };
   for (const Case c : {Case{16, 8, 16, 0, {0, 0, 16, 8}}, Case{16, 8, 19, 1, {0, 0, 16, 8}},
-                       Case{40, 16, 40, 0, {4, 0, 32, 16}}}) {
-    SCOPED_TRACE(std::to_string(c.window_w) + " wide, stride " + std::to_string(c.stride_words));
+                       Case{16, 8, 16, 0, {0, 0, 16, 8}, false}, Case{40, 16, 40, 0, {4, 0, 32, 16}}}) {
+    SCOPED_TRACE(std::to_string(c.window_w) + " wide, stride " + std::to_string(c.stride_words) +
+                 (c.cleared ? "" : ", not cleared"));
     PixmanCompositor comp(16, 8, 4);
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 16 * 8; ++i) rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i), 7, 200, 255});
     const int id = comp.add_picture({16, 8, rgba}, false);
-    comp.clear({1, 2, 3});
+    if (c.cleared) comp.clear({1, 2, 3});
     DrawCall call;
     call.blend = Blend::Solid;
     call.clip = {0, 0, 16, 8};

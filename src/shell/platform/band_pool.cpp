@@ -12,7 +12,7 @@ int default_thread_count() {
 
 BandPool::BandPool(int threads) {
   const int n = std::clamp(threads, 1, kMaxThreads);
-  for (int i = 1; i < n; ++i) workers_.emplace_back([this, i] { work(i); });
+  for (int i = 1; i < n; ++i) workers_.emplace_back([this] { work(); });
 }
 
 BandPool::~BandPool() {
@@ -24,13 +24,13 @@ BandPool::~BandPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void BandPool::take_bands(int thread) {
-  for (int band = next_band_.fetch_add(1); band < bands_; band = next_band_.fetch_add(1)) (*job_)(band, thread);
+void BandPool::take_bands() {
+  for (int band = next_band_.fetch_add(1); band < bands_; band = next_band_.fetch_add(1)) (*job_)(band);
 }
 
-void BandPool::run(int bands, const Job& job) {
+void BandPool::run(int bands, const std::function<void(int)>& job) {
   if (workers_.empty() || bands <= 1) {
-    for (int band = 0; band < bands; ++band) job(band, 0);
+    for (int band = 0; band < bands; ++band) job(band);
     return;
   }
   {
@@ -42,13 +42,13 @@ void BandPool::run(int bands, const Job& job) {
     ++generation_;
   }
   start_.notify_all();
-  take_bands(0);
+  take_bands();
   std::unique_lock lock(mutex_);
   done_.wait(lock, [this] { return busy_ == 0; });
   job_ = nullptr;
 }
 
-void BandPool::work(int thread) {
+void BandPool::work() {
   unsigned seen = 0;
   for (;;) {
     {
@@ -57,7 +57,7 @@ void BandPool::work(int thread) {
       if (stopping_) return;
       seen = generation_;
     }
-    take_bands(thread);
+    take_bands();
     {
       const std::lock_guard lock(mutex_);
       --busy_;

@@ -23,20 +23,17 @@ class BandPool {
   BandPool& operator=(const BandPool&) = delete;
 
   int threads() const { return static_cast<int>(workers_.size()) + 1; }
-  // Calls job(band, thread) once for each band in 0..bands-1, spread over
-  // the threads; `thread` (0..threads()-1, 0 the caller) names the one that
-  // runs it, so a job may keep scratch memory per thread.
-  using Job = std::function<void(int band, int thread)>;
-  void run(int bands, const Job& job);
+  // Calls job(band) once for each band in 0..bands-1, spread over the threads.
+  void run(int bands, const std::function<void(int band)>& job);
 
  private:
-  void work(int thread);
-  void take_bands(int thread);
+  void work();
+  void take_bands();
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
-  const Job* job_ = nullptr;
+  const std::function<void(int)>* job_ = nullptr;
   int bands_ = 0;
   std::atomic<int> next_band_{0};
   unsigned generation_ = 0;

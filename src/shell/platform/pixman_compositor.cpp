@@ -8,10 +8,6 @@
 #include <cstring>
 #include <functional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace vaultmire::platform {
 
 namespace {
@@ -227,6 +223,7 @@ PixmanCompositor::Picture* PixmanCompositor::picture(int id) {
 void PixmanCompositor::clear(Rgb color) {
   // Nothing drawn before a clear can show: drop it unrendered.
   commands_.clear();
+  drawn_from_clear_ = true;
   // No draw refers to a tinted copy now: past the budget, start afresh.
   if (tinted_bytes_ > kTintedBudgetBytes) {
     for (auto& p : pictures_) {
@@ -569,10 +566,11 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
 
 void PixmanCompositor::flush() {
   if (commands_.empty()) return;
-  pool_.run(bands_, [this](int band, int) {
+  pool_.run(bands_, [this](int band) {
     replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_], width_);
   });
   commands_.clear();
+  drawn_from_clear_ = false;
 }
 
 void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_words) {
@@ -647,55 +645,23 @@ Pixels PixmanCompositor::read_rgba() {
 
 void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                                     const Rect& into) {
-  if (window_w == width_ && window_h == height_ && into == Rect{0, 0, width_, height_} && !commands_.empty()) {
-    // A window of the frame's size: each thread draws its bands into rows of
-    // its own, which stay in its cache from the clear to the copy out, in
-    // one run of the pool. The frame itself is not drawn: the draws are kept
+  if (window_w == width_ && window_h == height_ && into == Rect{0, 0, width_, height_} && stride_bytes % 4 == 0 &&
+      drawn_from_clear_) {
+    // A window of the frame's size, and draws that start from a clear: the
+    // bands are drawn straight into the window's rows, in one run of the
+    // pool, each from its clear to its last draw in the cache of the thread
+    // that draws it. The frame itself is left undrawn: the draws are kept
     // until the next clear, and a flush (a screenshot) draws it from them.
-    const std::size_t band_words = static_cast<std::size_t>((height_ + bands_ - 1) / bands_) * width_;
-    scratch_.resize(static_cast<std::size_t>(pool_.threads()));
-    for (auto& rows : scratch_) rows.resize(band_words);
-    pool_.run(bands_, [&](int band, int thread) {
-      std::uint32_t* rows = scratch_[static_cast<std::size_t>(thread)].data();
-      replay(band, rows, width_);
-      copy_band(band, rows, window, stride_bytes);
+    auto* bytes = reinterpret_cast<unsigned char*>(window);
+    pool_.run(bands_, [&](int band) {
+      const int top = band_rows(band, bands_, width_, height_).y;
+      replay(band, reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(top) * stride_bytes),
+             stride_bytes / 4);
     });
     return;
   }
   flush();
-  pool_.run(bands_, [&](int band, int) { present_band(band, window, window_w, window_h, stride_bytes, into); });
-}
-
-namespace {
-
-// One row of the frame into the window. The window's pixels are only
-// written, never read back: streaming stores spare the cache from loading
-// them first, a third of the present's memory traffic.
-void copy_row(std::uint32_t* to, const std::uint32_t* from, int words) {
-#if defined(__SSE2__)
-  const int wide = reinterpret_cast<std::uintptr_t>(to) % 16 == 0 ? words / 4 : 0;
-  for (int i = 0; i < wide; ++i) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to) + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from) + i));
-  }
-  std::memcpy(to + wide * 4, from + wide * 4, static_cast<std::size_t>(words - wide * 4) * 4);
-#else
-  std::memcpy(to, from, static_cast<std::size_t>(words) * 4);
-#endif
-}
-
-}  // namespace
-
-void PixmanCompositor::copy_band(int band, const std::uint32_t* band_pixels, std::uint32_t* window,
-                                 int stride_bytes) const {
-  const Rect rows = band_rows(band, bands_, width_, height_);
-  auto* bytes = reinterpret_cast<unsigned char*>(window);
-  for (int y = 0; y < rows.h; ++y) {
-    copy_row(reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(rows.y + y) * stride_bytes),
-             band_pixels + static_cast<std::ptrdiff_t>(y) * width_, width_);
-  }
-#if defined(__SSE2__)
-  _mm_sfence();  // the streamed rows are visible before the window shows them
-#endif
+  pool_.run(bands_, [&](int band) { present_band(band, window, window_w, window_h, stride_bytes, into); });
 }
 
 // One band of the window's rows: black bars, and the frame scaled into `into`.

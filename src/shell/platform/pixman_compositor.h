@@ -125,7 +125,6 @@ class PixmanCompositor {
   void replay(int band, std::uint32_t* band_pixels, int stride_words);
   // `at` holds the box's first pixel.
   bool replay_small(const Command& c, const Rect& box, std::uint32_t* at, int stride_words);
-  void copy_band(int band, const std::uint32_t* band_pixels, std::uint32_t* window, int stride_bytes) const;
   void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                     const Rect& into);
 
@@ -134,7 +133,7 @@ class PixmanCompositor {
   std::vector<std::uint32_t> frame_;
   std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
   std::vector<Command> commands_;
-  std::vector<std::vector<std::uint32_t>> scratch_;  // a band's rows for each thread
+  bool drawn_from_clear_ = false;  // the commands start with a clear
   // Tinted copies of pictures, dropped at a clear once past the budget.
   static constexpr std::size_t kTintedBudgetBytes = 16U << 20U;
   std::size_t tinted_bytes_ = 0;
