@@ -205,7 +205,7 @@ int PixmanCompositor::add_picture(const Pixels& pixels, bool filtered) {
 void PixmanCompositor::remove_picture(int id) {
   if (!has_picture(id)) return;
   flush();
-  tiles_.clear();  // keyed by the pixels' address, which a new picture may reuse
+  drop_tiles();  // keyed by the pixels' address, which a new picture may reuse
   drop_resampled();
   pictures_[static_cast<std::size_t>(id - 1)].reset();
 }
@@ -232,7 +232,7 @@ void PixmanCompositor::clear(Rgb color) {
     tinted_bytes_ = 0;
     drop_resampled();  // keyed by the copies' addresses
   }
-  if (tiles_.size() > kMaxTiles) tiles_.clear();
+  if (tile_count_ > kMaxTiles) drop_tiles();
   forget_unseen_resampled();
   Command fill;
   fill.solid = Command::Solid::Source;
@@ -470,7 +470,11 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   if (src.x < 0 || src.y < 0 || src.x + src.w > words_w || src.y + src.h > words_h) return nullptr;
   const TileKey key{words.data(), src.x, src.y, src.w, src.h, at.dest.w, at.dest.h, at.pivot_x, at.pivot_y,
                     static_cast<int>(at.rotation), at.flip_x, at.flip_y, at.smooth};
-  if (const auto found = tiles_.find(key); found != tiles_.end()) return &found->second;
+  std::unique_ptr<Tile>* slot = degree_slot(key);
+  if (slot != nullptr && *slot) return slot->get();
+  if (slot == nullptr) {
+    if (const auto found = tiles_.find(key); found != tiles_.end()) return &found->second;
+  }
 
   const Rect at_origin{0, 0, at.dest.w, at.dest.h};
   const Rect reach = bounds_of(forward_map(src, at_origin, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y), src);
@@ -494,7 +498,33 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, tile.width, tile.height);
   pixman_image_unref(target);
   pixman_image_unref(source);
+  ++tile_count_;
+  if (slot != nullptr) {
+    *slot = std::make_unique<Tile>(std::move(tile));
+    return slot->get();
+  }
   return &tiles_.emplace(key, std::move(tile)).first->second;
+}
+
+// Where the tile of a turn by 1 to 360 whole degrees is kept (empty until
+// made); null for other turns, or when too many families are kept.
+std::unique_ptr<PixmanCompositor::Tile>* PixmanCompositor::degree_slot(const TileKey& key) {
+  if (key.degrees < 1 || key.degrees > 360) return nullptr;
+  TileKey base = key;
+  base.degrees = 0;
+  for (const auto& family : turned_) {
+    if (family->base == base) return &family->by_degree[static_cast<std::size_t>(key.degrees)];
+  }
+  if (turned_.size() >= kMaxTurnedFamilies) return nullptr;
+  turned_.push_back(std::make_unique<TurnedTiles>());
+  turned_.back()->base = base;
+  return &turned_.back()->by_degree[static_cast<std::size_t>(key.degrees)];
+}
+
+void PixmanCompositor::drop_tiles() {
+  tiles_.clear();
+  turned_.clear();
+  tile_count_ = 0;
 }
 
 void PixmanCompositor::record_blend(Picture& p, const Placement& at, Blend blend, Rgb tint, float alpha) {

@@ -85,6 +85,14 @@ class PixmanCompositor {
   struct TileKeyHash {
     std::size_t operator()(const TileKey& k) const;
   };
+  // The tiles of one picture copy, source and size turned by each whole
+  // degree from 1 to 360 (the specks' turns), found without hashing.
+  struct TurnedTiles {
+    TileKey base;  // degrees 0
+    std::array<std::unique_ptr<Tile>, 361> by_degree;
+  };
+  std::unique_ptr<Tile>* degree_slot(const TileKey& key);
+  void drop_tiles();
 
   // A scaled or turned draw resampled once into the pixels of its box, for
   // a draw that comes back in the same place frame after frame (the
@@ -138,7 +146,10 @@ class PixmanCompositor {
   static constexpr std::size_t kTintedBudgetBytes = 16U << 20U;
   std::size_t tinted_bytes_ = 0;
   static constexpr std::size_t kMaxTiles = 8192;
-  std::unordered_map<TileKey, Tile, TileKeyHash> tiles_;
+  std::unordered_map<TileKey, Tile, TileKeyHash> tiles_;  // other turns
+  static constexpr std::size_t kMaxTurnedFamilies = 32;
+  std::vector<std::unique_ptr<TurnedTiles>> turned_;
+  std::size_t tile_count_ = 0;
   std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
   static constexpr std::size_t kResampledBudgetBytes = 16U << 20U;
   std::size_t resampled_bytes_ = 0;
