@@ -223,6 +223,7 @@ PixmanCompositor::Picture* PixmanCompositor::picture(int id) {
 void PixmanCompositor::clear(Rgb color) {
   // Nothing drawn before a clear can show: drop it unrendered.
   commands_.clear();
+  command_pixels_ = 0;
   drawn_from_clear_ = true;
   // No draw refers to a tinted copy now: past the budget, start afresh.
   if (tinted_bytes_ > kTintedBudgetBytes) {
@@ -240,7 +241,7 @@ void PixmanCompositor::clear(Rgb color) {
   fill.colour = {level16(byte_of(color.r), 255), level16(byte_of(color.g), 255), level16(byte_of(color.b), 255),
                  0xFFFF};
   fill.box = {0, 0, width_, height_};
-  commands_.push_back(fill);
+  add_command(fill);
 }
 
 // Where a draw lands: the source rectangle, its unrotated destination, the
@@ -331,7 +332,7 @@ void PixmanCompositor::record_view(pixman_op_t op, const Composite& view, int al
     c.solid = Command::Solid::Mask;
     c.colour = solid_alpha(alpha);
   }
-  commands_.push_back(c);
+  add_command(c);
 }
 
 void PixmanCompositor::record_over(const Composite& view, int alpha) {
@@ -357,7 +358,7 @@ void PixmanCompositor::record_shade(const Composite& view, Rgb tint) {
   c.box = view.box;
   c.solid = Command::Solid::Source;
   c.colour = {level16(byte_of(tint.r), 255), level16(byte_of(tint.g), 255), level16(byte_of(tint.b), 255), 0xFFFF};
-  commands_.push_back(c);
+  add_command(c);
 }
 
 // The picture's copy for a blend and tint, and how pixman reads it.
@@ -596,17 +597,64 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
 
 void PixmanCompositor::flush() {
   if (commands_.empty()) return;
-  pool_.run(bands_, [this](int band) {
+  run_bands([this](int band) {
     replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_], width_);
   });
   commands_.clear();
+  command_pixels_ = 0;
   drawn_from_clear_ = false;
 }
 
+void PixmanCompositor::add_command(const Command& c) {
+  commands_.push_back(c);
+  command_pixels_ += static_cast<std::int64_t>(std::max(c.box.w, 0)) * std::max(c.box.h, 0);
+}
+
+// Waking the other threads costs more than they save on a light frame (an
+// idle menu: a clear, a picture or two and a thousand specks), which the
+// calling thread draws alone, band after band all the same.
+void PixmanCompositor::run_bands(const std::function<void(int)>& job) {
+  sort_into_bands();
+  if (command_pixels_ < kPixelsWorthThreads) {
+    for (int band = 0; band < bands_; ++band) job(band);
+  } else {
+    pool_.run(bands_, job);
+  }
+}
+
+// Each band's commands, in order: a band then reads only its own (a speck
+// lies in one or two of the sixteen).
+void PixmanCompositor::sort_into_bands() {
+  band_commands_.resize(static_cast<std::size_t>(bands_));
+  for (auto& list : band_commands_) list.clear();
+  auto top = [this](int band) { return band_rows(band, bands_, width_, height_).y; };
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Rect& box = commands_[i].box;
+    if (empty(box)) continue;
+    // The band that holds the box's first row (none before it starts below
+    // it), then each band that starts above the box's end.
+    int band = std::clamp(static_cast<int>(static_cast<std::int64_t>(box.y) * bands_ / height_), 0, bands_ - 1);
+    while (band + 1 < bands_ && top(band + 1) <= box.y) ++band;
+    for (; band < bands_ && top(band) < box.y + box.h; ++band)
+      band_commands_[static_cast<std::size_t>(band)].push_back(static_cast<int>(i));
+  }
+}
+
 void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_words) {
+  constexpr std::size_t kPrefetchAhead = 4;
   const Rect rows = band_rows(band, bands_, width_, height_);
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, stride_words * 4);
-  for (const Command& c : commands_) {
+  const std::vector<int>& mine = band_commands_[static_cast<std::size_t>(band)];
+  for (std::size_t k = 0; k < mine.size(); ++k) {
+    // A small draw costs little more than fetching its picture: fetch the
+    // picture of a draw a few ahead while this one is drawn.
+    if (k + kPrefetchAhead < mine.size()) {
+      const Command& ahead = commands_[static_cast<std::size_t>(mine[k + kPrefetchAhead])];
+      if (ahead.has_view) {
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead.view.bits + line * 16);
+      }
+    }
+    const Command& c = commands_[static_cast<std::size_t>(mine[k])];
     const Rect box = intersect(c.box, rows);
     if (empty(box)) continue;
     if (replay_small(c, box, band_pixels + static_cast<std::ptrdiff_t>(box.y - rows.y) * stride_words + box.x,
@@ -683,7 +731,7 @@ void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int win
     // that draws it. The frame itself is left undrawn: the draws are kept
     // until the next clear, and a flush (a screenshot) draws it from them.
     auto* bytes = reinterpret_cast<unsigned char*>(window);
-    pool_.run(bands_, [&](int band) {
+    run_bands([&](int band) {
       const int top = band_rows(band, bands_, width_, height_).y;
       replay(band, reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(top) * stride_bytes),
              stride_bytes / 4);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -131,6 +132,9 @@ class PixmanCompositor {
   // Draws the recorded draws over the band's rows, held at `band_pixels`
   // (the band's first row), `stride_words` to a row.
   void replay(int band, std::uint32_t* band_pixels, int stride_words);
+  void add_command(const Command& c);
+  void sort_into_bands();
+  void run_bands(const std::function<void(int)>& job);
   // `at` holds the box's first pixel.
   bool replay_small(const Command& c, const Rect& box, std::uint32_t* at, int stride_words);
   void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
@@ -142,6 +146,11 @@ class PixmanCompositor {
   std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
   std::vector<Command> commands_;
   bool drawn_from_clear_ = false;  // the commands start with a clear
+  // Pixels the commands cover, overlaps counted again; below this a frame
+  // is drawn by the calling thread alone (about a millisecond's work).
+  static constexpr std::int64_t kPixelsWorthThreads = 1500000;
+  std::int64_t command_pixels_ = 0;
+  std::vector<std::vector<int>> band_commands_;  // indices into commands_, band by band
   // Tinted copies of pictures, dropped at a clear once past the budget.
   static constexpr std::size_t kTintedBudgetBytes = 16U << 20U;
   std::size_t tinted_bytes_ = 0;
