@@ -2,9 +2,12 @@
 // one composite (two for a tinted blend) with the picture's transform, a solid
 // mask for tint and global alpha, and the blend mode's operator. Draws are
 // recorded, clipped to their viewport, and replayed at flush time over
-// horizontal bands of the frame by a small thread pool; each band replays the
-// whole list clipped to itself, so the frame depends neither on the number of
-// bands nor on the threads.
+// horizontal bands of the frame by a small thread pool (a light frame on the
+// calling thread alone); each band replays the draws that reach it, clipped
+// to itself, so the frame depends neither on the number of bands nor on the
+// threads. What an idle menu repeats costs little: small fades are blended by
+// our own loop, a resampled draw that comes back in the same place is
+// resampled once, and a window of the frame's size is drawn into straight.
 #pragma once
 
 #include <pixman.h>
@@ -30,7 +33,8 @@ class PixmanCompositor {
   enum class Replay { Fast, PixmanOnly };
 
   // One thread: the frame in one piece. More: kBandsPerThread bands a
-  // thread, taken by whichever thread is free.
+  // thread, taken by whichever thread is free when the frame is heavy
+  // enough to wake them.
   PixmanCompositor(int width, int height, int threads, Replay replay = Replay::Fast);
   ~PixmanCompositor();
   PixmanCompositor(const PixmanCompositor&) = delete;
