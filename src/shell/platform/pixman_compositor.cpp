@@ -300,8 +300,11 @@ bool PixmanCompositor::place(const Words& copy, int copy_w, int copy_h, const Pl
   out.shifted = !out.rotated && !at.flip_x && !at.flip_y && at.dest.w == src.w && at.dest.h == src.h;
   out.origin_x = at.dest.x;
   out.origin_y = at.dest.y;
+  // A shifted view needs no transform (the most common draw, and each of
+  // the thousand specks' flat tiles).
   const pixman_f_transform forward =
-      forward_map(src, at.dest, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y);
+      out.shifted ? pixman_f_transform{}
+                  : forward_map(src, at.dest, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y);
   // Unturned, the destination is the box: the float corners could round a
   // column wider.
   const Rect reach = out.rotated ? bounds_of(forward, src) : at.dest;
