@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/cpu_cores.h"
+
 namespace vaultmire::platform {
 
 int default_thread_count() {
-  const auto cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores, 1, BandPool::kMaxThreads);
+  return std::clamp(usable_cores(), 1, BandPool::kMaxThreads);
 }
 
 BandPool::BandPool(int threads) {

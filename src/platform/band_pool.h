@@ -41,7 +41,7 @@ class BandPool {
   bool stopping_ = false;
 };
 
-// The threads a machine gets: one per core, at most kMaxThreads.
+// The threads a process gets: one per core it may use, at most kMaxThreads.
 int default_thread_count();
 
 }  // namespace vaultmire::platform

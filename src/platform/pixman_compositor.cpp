@@ -1,14 +1,12 @@
 #include "platform/pixman_compositor.h"
 
+#include "platform/small_over.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vaultmire::platform {
 
@@ -155,9 +153,10 @@ struct PixmanCompositor::Command {
   Rect box;
 };
 
-PixmanCompositor::PixmanCompositor(int width, int height, int threads)
+PixmanCompositor::PixmanCompositor(int width, int height, int threads, Replay replay)
     : width_(width),
       height_(height),
+      replay_(replay),
       frame_(static_cast<std::size_t>(width) * height, 0xFF000000U),
       pool_(threads),
       bands_(pool_.threads() == 1 ? 1 : pool_.threads() * kBandsPerThread) {}
@@ -206,7 +205,8 @@ int PixmanCompositor::add_picture(const Pixels& pixels, bool filtered) {
 void PixmanCompositor::remove_picture(int id) {
   if (!has_picture(id)) return;
   flush();
-  tiles_.clear();  // keyed by the pixels' address, which a new picture may reuse
+  drop_tiles();  // keyed by the pixels' address, which a new picture may reuse
+  drop_resampled();
   pictures_[static_cast<std::size_t>(id - 1)].reset();
 }
 
@@ -223,21 +223,25 @@ PixmanCompositor::Picture* PixmanCompositor::picture(int id) {
 void PixmanCompositor::clear(Rgb color) {
   // Nothing drawn before a clear can show: drop it unrendered.
   commands_.clear();
+  command_pixels_ = 0;
+  drawn_from_clear_ = true;
   // No draw refers to a tinted copy now: past the budget, start afresh.
   if (tinted_bytes_ > kTintedBudgetBytes) {
     for (auto& p : pictures_) {
       if (p) p->tinted.clear();
     }
     tinted_bytes_ = 0;
+    drop_resampled();  // keyed by the copies' addresses
   }
-  if (tiles_.size() > kMaxTiles) tiles_.clear();
+  if (tile_count_ > kMaxTiles) drop_tiles();
+  forget_unseen_resampled();
   Command fill;
   fill.solid = Command::Solid::Source;
   fill.op = PIXMAN_OP_SRC;
   fill.colour = {level16(byte_of(color.r), 255), level16(byte_of(color.g), 255), level16(byte_of(color.b), 255),
                  0xFFFF};
   fill.box = {0, 0, width_, height_};
-  commands_.push_back(fill);
+  add_command(fill);
 }
 
 // Where a draw lands: the source rectangle, its unrotated destination, the
@@ -296,8 +300,11 @@ bool PixmanCompositor::place(const Words& copy, int copy_w, int copy_h, const Pl
   out.shifted = !out.rotated && !at.flip_x && !at.flip_y && at.dest.w == src.w && at.dest.h == src.h;
   out.origin_x = at.dest.x;
   out.origin_y = at.dest.y;
+  // A shifted view needs no transform (the most common draw, and each of
+  // the thousand specks' flat tiles).
   const pixman_f_transform forward =
-      forward_map(src, at.dest, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y);
+      out.shifted ? pixman_f_transform{}
+                  : forward_map(src, at.dest, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y);
   // Unturned, the destination is the box: the float corners could round a
   // column wider.
   const Rect reach = out.rotated ? bounds_of(forward, src) : at.dest;
@@ -328,7 +335,7 @@ void PixmanCompositor::record_view(pixman_op_t op, const Composite& view, int al
     c.solid = Command::Solid::Mask;
     c.colour = solid_alpha(alpha);
   }
-  commands_.push_back(c);
+  add_command(c);
 }
 
 void PixmanCompositor::record_over(const Composite& view, int alpha) {
@@ -354,7 +361,7 @@ void PixmanCompositor::record_shade(const Composite& view, Rgb tint) {
   c.box = view.box;
   c.solid = Command::Solid::Source;
   c.colour = {level16(byte_of(tint.r), 255), level16(byte_of(tint.g), 255), level16(byte_of(tint.b), 255), 0xFFFF};
-  commands_.push_back(c);
+  add_command(c);
 }
 
 // The picture's copy for a blend and tint, and how pixman reads it.
@@ -375,7 +382,73 @@ bool PixmanCompositor::view_of(Picture& p, Copy copy, Rgb tint, const Placement&
   if (!place(words, p.width, p.height, at, view)) return false;
   view.format = alpha_ignored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
   view.opaque = alpha_ignored || p.opaque;
+  reuse_resampled(view);
   return true;
+}
+
+std::size_t PixmanCompositor::ResampleKeyHash::operator()(const ResampleKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.bits);
+  auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9E3779B97F4A7C15ULL + (h << 6U) + (h >> 2U); };
+  for (const int v : {k.stride_words, k.width, k.height, static_cast<int>(k.filter), static_cast<int>(k.repeat), k.box_x,
+                      k.box_y, k.box_w, k.box_h})
+    mix(static_cast<std::uint32_t>(v));
+  for (const pixman_fixed_t v : k.transform) mix(static_cast<std::uint32_t>(v));
+  return h;
+}
+
+// The first time a resampled draw is seen it is drawn as it is; when the
+// same draw comes back in the next frame, its box is resampled once (the
+// same composite, into a picture of its own) and from then on blended flat.
+// A draw not seen in a frame is forgotten at the next clear.
+void PixmanCompositor::reuse_resampled(Composite& view) {
+  constexpr int kMinPixels = 64 * 64;
+  if (replay_ != Replay::Fast || view.shifted || view.format != PIXMAN_a8r8g8b8 ||
+      view.box.w * view.box.h < kMinPixels)
+    return;
+  ResampleKey key{view.bits, view.stride_words, view.width, view.height, {}, view.filter, view.repeat,
+                  view.box.x, view.box.y, view.box.w, view.box.h};
+  for (int i = 0; i < 9; ++i) key.transform[static_cast<std::size_t>(i)] = view.transform.matrix[i / 3][i % 3];
+  const auto [found, first_time] = resampled_.try_emplace(key);
+  Resampled& r = found->second;
+  r.seen = true;
+  if (first_time) return;
+  const Rect& box = view.box;
+  if (r.words.empty()) {
+    const std::size_t bytes = static_cast<std::size_t>(box.w) * box.h * 4;
+    if (resampled_bytes_ + bytes > kResampledBudgetBytes) return;
+    resampled_bytes_ += bytes;
+    r.words.assign(static_cast<std::size_t>(box.w) * box.h, 0);
+    pixman_image_t* source = pixman_image_create_bits(view.format, view.width, view.height,
+                                                      const_cast<std::uint32_t*>(view.bits), view.stride_words * 4);
+    pixman_image_set_transform(source, &view.transform);
+    pixman_image_set_filter(source, view.filter, nullptr, 0);
+    pixman_image_set_repeat(source, view.repeat);
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w, box.h, r.words.data(), box.w * 4);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, box.x, box.y, 0, 0, 0, 0, box.w, box.h);
+    pixman_image_unref(target);
+    pixman_image_unref(source);
+  }
+  view.bits = r.words.data();
+  view.stride_words = box.w;
+  view.width = box.w;
+  view.height = box.h;
+  view.shifted = true;
+  view.origin_x = box.x;
+  view.origin_y = box.y;
+}
+
+void PixmanCompositor::drop_resampled() {
+  resampled_.clear();
+  resampled_bytes_ = 0;
+}
+
+void PixmanCompositor::forget_unseen_resampled() {
+  std::erase_if(resampled_, [this](const auto& entry) {
+    if (entry.second.seen) return false;
+    resampled_bytes_ -= entry.second.words.size() * 4;
+    return true;
+  });
+  for (auto& [_, r] : resampled_) r.seen = false;
 }
 
 std::size_t PixmanCompositor::TileKeyHash::operator()(const TileKey& k) const {
@@ -401,7 +474,11 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   if (src.x < 0 || src.y < 0 || src.x + src.w > words_w || src.y + src.h > words_h) return nullptr;
   const TileKey key{words.data(), src.x, src.y, src.w, src.h, at.dest.w, at.dest.h, at.pivot_x, at.pivot_y,
                     static_cast<int>(at.rotation), at.flip_x, at.flip_y, at.smooth};
-  if (const auto found = tiles_.find(key); found != tiles_.end()) return &found->second;
+  std::unique_ptr<Tile>* slot = degree_slot(key);
+  if (slot != nullptr && *slot) return slot->get();
+  if (slot == nullptr) {
+    if (const auto found = tiles_.find(key); found != tiles_.end()) return &found->second;
+  }
 
   const Rect at_origin{0, 0, at.dest.w, at.dest.h};
   const Rect reach = bounds_of(forward_map(src, at_origin, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y), src);
@@ -425,7 +502,33 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, tile.width, tile.height);
   pixman_image_unref(target);
   pixman_image_unref(source);
+  ++tile_count_;
+  if (slot != nullptr) {
+    *slot = std::make_unique<Tile>(std::move(tile));
+    return slot->get();
+  }
   return &tiles_.emplace(key, std::move(tile)).first->second;
+}
+
+// Where the tile of a turn by 1 to 360 whole degrees is kept (empty until
+// made); null for other turns, or when too many families are kept.
+std::unique_ptr<PixmanCompositor::Tile>* PixmanCompositor::degree_slot(const TileKey& key) {
+  if (key.degrees < 1 || key.degrees > 360) return nullptr;
+  TileKey base = key;
+  base.degrees = 0;
+  for (const auto& family : turned_) {
+    if (family->base == base) return &family->by_degree[static_cast<std::size_t>(key.degrees)];
+  }
+  if (turned_.size() >= kMaxTurnedFamilies) return nullptr;
+  turned_.push_back(std::make_unique<TurnedTiles>());
+  turned_.back()->base = base;
+  return &turned_.back()->by_degree[static_cast<std::size_t>(key.degrees)];
+}
+
+void PixmanCompositor::drop_tiles() {
+  tiles_.clear();
+  turned_.clear();
+  tile_count_ = 0;
 }
 
 void PixmanCompositor::record_blend(Picture& p, const Placement& at, Blend blend, Rgb tint, float alpha) {
@@ -497,16 +600,69 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
 
 void PixmanCompositor::flush() {
   if (commands_.empty()) return;
-  pool_.run(bands_, [this](int band) { replay(band); });
+  run_bands([this](int band) {
+    replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_], width_);
+  });
   commands_.clear();
+  command_pixels_ = 0;
+  drawn_from_clear_ = false;
 }
 
-void PixmanCompositor::replay(int band) {
+void PixmanCompositor::add_command(const Command& c) {
+  commands_.push_back(c);
+  command_pixels_ += static_cast<std::int64_t>(std::max(c.box.w, 0)) * std::max(c.box.h, 0);
+}
+
+// Waking the other threads costs more than they save on a light frame (an
+// idle menu: a clear, a picture or two and a thousand specks), which the
+// calling thread draws alone, band after band all the same.
+void PixmanCompositor::run_bands(const std::function<void(int)>& job) {
+  sort_into_bands();
+  if (command_pixels_ < kPixelsWorthThreads) {
+    for (int band = 0; band < bands_; ++band) job(band);
+  } else {
+    pool_.run(bands_, job);
+  }
+}
+
+// Each band's commands, in order: a band then reads only its own (a speck
+// lies in one or two of the sixteen).
+void PixmanCompositor::sort_into_bands() {
+  band_commands_.resize(static_cast<std::size_t>(bands_));
+  for (auto& list : band_commands_) list.clear();
+  auto top = [this](int band) { return band_rows(band, bands_, width_, height_).y; };
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Rect& box = commands_[i].box;
+    if (empty(box)) continue;
+    // The band that holds the box's first row (none before it starts below
+    // it), then each band that starts above the box's end.
+    int band = std::clamp(static_cast<int>(static_cast<std::int64_t>(box.y) * bands_ / height_), 0, bands_ - 1);
+    while (band + 1 < bands_ && top(band + 1) <= box.y) ++band;
+    for (; band < bands_ && top(band) < box.y + box.h; ++band)
+      band_commands_[static_cast<std::size_t>(band)].push_back(static_cast<int>(i));
+  }
+}
+
+void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_words) {
+  constexpr std::size_t kPrefetchAhead = 4;
   const Rect rows = band_rows(band, bands_, width_, height_);
-  pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, frame_.data(), width_ * 4);
-  for (const Command& c : commands_) {
+  pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, stride_words * 4);
+  const std::vector<int>& mine = band_commands_[static_cast<std::size_t>(band)];
+  for (std::size_t k = 0; k < mine.size(); ++k) {
+    // A small draw costs little more than fetching its picture: fetch the
+    // picture of a draw a few ahead while this one is drawn.
+    if (k + kPrefetchAhead < mine.size()) {
+      const Command& ahead = commands_[static_cast<std::size_t>(mine[k + kPrefetchAhead])];
+      if (ahead.has_view) {
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead.view.bits + line * 16);
+      }
+    }
+    const Command& c = commands_[static_cast<std::size_t>(mine[k])];
     const Rect box = intersect(c.box, rows);
     if (empty(box)) continue;
+    if (replay_small(c, box, band_pixels + static_cast<std::ptrdiff_t>(box.y - rows.y) * stride_words + box.x,
+                     stride_words))
+      continue;
     pixman_image_t* view = nullptr;
     int view_x = box.x, view_y = box.y;  // where pixman reads the view
     if (c.has_view) {
@@ -529,11 +685,27 @@ void PixmanCompositor::replay(int band) {
     pixman_image_t* mask = solid_source ? view : solid;
     const int src_x = solid_source ? box.x : view_x, src_y = solid_source ? box.y : view_y;
     const int mask_x = solid_source ? view_x : box.x, mask_y = solid_source ? view_y : box.y;
-    pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y, box.w, box.h);
+    pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y - rows.y, box.w, box.h);
     if (view != nullptr) pixman_image_unref(view);
     if (solid != nullptr) pixman_image_unref(solid);
   }
   pixman_image_unref(dest);
+}
+
+// A small fade of a picture drawn at its own size, by our own loop: below
+// about a thousand pixels pixman's setup costs more than the blend.
+bool PixmanCompositor::replay_small(const Command& c, const Rect& box, std::uint32_t* at, int stride_words) {
+  constexpr int kMaxPixels = 32 * 32;
+  const Composite& v = c.view;
+  if (replay_ != Replay::Fast || !c.has_view || !v.shifted || c.op != PIXMAN_OP_OVER || v.format != PIXMAN_a8r8g8b8 ||
+      c.solid == Command::Solid::Source || box.w * box.h > kMaxPixels)
+    return false;
+  const int left = box.x - v.origin_x, top = box.y - v.origin_y;
+  if (left < 0 || top < 0 || left + box.w > v.width || top + box.h > v.height) return false;
+  const unsigned alpha = c.solid == Command::Solid::Mask ? c.colour.alpha >> 8U : 255U;
+  small_over(at, stride_words,
+             v.bits + static_cast<std::ptrdiff_t>(top) * v.stride_words + left, v.stride_words, box.w, box.h, alpha);
+  return true;
 }
 
 Pixels PixmanCompositor::read_rgba() {
@@ -554,49 +726,23 @@ Pixels PixmanCompositor::read_rgba() {
 
 void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes,
                                     const Rect& into) {
-  if (window_w == width_ && window_h == height_ && into == Rect{0, 0, width_, height_}) {
-    // A window of the frame's size: each band is drawn and copied out while
-    // it is still in the cache, in one run of the pool.
-    pool_.run(bands_, [&](int band) {
-      replay(band);
-      copy_band(band, window, stride_bytes);
+  if (window_w == width_ && window_h == height_ && into == Rect{0, 0, width_, height_} && stride_bytes % 4 == 0 &&
+      drawn_from_clear_) {
+    // A window of the frame's size, and draws that start from a clear: the
+    // bands are drawn straight into the window's rows, in one run of the
+    // pool, each from its clear to its last draw in the cache of the thread
+    // that draws it. The frame itself is left undrawn: the draws are kept
+    // until the next clear, and a flush (a screenshot) draws it from them.
+    auto* bytes = reinterpret_cast<unsigned char*>(window);
+    run_bands([&](int band) {
+      const int top = band_rows(band, bands_, width_, height_).y;
+      replay(band, reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(top) * stride_bytes),
+             stride_bytes / 4);
     });
-    commands_.clear();
     return;
   }
   flush();
   pool_.run(bands_, [&](int band) { present_band(band, window, window_w, window_h, stride_bytes, into); });
-}
-
-namespace {
-
-// One row of the frame into the window. The window's pixels are only
-// written, never read back: streaming stores spare the cache from loading
-// them first, a third of the present's memory traffic.
-void copy_row(std::uint32_t* to, const std::uint32_t* from, int words) {
-#if defined(__SSE2__)
-  const int wide = reinterpret_cast<std::uintptr_t>(to) % 16 == 0 ? words / 4 : 0;
-  for (int i = 0; i < wide; ++i) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to) + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from) + i));
-  }
-  std::memcpy(to + wide * 4, from + wide * 4, static_cast<std::size_t>(words - wide * 4) * 4);
-#else
-  std::memcpy(to, from, static_cast<std::size_t>(words) * 4);
-#endif
-}
-
-}  // namespace
-
-void PixmanCompositor::copy_band(int band, std::uint32_t* window, int stride_bytes) const {
-  const Rect rows = band_rows(band, bands_, width_, height_);
-  auto* bytes = reinterpret_cast<unsigned char*>(window);
-  for (int y = rows.y; y < rows.y + rows.h; ++y) {
-    copy_row(reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * stride_bytes),
-             &frame_[static_cast<std::size_t>(y) * width_], width_);
-  }
-#if defined(__SSE2__)
-  _mm_sfence();  // the streamed rows are visible before the window shows them
-#endif
 }
 
 // One band of the window's rows: black bars, and the frame scaled into `into`.

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/band_pool.h"
 #include "platform/embedded.h"
 #include "platform/png_decode.h"
 #include "platform/screenshot.h"
@@ -194,7 +195,7 @@ void Platform::decode_ahead(const std::vector<std::string>& names) {
     if (bytes) work.emplace_back(std::string(*embedded), PngDecoding(*bytes));
   }
   std::vector<char> decoded(work.size(), 0);
-  const std::size_t threads = std::min<std::size_t>(4, std::max<std::size_t>(std::thread::hardware_concurrency(), 1));
+  const auto threads = static_cast<std::size_t>(default_thread_count());
   std::atomic<std::size_t> next{0};
   auto decode_some = [&] {
     for (std::size_t i = next++; i < work.size(); i = next++) decoded[i] = work[i].second.finish() ? 1 : 0;
