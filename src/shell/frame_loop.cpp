@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/desktop.h"
 #include "shell/game.h"
 #include "shell/menu_keys.h"
 
@@ -57,26 +56,26 @@ void dispatch(Game& game) {
 
 void run_frame(Game& game) {
   platform::Platform& p = game.platform;
+  Program* around = game.program;
   if (game.graphics_mode == 2) p.wait_timer(game.frame_ticker);
-  if (game.desktop.holding) {
-    held_frame(game);
+  if (around != nullptr && around->holding(game)) {
+    around->held_frame(game);
     return;
   }
   count_frame(game);
-  set_desktop_controls(game);
+  if (around != nullptr) around->before_input(game);
   input_update(game);
   steer_menus(game);
   dispatch(game);
   debug_overlay(game);
-  set_game_keys(game);
-  const bool hold = begin_hold(game);
+  const bool hold = around != nullptr && around->before_present(game);
   // The end-of-play screen presents and clears inside its own block; a held
   // frame is kept to be shown again.
   if (game.game_state != 4) {
     p.present();
     if (!hold) p.clear_screen();
   }
-  remember_window_mode(game);
+  if (around != nullptr) around->after_present(game);
   if (p.close_requested()) p.end_program();
 }
 

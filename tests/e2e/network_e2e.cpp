@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "e2e/x_session.h"
-#include "shell/demo/state_digest.h"
+#include "app/demo/state_digest.h"
 #include "support/headless_game.h"
 
 namespace fs = std::filesystem;

@@ -1,13 +1,15 @@
 // The software driver's compositor without a window: the blend recipes on
 // exact values, and whole frames of the game (the heavy play scene, the title
 // menu's specks) that come out the same in one piece on one thread as in
-// bands on four.
+// bands on four, and with our own loop for small draws as through pixman
+// alone.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
+#include "platform/pixman_compositor.h"
 #include "shell/frame_loop.h"
-#include "shell/platform/pixman_compositor.h"
 #include "support/frame_replay.h"
 #include "support/headless_game.h"
 #include "support/heavy_scene.h"
@@ -36,44 +38,111 @@ struct CompositorTarget {
   }
 };
 
-std::vector<std::uint32_t> render(FrameReplay<CompositorTarget>& replay, int threads) {
-  PixmanCompositor compositor(1024, 768, threads);
+using Replay = PixmanCompositor::Replay;
+
+std::vector<std::uint32_t> render(FrameReplay<CompositorTarget>& replay, int threads, Replay how) {
+  PixmanCompositor compositor(1024, 768, threads, how);
   CompositorTarget target{compositor};
   replay.upload(target);
-  replay.draw(target);
-  compositor.flush();
+  // Three frames of the same draws: a draw that comes back is resampled once
+  // and then blended flat.
+  for (int frame = 0; frame < 3; ++frame) {
+    replay.draw(target);
+    compositor.flush();
+  }
   return {compositor.frame(), compositor.frame() + 1024 * 768};
 }
 
-void expect_same_on_one_and_four_threads(const HeadlessGame& hg) {
+// The reference is the frame through pixman alone, in one piece; every word
+// counts, the unused top byte too.
+void expect_same_every_way(const HeadlessGame& hg) {
   FrameReplay<CompositorTarget> replay(hg.platform, hg.backend.last_frame());
   ASSERT_GT(replay.draws().size(), 100U);
-  const auto one = render(replay, 1);
-  const auto four = render(replay, 4);
-  std::size_t lit = 0, differ = 0;
-  for (std::size_t i = 0; i < one.size(); ++i) {
-    lit += (one[i] & 0xFFFFFFU) != 0;
-    differ += one[i] != four[i];
+  const auto reference = render(replay, 1, Replay::PixmanOnly);
+  std::size_t lit = 0;
+  for (const std::uint32_t p : reference) lit += (p & 0xFFFFFFU) != 0;
+  EXPECT_GT(lit, reference.size() / 4) << "the scene drew next to nothing";
+  for (const auto& [threads, how] : {std::pair{4, Replay::PixmanOnly}, {1, Replay::Fast}, {4, Replay::Fast}}) {
+    const auto frame = render(replay, threads, how);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) differ += reference[i] != frame[i];
+    EXPECT_EQ(differ, 0U) << "pixels that differ on " << threads << " threads"
+                          << (how == Replay::Fast ? ", small draws our own" : "");
   }
-  EXPECT_GT(lit, one.size() / 4) << "the scene drew next to nothing";
-  EXPECT_EQ(differ, 0U) << "pixels that differ between one thread and four";
 }
 
-TEST(PixmanCompositorThreads, TheHeavyPlaySceneIsTheSameOnOneThreadAndFour) {
+TEST(PixmanCompositorThreads, TheHeavyPlaySceneIsTheSameEveryWay) {
   HeadlessGame hg;
   hg.platform.open_window(1024, 768, 32, 60);
   set_up_heavy_scene(*hg.game);
   vaultmire::shell::run_frame(*hg.game);
-  expect_same_on_one_and_four_threads(hg);
+  expect_same_every_way(hg);
 }
 
-TEST(PixmanCompositorThreads, TheTitleMenusSpecksAreTheSameOnOneThreadAndFour) {
+TEST(PixmanCompositorThreads, TheTitleMenusSpecksAreTheSameEveryWay) {
   HeadlessGame hg;
   hg.platform.open_window(1024, 768, 32, 60);
   vaultmire::shell::load_game_assets(*hg.game);
   hg.game->game_state = 0;
   vaultmire::shell::run_frame(*hg.game);
-  expect_same_on_one_and_four_threads(hg);
+  expect_same_every_way(hg);
+}
+
+// Small pictures of every alpha, faded, masked, added and turned, over a
+// screen of random words, across band and frame edges and a viewport: our
+// own loop against pixman, word for word.
+TEST(PixmanCompositorThreads, SmallDrawsOfEveryKindMatchPixmanToTheBit) {
+  std::mt19937 random(24);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto picture = [&](int w, int h) {
+    Pixels p{w, h, {}};
+    for (int i = 0; i < w * h; ++i) {
+      const int kind = below(4);
+      const auto a = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : below(256));
+      p.rgba.insert(p.rgba.end(), {static_cast<std::uint8_t>(below(256)), static_cast<std::uint8_t>(below(256)),
+                                   static_cast<std::uint8_t>(below(256)), a});
+    }
+    return p;
+  };
+  const Pixels screen = picture(64, 48);
+  std::vector<Pixels> pictures;
+  for (int i = 0; i < 8; ++i) pictures.push_back(picture(1 + below(12), 1 + below(12)));
+  std::vector<DrawCall> calls;
+  for (int i = 0; i < 400; ++i) {
+    DrawCall call;
+    call.image = below(8);
+    const Pixels& p = pictures[static_cast<std::size_t>(call.image)];
+    const Blend blends[] = {Blend::Alpha, Blend::Alpha, Blend::Mask, Blend::Light};
+    call.blend = blends[below(4)];
+    call.alpha = static_cast<float>(below(101)) / 100.0F;
+    call.rotation = below(3) == 0 ? static_cast<float>(below(360)) : 0.0F;
+    call.pivot_x = static_cast<float>(p.width) / 2;
+    call.pivot_y = static_cast<float>(p.height) / 2;
+    call.clip = below(4) == 0 ? vaultmire::platform::Rect{10, 7, 40, 30} : vaultmire::platform::Rect{0, 0, 64, 48};
+    call.source = {0, 0, p.width, p.height};
+    call.dest = {below(80) - 8, below(64) - 8, p.width, p.height};
+    calls.push_back(call);
+  }
+  auto render_small = [&](int threads, Replay how) {
+    PixmanCompositor c(64, 48, threads, how);
+    std::vector<int> ids;
+    for (const Pixels& p : pictures) ids.push_back(c.add_picture(p, true));
+    DrawCall under;
+    under.blend = Blend::Solid;
+    under.clip = under.source = under.dest = {0, 0, 64, 48};
+    c.clear({9, 9, 9});
+    c.draw(under, c.add_picture(screen, false));
+    for (const DrawCall& call : calls) c.draw(call, ids[static_cast<std::size_t>(call.image)]);
+    c.flush();
+    return std::vector<std::uint32_t>(c.frame(), c.frame() + 64 * 48);
+  };
+  const auto reference = render_small(1, Replay::PixmanOnly);
+  for (const int threads : {1, 4}) {
+    const auto frame = render_small(threads, Replay::Fast);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) differ += reference[i] != frame[i];
+    EXPECT_EQ(differ, 0U) << "pixels that differ on " << threads << " threads";
+  }
 }
 
 // What reaches the window: the frame itself in a window of its size (rows
@@ -83,15 +152,17 @@ TEST(PixmanPresent, TheWindowGetsTheFrameWholeOrScaledBetweenBlackBars) {
   struct Case {
     int window_w, window_h, stride_words, offset_words;
     vaultmire::platform::Rect into;
+    bool cleared = true;  // else the draws go over the frame as it was
   };
   for (const Case c : {Case{16, 8, 16, 0, {0, 0, 16, 8}}, Case{16, 8, 19, 1, {0, 0, 16, 8}},
-                       Case{40, 16, 40, 0, {4, 0, 32, 16}}}) {
-    SCOPED_TRACE(std::to_string(c.window_w) + " wide, stride " + std::to_string(c.stride_words));
+                       Case{16, 8, 16, 0, {0, 0, 16, 8}, false}, Case{40, 16, 40, 0, {4, 0, 32, 16}}}) {
+    SCOPED_TRACE(std::to_string(c.window_w) + " wide, stride " + std::to_string(c.stride_words) +
+                 (c.cleared ? "" : ", not cleared"));
     PixmanCompositor comp(16, 8, 4);
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 16 * 8; ++i) rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i), 7, 200, 255});
     const int id = comp.add_picture({16, 8, rgba}, false);
-    comp.clear({1, 2, 3});
+    if (c.cleared) comp.clear({1, 2, 3});
     DrawCall call;
     call.blend = Blend::Solid;
     call.clip = {0, 0, 16, 8};
@@ -100,6 +171,7 @@ TEST(PixmanPresent, TheWindowGetsTheFrameWholeOrScaledBetweenBlackBars) {
     comp.draw(call, id);
     std::vector<std::uint32_t> window(static_cast<std::size_t>(c.stride_words * c.window_h + c.offset_words), 0x12345678U);
     comp.present_into(window.data() + c.offset_words, c.window_w, c.window_h, c.stride_words * 4, c.into);
+    comp.flush();  // a present may leave the frame itself undrawn until asked
     std::size_t differ = 0;
     for (int y = 0; y < c.window_h; ++y) {
       for (int x = 0; x < c.window_w; ++x) {

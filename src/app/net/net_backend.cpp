@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/desktop.h"
+#include "app/desktop.h"
 #include "shell/game.h"
 
 namespace vaultmire::net {
@@ -71,7 +71,7 @@ Input NetBackend::sample_local(std::uint32_t frame) {
   flag(shell::kEscapeKey, Input::kEscape);
   flag(shell::kYesKey, Input::kYes);
   flag(shell::kNoKey, Input::kNo);
-  flag(shell::kPauseKey, Input::kPause);
+  flag(app::kPauseKey, Input::kPause);
   flag(shell::kF1Key, Input::kF1);
   flag(kF12Key, Input::kF12);
   return in;
@@ -108,7 +108,7 @@ void NetBackend::merge(std::uint32_t frame) {
     if ((j.flags & Input::kNo) != 0) press(shell::kNoKey);
     if ((j.flags & Input::kF1) != 0) press(shell::kF1Key);
   }
-  if ((j.flags & Input::kPause) != 0) press(shell::kPauseKey);
+  if ((j.flags & Input::kPause) != 0) press(app::kPauseKey);
   if ((j.flags & Input::kF12) != 0) press(kF12Key);
   if (frame <= kOpeningFrames) {
     // Over the players item, the button up, down in the second frame, up.

@@ -18,8 +18,8 @@
 #include "app/net/protocol.h"
 #include "app/net/script.h"
 #include "frontend/key_bindings.h"
-#include "shell/demo/demo_backends.h"
-#include "shell/demo/state_digest.h"
+#include "app/demo/demo_backends.h"
+#include "app/demo/state_digest.h"
 
 namespace vaultmire {
 struct Game;

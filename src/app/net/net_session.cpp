@@ -10,13 +10,13 @@
 #include "app/net/link.h"
 #include "app/net/net_backend.h"
 #include "app/net/script.h"
-#include "shell/demo/demo_file.h"
-#include "shell/demo/private_settings.h"
-#include "shell/embedded.h"
+#include "app/demo/demo_file.h"
+#include "app/demo/private_settings.h"
+#include "platform/embedded.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
-#include "shell/platform/screenshot.h"
+#include "platform/screenshot.h"
 #include "shell/startup.h"
 #include "shell/version.h"
 
@@ -57,14 +57,14 @@ std::optional<std::vector<std::uint8_t>> settings_file(const platform::SettingsF
   return read_file(s.read_also / name);
 }
 
-std::string waiting_text(const shell::Options& o, std::uint16_t port) {
-  if (o.network == shell::Options::Network::Host)
+std::string waiting_text(const app::Options& o, std::uint16_t port) {
+  if (o.network == app::Options::Network::Host)
     return "Waiting for the second player on port " + std::to_string(port);
   return "Connecting to " + o.join_address + "...";
 }
 
 // The launcher (or the renderer named on the command line), then the window.
-bool open_game(Game& game, const shell::Options& o) {
+bool open_game(Game& game, const app::Options& o) {
   int choice = shell::kLaunchRunning;
   shell::DriverChoice from = shell::DriverChoice::ForThisRun;
   if (o.renderer) {
@@ -91,7 +91,7 @@ void to_title(Game& game, const std::string& line) {
 }
 
 struct Run {
-  const shell::Options& options;
+  const app::Options& options;
   Role role;
   NetBackend& net;
   platform::Platform& platform;
@@ -251,9 +251,9 @@ std::uint32_t embedded_files_hash() {
   return static_cast<std::uint32_t>(crc);
 }
 
-int run_network_game(const shell::Options& o, platform::Backend& real, const platform::SettingsFolders& settings,
+int run_network_game(const app::Options& o, platform::Backend& real, const platform::SettingsFolders& settings,
                      demo::DigestLog* digests) {
-  const Role role = o.network == shell::Options::Network::Host ? Role::Host : Role::Joiner;
+  const Role role = o.network == app::Options::Network::Host ? Role::Host : Role::Joiner;
   std::string why;
   std::unique_ptr<Link> link;
   std::uint16_t port = o.host_port != 0 ? o.host_port : kDefaultPort;

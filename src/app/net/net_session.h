@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "frontend/key_bindings.h"
-#include "shell/command_line.h"
-#include "shell/demo/state_digest.h"
-#include "shell/platform/platform.h"
+#include "app/command_line.h"
+#include "app/demo/state_digest.h"
+#include "platform/platform.h"
 
 namespace vaultmire::net {
 
 // The exit code; `digests`, when given, takes the digest of every frame of
 // the network game (as --digest writes them).
-int run_network_game(const shell::Options& options, platform::Backend& real,
+int run_network_game(const app::Options& options, platform::Backend& real,
                      const platform::SettingsFolders& settings, demo::DigestLog* digests = nullptr);
 
 // Player 1's and 2's keys from keys.dat's bytes; the defaults when the bytes

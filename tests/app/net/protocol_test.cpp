@@ -6,7 +6,7 @@
 #include "app/net/net_backend.h"
 #include "app/net/net_session.h"
 #include "app/net/protocol.h"
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 using namespace vaultmire;
 using namespace vaultmire::net;
@@ -148,8 +148,8 @@ TEST(NetProtocol, InputDelayFollowsTheRoundTrip) {
 }
 
 TEST(NetProtocol, TheCommandLineStartsANetworkGame) {
-  using shell::Options;
-  const auto parse = [](std::vector<std::string_view> args) { return shell::parse_command_line(args); };
+  using app::Options;
+  const auto parse = [](std::vector<std::string_view> args) { return app::parse_command_line(args); };
   auto p = parse({"--host"});
   EXPECT_EQ(p.options.network, Options::Network::Host);
   EXPECT_EQ(p.options.host_port, 0);
