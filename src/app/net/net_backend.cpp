@@ -14,6 +14,7 @@ namespace {
 constexpr int kF12Key = 123;
 constexpr int kPings = 5;             // round trips measured before the game starts
 constexpr double kSilenceMs = 5000;   // the other side is lost after this long unheard
+constexpr double kResendMs = 20;      // a side kept waiting sends its newest inputs again this often
 constexpr std::uint32_t kDigestEvery = 60;
 constexpr int kMaxDelay = 7;
 // Input further ahead than this is not what an honest other side sends.
@@ -161,6 +162,7 @@ void NetBackend::send_inputs(const Input& newest) {
   sent_.push_back(newest);
   while (sent_.size() > kMostInputsPerPacket) sent_.pop_front();
   link_.send_unreliable(Inputs{{sent_.begin(), sent_.end()}});
+  last_sent_ = steady_ms();
 }
 
 // Each input arrives several times; the first copy of each frame is taken,
@@ -181,6 +183,12 @@ void NetBackend::wait_for_other(std::uint32_t frame) {
   while (running_ && remote_.find(frame) == remote_.end()) {
     service(2);
     if (!running_) return;
+    // Inputs travel unreliably: when both sides wait, the packets they wait
+    // for may have been lost, so the newest go out again until the wait ends.
+    if (!sent_.empty() && steady_ms() - last_sent_ > kResendMs) {
+      link_.send_unreliable(Inputs{{sent_.begin(), sent_.end()}});
+      last_sent_ = steady_ms();
+    }
     inner().pump();
     if (inner().close_requested()) {
       leave();

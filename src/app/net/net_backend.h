@@ -109,6 +109,7 @@ class NetBackend final : public demo::ForwardingBackend {
   std::uint32_t next_remote_ = 1;  // the frame whose input the other side sends next
   std::map<std::uint32_t, Input> local_, remote_;
   std::deque<Input> sent_;  // the newest inputs sent, each sent again with the next few
+  double last_sent_ = 0;    // when they last went out
   std::map<std::uint32_t, demo::Digest> own_digests_;
   std::map<std::uint32_t, std::array<std::uint32_t, kDigestWords>> their_digests_;
   int pings_ = 0;

@@ -12,11 +12,12 @@
 #include "app/net/script.h"
 #include "app/demo/demo_file.h"
 #include "app/demo/private_settings.h"
+#include "app/desktop.h"
 #include "platform/embedded.h"
+#include "platform/screenshot.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
-#include "platform/screenshot.h"
 #include "shell/startup.h"
 #include "shell/version.h"
 
@@ -78,12 +79,12 @@ bool open_game(Game& game, const app::Options& o) {
 }
 
 // Back to the title after the network game, with `line` under the menu.
-void to_title(Game& game, const std::string& line) {
+void to_title(Game& game, app::DesktopState& desktop, const std::string& line) {
   platform::Platform& p = game.platform;
   if (game.assets.hum_channel != 0) p.stop_channel(game.assets.hum_channel);
-  if (game.desktop.holding) p.hold_sound(false);
-  game.desktop.holding = false;
-  game.desktop.paused_by_key = false;
+  if (desktop.holding) p.hold_sound(false);
+  desktop.holding = false;
+  desktop.paused_by_key = false;
   game.game_state = 0;
   game.game_in_progress = 0;
   game.front.network_game = false;
@@ -95,6 +96,7 @@ struct Run {
   Role role;
   NetBackend& net;
   platform::Platform& platform;
+  app::DesktopState& desktop;
   std::unique_ptr<Game> game;
   std::optional<Game> snapshot;  // the game as start-up left it: both sides begin from it
   fs::path private_dir;
@@ -161,7 +163,7 @@ void after_network_frame(Run& r, bool was_in_game) {
   say_rate(r);
   if (r.role == Role::Joiner) throw platform::ProgramEnded{};
   std::fprintf(stderr, "vaultmire: The other player left\n");
-  to_title(g, "The other player left");
+  to_title(g, r.desktop, "The other player left");
 }
 
 // This side's network game as a demo beside its settings; the file's name,
@@ -191,7 +193,7 @@ void on_ending(Run& r) {
     }
   }
   std::fprintf(stderr, "vaultmire: %s\n", line.c_str());
-  to_title(*r.game, shown);
+  to_title(*r.game, r.desktop, shown);
   if (r.role == Role::Joiner) {
     r.goodbye = kGoodbyeFrames;
     if (e == Ending::Refused || e == Ending::Unreachable || e == Ending::OutOfStep) r.code = 1;
@@ -303,11 +305,12 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
   platform::Platform platform(net, folders);
   platform.set_screenshot_dir(platform::default_screenshot_dir(settings.write));
   auto game = std::make_unique<Game>(platform);
-  game->desktop.asked_fullscreen = o.fullscreen;
+  app::Desktop desktop(o.fullscreen);
+  game->program = &desktop;
   game->players = 2;
   game->front.network_game = true;
   game->front.network_message = waiting_text(o, port);
-  Run r{o, role, net, platform, nullptr, std::nullopt, folders.write, settings.write, {}, 0, -1, 0};
+  Run r{o, role, net, platform, desktop.state, nullptr, std::nullopt, folders.write, settings.write, {}, 0, -1, 0};
   if (const char* nudge = std::getenv(kNudgeVariable)) r.nudge_at = static_cast<std::uint32_t>(std::atoi(nudge));
   try {
     if (!open_game(*game, o)) return 1;
