@@ -5,8 +5,8 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps deps-test deps-assets deps-bench deps-fuzz deps-deb build build-test deb assets contact-sheet art-shots \
-  bench refresh-demos demos soak fuzz clean
+.PHONY: run test deps deps-test deps-assets deps-bench deps-fuzz deps-deb deps-nettest build build-test deb assets contact-sheet art-shots \
+  bench refresh-demos demos soak fuzz nettest clean
 
 run: build
 	$(BUILD)/vaultmire
@@ -20,7 +20,7 @@ test: build-test
 deps:
 	@scripts/install-deps.sh build
 
-deps-test deps-assets deps-bench deps-fuzz deps-deb: deps-%:
+deps-test deps-assets deps-bench deps-fuzz deps-deb deps-nettest: deps-%:
 	@scripts/install-deps.sh build $*
 
 build: deps
@@ -101,6 +101,11 @@ fuzz: deps-fuzz
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVAULTMIRE_FUZZ=ON -DVAULTMIRE_TESTS=OFF
 	cmake --build build-fuzz --target fuzz -j$(JOBS)
 	scripts/fuzz.sh build-fuzz $(FUZZ_RUNS)
+
+# Network play through a link of 100 ms each way and 5 % loss between two
+# network namespaces (needs root; about a minute, so not part of make test).
+nettest: build deps-nettest
+	scripts/nettest.sh $(BUILD)/vaultmire
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-assetgen build-bench build-fuzz build-deb

@@ -7,7 +7,7 @@ set -euo pipefail
 
 # Building and playing the game: make run, make build, make art-shots.
 build=(build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev)
+  libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev libpixman-1-dev libx11-dev libenet-dev)
 # The tests and their tools: make test (with build), soak, demos.
 test=(googletest libgtest-dev libebur128-dev
   xvfb xdotool openbox wmctrl x11-utils imagemagick x11-xkb-utils xkb-data
@@ -20,6 +20,8 @@ bench=(libbenchmark-dev)
 fuzz=(clang libclang-rt-14-dev)
 # The Debian package: make deb.
 deb=(lintian)
+# Network play through a slow, lossy link between namespaces: make nettest.
+nettest=(iproute2 nftables vde-switch vde-wirefilter)
 
 [ $# -eq 0 ] && set -- build
 packages=()
@@ -31,7 +33,8 @@ for group in "$@"; do
     bench) packages+=("${bench[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
     deb) packages+=("${deb[@]}") ;;
-    *) echo "install-deps: unknown group '$group' (build, test, assets, bench, fuzz, deb)" >&2; exit 2 ;;
+    nettest) packages+=("${nettest[@]}") ;;
+    *) echo "install-deps: unknown group '$group' (build, test, assets, bench, fuzz, deb, nettest)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <cstdlib>
+
 namespace vaultmire::app {
 
 namespace {
@@ -35,6 +37,10 @@ std::string_view usage_text() {
          "  --digest FILE               write the game-state digest of every frame to FILE\n"
          "  --force                     let --record and --digest replace a file that is\n"
          "                              already there (never a directory, FIFO or device)\n"
+         "  --host [PORT]               a network game for two computers: wait for the\n"
+         "                              second player on PORT (default 24727, UDP)\n"
+         "  --join HOST[:PORT]          join the network game of HOST (a name or an IPv4\n"
+         "                              address) as the second player\n"
          "With no option the launcher opens first.\n";
 }
 
@@ -72,6 +78,20 @@ ParsedCommandLine parse_command_line(std::span<const std::string_view> args) {
       if (name == "opengl") o.renderer = platform::Driver::OpenGL;
       else if (name == "software") o.renderer = platform::Driver::Direct3D7;
       else return {o, "unknown renderer '" + std::string(name) + "' (opengl or software)"};
+    } else if (arg == "--host") {
+      if (o.network != Options::Network::None) return {o, "choose one of --host and --join"};
+      o.network = Options::Network::Host;
+      if (has_value && !args[i + 1].empty() && args[i + 1].find_first_not_of("0123456789") == std::string_view::npos) {
+        const std::string port(args[++i]);
+        const long p = std::strtol(port.c_str(), nullptr, 10);
+        if (port.size() > 5 || p < 1 || p > 65535) return {o, "not a port: '" + port + "' (1 to 65535)"};
+        o.host_port = static_cast<std::uint16_t>(p);
+      }
+    } else if (arg == "--join") {
+      if (!has_value) return {o, "--join needs HOST[:PORT]"};
+      if (o.network != Options::Network::None) return {o, "choose one of --host and --join"};
+      o.network = Options::Network::Join;
+      o.join_address = args[++i];
     } else if (arg == "--digest") {
       if (!has_value) return {o, "--digest needs a file"};
       o.digest_file = args[++i];
@@ -79,6 +99,8 @@ ParsedCommandLine parse_command_line(std::span<const std::string_view> args) {
       return {o, "unknown option '" + std::string(arg) + "'"};
     }
   }
+  if (o.network != Options::Network::None && o.mode != Mode::Normal)
+    return {o, "a network game cannot record or play a demo"};
   return out;
 }
 

@@ -2,6 +2,7 @@
 // else runs. No arguments: the game starts as always, launcher first.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,9 @@ struct Options {
   std::string digest_file;                   // --digest: the state digest of every frame
   std::optional<bool> fullscreen;            // --fullscreen (true), --window (false)
   bool force = false;                        // --force: --record and --digest may replace a file
+  enum class Network { None, Host, Join } network = Network::None;  // --host, --join: a network game
+  std::uint16_t host_port = 0;               // --host PORT (0: the default port)
+  std::string join_address;                  // --join HOST[:PORT]
 };
 
 struct ParsedCommandLine {

@@ -7,8 +7,9 @@
 #include <optional>
 
 #include "app/demo/demo_backends.h"
-#include "app/desktop.h"
 #include "app/demo/private_settings.h"
+#include "app/desktop.h"
+#include "app/net/net_session.h"
 #include "platform/new_file.h"
 #include "platform/screenshot.h"
 #include "shell/frame_loop.h"
@@ -152,6 +153,7 @@ std::string open_session_files(const Options& o, SessionFiles& files) {
 
 int run_session(const Options& o, SessionFiles files, platform::Backend& real, const platform::SettingsFolders& settings,
                 demo::DigestLog* digests) {
+  if (o.network != Options::Network::None) return net::run_network_game(o, real, settings, digests);
   std::optional<demo::RecordingBackend> recorder;
   std::optional<demo::PlaybackBackend> player;
   platform::Backend* backend = &real;

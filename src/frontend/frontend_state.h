@@ -3,6 +3,8 @@
 // counter of the specks background.
 #pragma once
 
+#include <string>
+
 #include "frontend/key_bindings.h"
 #include "frontend/key_names.h"
 
@@ -25,6 +27,10 @@ struct FrontendState {
   OptionsState options;
   bool card_open = false;            // the how-to-play card covers the title or the options
   bool card_at_first_title = false;  // a first start: the first title frame opens the card
+  // Set by a network game: two players, and the players item does nothing.
+  bool network_game = false;
+  std::string network_message;  // one line under the title's menu (waiting, the other left)
+  std::string network_overlay;  // the ping and input delay, under the F12 overlay
 };
 
 }  // namespace vaultmire::frontend

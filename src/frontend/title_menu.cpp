@@ -24,7 +24,7 @@ void act(Game& game, int item) {
       game.game_state = 100;
       break;
     case kPlayers:
-      game.players = game.players == 1 ? 2 : 1;
+      if (!game.front.network_game) game.players = game.players == 1 ? 2 : 1;
       break;
     case kOptions:
       game.game_state = 5;
@@ -36,6 +36,15 @@ void act(Game& game, int item) {
     default:
       break;
   }
+}
+
+// Under the menu, centred: what a network game waits for, or why it ended.
+void draw_network_message(Game& game) {
+  const std::string& line = game.front.network_message;
+  if (line.empty()) return;
+  platform::Platform& p = game.platform;
+  p.set_blend(Blend::Mask);
+  p.draw_text(line, static_cast<float>(kItemCentreX - p.text_width(line) / 2), 560);
 }
 
 void draw_menu(Game& game, int hover) {
@@ -55,6 +64,7 @@ void draw_menu(Game& game, int hover) {
     p.draw_image(a.splish_png, kItemCentreX, static_cast<float>(item_centre_y(hover)), 0);
   }
   draw_version(game);
+  draw_network_message(game);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ class Backend {
   virtual void set_window_title(const std::string& title) = 0;
   virtual bool mode_available(int width, int height, int depth, int hertz) = 0;
   virtual bool close_requested() = 0;  // returns, then clears, the request
+  // Takes in the window system's events without presenting (a close request,
+  // keys pressed), for a caller that waits between two presents.
+  virtual void pump() {}
   // Screen coordinates: the desktop, the open window's top-left corner, and
   // the cursor (false when it cannot be told).
   virtual Rect desktop_bounds() = 0;

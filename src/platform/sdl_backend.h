@@ -33,6 +33,7 @@ class SdlBackend final : public Backend {
   void set_window_title(const std::string& title) override;
   bool mode_available(int width, int height, int depth, int hertz) override;
   bool close_requested() override;
+  void pump() override { pump_events(); }
   Rect desktop_bounds() override;
   bool window_position(int& x, int& y) override;
   void move_window(int x, int y) override;

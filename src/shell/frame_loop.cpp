@@ -32,6 +32,7 @@ void debug_overlay(Game& game) {
   p.set_color(r, g, b);
   p.draw_text(std::to_string(game.fps_counter.fps), 16, 16);
   p.draw_text(std::to_string(game.graphics_mode), 16, 32);
+  if (!game.front.network_overlay.empty()) p.draw_text(game.front.network_overlay, 16, 48);
   p.set_color(255, 255, 255);
 }
 

@@ -75,6 +75,18 @@ TEST_F(TitleMenu, PlayersToggleOncePerClickAndShowsTheirPicture) {
   EXPECT_EQ(players_frame(), 0);
 }
 
+// A network game is a two-player game: the toggle shows two and does
+// nothing, and the line of the network game shows under the menu.
+TEST_F(TitleMenu, InANetworkGameThePlayersItemStaysAtTwo) {
+  game.players = 2;
+  game.front.network_game = true;
+  game.front.network_message = "Waiting for the second player on port 24727";
+  click(400, 330);
+  EXPECT_EQ(game.players, 2);
+  EXPECT_EQ(draws_of(game.assets.players_png)[0].frame, 1);
+  EXPECT_TRUE(drew_text(game.front.network_message));
+}
+
 TEST_F(TitleMenu, EscapeEndsTheProgramBeforeAnythingIsDrawn) {
   frame();
   hg.backend.keys_held = {27};

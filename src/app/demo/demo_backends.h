@@ -27,6 +27,7 @@ class ForwardingBackend : public platform::Backend {
   void set_window_title(const std::string& t) override { inner_.set_window_title(t); }
   bool mode_available(int w, int h, int d, int hz) override { return inner_.mode_available(w, h, d, hz); }
   bool close_requested() override { return inner_.close_requested(); }
+  void pump() override { inner_.pump(); }
   platform::Rect desktop_bounds() override { return inner_.desktop_bounds(); }
   bool window_position(int& x, int& y) override { return inner_.window_position(x, y); }
   void move_window(int x, int y) override { inner_.move_window(x, y); }

@@ -1,0 +1,183 @@
+// Two real game processes on the loopback address, each driven by its own
+// local player (a scripted input file per side): they play in step, leave
+// and lose each other as players meet it. Offscreen video and no sound
+// device: nothing here needs X.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+
+#include "e2e/x_session.h"
+#include "app/demo/state_digest.h"
+#include "support/headless_game.h"
+
+namespace fs = std::filesystem;
+using namespace vaultmire;
+
+namespace {
+
+// Virtual-key codes the scripts press.
+constexpr int kEscape = 27, kEnter = 13, kLeft = 37, kRight = 39, kDown = 40, kShoot = 163, kY = 89;
+
+// A UDP port nobody holds now on this machine.
+int free_udp_port() {
+  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+struct Hold {
+  int from, to, vk;
+};
+
+class NetworkE2e : public ::testing::Test {
+ protected:
+  void SetUp() override { port = std::to_string(free_udp_port()); }
+
+  // One side in its own folder (its own settings beside its own copy of the
+  // binary), its local player pressing `holds`.
+  std::unique_ptr<vme2e::Process> start(const std::string& side, const std::vector<std::string>& args,
+                                        const std::vector<Hold>& holds, const std::string& nudge = "") {
+    const fs::path d = dir.path() / side;
+    fs::create_directories(d);
+    if (!fs::exists(d / "vaultmire")) fs::copy_file(VAULTMIRE_BINARY, d / "vaultmire");
+    std::ofstream script(d / "script");
+    for (const Hold& h : holds) script << h.from << ' ' << h.to << ' ' << h.vk << '\n';
+    script.close();
+    std::vector<std::string> argv{(d / "vaultmire").string(), "--renderer", "software", "--digest",
+                                  (d / "digest").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen",
+                                 "SDL_AUDIODRIVER=dummy", "TMPDIR=" + dir.path().string(),
+                                 "VAULTMIRE_NET_SCRIPT=" + (d / "script").string()};
+    if (!nudge.empty()) env.push_back("VAULTMIRE_NET_NUDGE=" + nudge);
+    return std::make_unique<vme2e::Process>(argv, env, d / "log");
+  }
+  std::string log(const std::string& side) const {
+    std::ifstream in(dir.path() / side / "log");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  demo::DigestLog digests(const std::string& side) const {
+    return demo::DigestLog::load(dir.path() / side / "digest").value_or(demo::DigestLog{});
+  }
+  // Waits (at most `seconds`) until the side's log holds `text`; the seconds it took.
+  std::optional<double> wait_log(const std::string& side, const std::string& text, double seconds) const {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+      if (log(side).find(text) != std::string::npos)
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+  vmtest::TempDir dir;
+  std::string port;
+};
+
+// The host chooses New game by keys and turns right; the joiner, with its
+// own arrows, turns left and shoots, then asks to quit and answers Y: both
+// go back to the title in the same frame, the joiner ends, and the host,
+// told the other left, leaves the title with Escape.
+TEST_F(NetworkE2e, TwoComputersPlayTheSameGameFrameForFrame) {
+  auto host = start("host", {"--host", port},
+                    {{30, 33, kDown}, {40, 43, kEnter}, {100, 160, kRight}, {420, 423, kEscape}});
+  auto joiner = start("joiner", {"--join", "127.0.0.1:" + port},
+                      {{100, 150, kLeft}, {180, 183, kShoot}, {300, 303, kEscape}, {330, 333, kY}});
+  // A second joiner is told the game is full and ends at once.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  auto third = start("third", {"--join", "localhost:" + port}, {});
+  EXPECT_EQ(third->wait_exit(20), 1);
+  EXPECT_NE(log("third").find("the game is full"), std::string::npos) << log("third");
+
+  EXPECT_EQ(joiner->wait_exit(40), 0) << log("joiner");
+  EXPECT_EQ(host->wait_exit(20), 0) << log("host");
+  EXPECT_NE(log("host").find("The other player left"), std::string::npos) << log("host");
+
+  const demo::DigestLog h = digests("host"), j = digests("joiner");
+  ASSERT_GT(h.frames.size(), 300U);
+  EXPECT_EQ(h.frames.size(), j.frames.size());
+  EXPECT_EQ(demo::first_difference(h, j), "");
+  // Play was reached and both players moved: the crew's digest changed often,
+  // and the game went through the title, play, the quit screen and the title.
+  std::set<std::uint32_t> states, crews;
+  for (const demo::Digest& d : h.frames) {
+    states.insert(d.field[demo::kShellField]);
+    crews.insert(d.field[demo::kCrewField]);
+  }
+  EXPECT_GE(states.size(), 3U);
+  EXPECT_GT(crews.size(), 100U);
+}
+
+// The host is killed mid-game: the joiner reports the lost link within six
+// seconds and ends with 0. A joiner ended by SIGTERM is reported as leaving
+// to a host, which goes back to its title.
+TEST_F(NetworkE2e, LeavingAndLosingTheOtherIsReportedWithinSixSeconds) {
+  {
+    auto host = start("host", {"--host", port}, {{30, 33, kDown}, {40, 43, kEnter}});
+      auto joiner = start("joiner", {"--join", "127.0.0.1:" + port}, {});
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ::kill(-host->pid(), SIGKILL);
+    const auto took = wait_log("joiner", "Lost the connection to the other player", 8);
+    ASSERT_TRUE(took.has_value()) << log("joiner");
+    EXPECT_LT(*took, 6.0);
+    std::printf("lost link reported after %.2f s\n", *took);
+    EXPECT_EQ(joiner->wait_exit(10), 0);
+    host->wait_exit(5);
+  }
+  port = std::to_string(free_udp_port());
+  fs::remove_all(dir.path() / "host");
+  fs::remove_all(dir.path() / "joiner");
+  auto host = start("host", {"--host", port}, {{30, 33, kDown}, {40, 43, kEnter}, {500, 503, kEscape}});
+  auto joiner = start("joiner", {"--join", "127.0.0.1:" + port}, {});
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ::kill(joiner->pid(), SIGTERM);
+  EXPECT_EQ(joiner->wait_exit(10), 0);
+  const auto took = wait_log("host", "The other player left", 8);
+  ASSERT_TRUE(took.has_value()) << log("host");
+  EXPECT_LT(*took, 6.0);
+  EXPECT_EQ(host->wait_exit(30), 0) << log("host");
+}
+
+// One side's random generator nudged after frame 100: the digest exchange
+// of frame 120 catches it, both sides name the frame and the areas and write
+// their side as a demo, and the host's demo plays back as the host's game.
+TEST_F(NetworkE2e, AGameOutOfStepIsCaughtNamedAndWrittenAsDemos) {
+  auto host = start("host", {"--host", port}, {{300, 303, kEscape}});
+  auto joiner = start("joiner", {"--join", "127.0.0.1:" + port}, {}, "100");
+  EXPECT_EQ(joiner->wait_exit(30), 1) << log("joiner");
+  EXPECT_EQ(host->wait_exit(30), 0) << log("host");
+  for (const std::string side : {"host", "joiner"}) {
+    const std::string text = log(side);
+    const auto line = text.find("Out of step at frame 120: ");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_NE(text.find(" differ; this side's game is in ", line), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(dir.path() / side / ("network-" + side + ".vmdemo")));
+  }
+  const fs::path d = dir.path() / "host";
+  vme2e::Process play({(d / "vaultmire").string(), "--play", (d / "network-host.vmdemo").string(), "--renderer",
+                       "software", "--digest", (d / "played").string()},
+                      {"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                       "TMPDIR=" + dir.path().string()},
+                      d / "play.log");
+  EXPECT_EQ(play.wait_exit(60), 0);
+  const auto played = demo::DigestLog::load(d / "played");
+  ASSERT_TRUE(played.has_value());
+  EXPECT_GE(played->frames.size(), 120U);
+  EXPECT_EQ(demo::first_difference(digests("host"), *played), "");
+}
+
+}  // namespace
