@@ -2,6 +2,7 @@
 // passed by reference to every routine. The platform is reached through it.
 #pragma once
 
+#include "app/settings/player_settings.h"
 #include "crew/crew.h"
 #include "ending/end_state.h"
 #include "ending/game_stats.h"
@@ -49,6 +50,7 @@ struct Game {
   int warm_up_armed = 0;  // the first play frame of a game draws every picture once
   shell::ColourTable colour_table = shell::make_colour_table();
   shell::DesktopState desktop;  // pause, cursor, pads and window mode around the frame loop
+  app::PlayerSettings settings;  // the player's volumes, picture, captions and pad buttons
 
   shell::InputTables input;
   shell::MenuKeysState menu_keys;  // the keyboard's choice in the menus
