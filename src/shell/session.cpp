@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/settings/apply_settings.h"
 #include "app/settings/settings_cfg.h"
 #include "shell/demo/demo_backends.h"
 #include "shell/demo/private_settings.h"
@@ -181,6 +182,7 @@ int run_session(const Options& o, SessionFiles files, platform::Backend& real, c
   platform.set_screenshot_dir(platform::default_screenshot_dir(settings.write));
   auto game = std::make_unique<Game>(platform);
   game->settings = app::load_settings(platform);
+  app::apply_settings(*game);
   game->desktop.asked_fullscreen = o.fullscreen;
   // A newcomer meets the how-to-play card once; a demo plays the game alone.
   game->front.card_at_first_title = o.mode == Mode::Normal && first_start(*game);

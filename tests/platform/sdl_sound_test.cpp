@@ -196,3 +196,76 @@ TEST_F(RealMix, EachSoundPlaysExactlyAsWorkedOutWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+using vaultmire::platform::SoundClass;
+using vaultmire::platform::Volumes;
+
+// The player's volumes in the mix: 100 everywhere is the mix as it always
+// was, sample for sample; master 0 is silence; 50 is the same sound five
+// steps of 3 dB quieter; effects and ambience each turn only their own down.
+TEST_F(RealMix, VolumesScaleTheMix) {
+  struct Case {
+    Volumes volumes;
+    float effect_gain, hum_gain;
+  };
+  const float half = vaultmire::platform::volume_gain(50);
+  EXPECT_NEAR(20 * std::log10(half), -15.0, 1e-4);
+  const Case cases[] = {
+      {{100, 100, 100}, 1.0F, 1.0F},
+      {{0, 100, 100}, 0.0F, 0.0F},
+      {{50, 100, 100}, half, half},
+      {{100, 0, 100}, 0.0F, 1.0F},
+      {{100, 100, 50}, 1.0F, half},
+  };
+  std::vector<float> effect_at_full, hum_at_full;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.volumes.master << " " << c.volumes.effects << " " << c.volumes.ambience);
+    const auto play = [&](const char* name, bool loop, bool ambience) {
+      reopen();
+      const int sound = load(name, loop);
+      if (ambience) mix->set_sound_class(sound, SoundClass::Ambience);
+      mix->set_volumes(c.volumes);
+      const int channel = mix->play_sound(sound);
+      run_for(0.3);
+      mix->stop_channel(channel);
+      std::vector<float> out = played();
+      out.resize(std::min<std::size_t>(out.size(), static_cast<std::size_t>(rate / 5)));
+      return out;
+    };
+    const std::vector<float> effect = play("death.wav", false, false);
+    const std::vector<float> hum = play("hum0.wav", true, true);
+    if (effect_at_full.empty()) {
+      effect_at_full = effect;
+      hum_at_full = hum;
+      const std::vector<float> own = reference("death.wav", false);
+      ASSERT_GT(first_sound(effect), 0U);
+      const std::size_t start = first_sound(effect) - first_sound(own);
+      // Past the rise, today's samples exactly.
+      for (std::size_t k = ms(5); k < ms(150); ++k) ASSERT_EQ(effect[start + k], own[k]) << k;
+      continue;
+    }
+    const auto compare = [&](const std::vector<float>& out, const std::vector<float>& full, float gain) {
+      ASSERT_EQ(out.size(), full.size());
+      const std::size_t from = first_sound(full);
+      // Same start on a fresh mixer, so frame for frame; summed as energy.
+      double e = 0, e_full = 0;
+      std::size_t loud = 0;
+      for (std::size_t k = from; k < out.size(); ++k) {
+        e += static_cast<double>(out[k]) * out[k];
+        e_full += static_cast<double>(full[k]) * full[k];
+        loud += out[k] != 0.0F ? 1 : 0;
+      }
+      if (gain == 0.0F) {
+        EXPECT_EQ(loud, 0U);
+      } else {
+        EXPECT_NEAR(std::sqrt(e / e_full), gain, 0.01 * gain);
+      }
+    };
+    compare(effect, effect_at_full, c.effect_gain);
+    compare(hum, hum_at_full, c.hum_gain);
+  }
+}
+
+}  // namespace

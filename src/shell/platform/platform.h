@@ -202,6 +202,8 @@ class Platform {
   bool has_focus() { return backend_.has_focus(); }
   void show_cursor(bool shown);
   void hold_sound(bool held) { backend_.hold_sound(held); }
+  void set_sound_class(int sound, SoundClass cls) { backend_.set_sound_class(sound, cls); }
+  void set_volumes(const Volumes& volumes) { backend_.set_volumes(volumes); }
   bool fullscreen() { return backend_.fullscreen(); }
   void set_fullscreen(bool on) { backend_.set_fullscreen(on); }
   void set_pad_layouts(const PadLayouts& layouts);

@@ -878,6 +878,8 @@ void SdlBackend::stop_channel(int channel) { mix_->stop_channel(channel); }
 void SdlBackend::pause_channel(int channel) { mix_->pause_channel(channel); }
 void SdlBackend::resume_channel(int channel) { mix_->resume_channel(channel); }
 bool SdlBackend::channel_playing(int channel) { return mix_->channel_playing(channel); }
+void SdlBackend::set_sound_class(int sound, SoundClass cls) { mix_->set_sound_class(sound, cls); }
+void SdlBackend::set_volumes(const Volumes& volumes) { mix_->set_volumes(volumes); }
 
 // --- Input and clock -------------------------------------------------------------
 

@@ -66,6 +66,8 @@ class SdlBackend final : public Backend {
   bool has_focus() override { return focused_; }
   void show_cursor(bool shown) override;
   void hold_sound(bool held) override;
+  void set_sound_class(int sound, SoundClass cls) override;
+  void set_volumes(const Volumes& volumes) override;
   bool fullscreen() override;
   void set_fullscreen(bool on) override;
   bool screenshot_requested() override { 

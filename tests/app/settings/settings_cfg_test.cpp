@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "app/settings/apply_settings.h"
 #include "app/settings/settings_cfg.h"
+#include "shell/assets.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -122,6 +125,31 @@ TEST(SettingsCfg, KeptInTheSettingsFolder) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(load_settings(p), PlayerSettings{});
   testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+namespace {
+
+// The sounds' classes are decided where they are loaded: the hums and both
+// alarms are ambience, everything else an effect; the settings reach the mix.
+TEST(SettingsCfg, HumsAndAlarmsAreAmbienceAndVolumesReachTheMix) {
+  vmtest::HeadlessGame h;
+  vaultmire::shell::load_game_assets(*h.game);
+  const auto& a = h.game->assets;
+  std::vector<int> expected = {a.bigalarm_wav, a.smallalarm_wav};
+  for (int i = 0; i <= 5; ++i) {
+    expected.push_back(a.hum_loop_snd[i]);
+    expected.push_back(a.hum_snd[i]);
+  }
+  auto got = h.backend.ambience_sounds;
+  std::sort(expected.begin(), expected.end());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, expected);
+  h.game->settings.master_volume = 70;
+  h.game->settings.ambience_volume = 0;
+  vaultmire::app::apply_settings(*h.game);
+  EXPECT_EQ(h.backend.volumes, (vaultmire::platform::Volumes{70, 100, 0}));
 }
 
 }  // namespace

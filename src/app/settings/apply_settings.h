@@ -1,0 +1,18 @@
+// The player's settings put into effect: volumes in the mix (and, as they
+// come, the picture's settings in the present).
+#pragma once
+
+#include "app/settings/player_settings.h"
+
+namespace vaultmire {
+struct Game;
+}
+
+namespace vaultmire::app {
+
+// What the mixer is given for these settings.
+platform::Volumes volumes_of(const PlayerSettings& s);
+// Tells the platform game.settings as they are now.
+void apply_settings(Game& game);
+
+}  // namespace vaultmire::app
