@@ -16,6 +16,7 @@ bool in_play(const Game& game) { return game.game_state == 1 || game.game_state 
 // while the keyboard points in a menu (it would show where nothing happens).
 bool cursor_hidden(const Game& game) {
   const int s = game.game_state;
+  if (game.settings_screen.open) return false;
   return s == 1 || s == 2 || s == 3 || s == 100 || game.menu_keys.selected != 0;
 }
 
@@ -30,10 +31,12 @@ PadLayout player_pad(const Game& game, int player) {
   l.keys[PadLayout::Up] = keys[kUp];
   l.keys[PadLayout::Right] = keys[kRight];
   l.keys[PadLayout::Down] = keys[kDown];
-  l.keys[PadLayout::A] = keys[kShoot];
-  l.keys[PadLayout::B] = keys[kAction];
-  l.keys[PadLayout::X] = keys[kUseLadder];
-  l.keys[PadLayout::Y] = keys[kChangeChar];
+  // The face buttons as the player has set them in Settings (A, B, X, Y by default).
+  const auto& buttons = game.settings.pad_buttons[static_cast<std::size_t>(player - 1)];
+  l.keys[buttons[app::kPadShoot]] = keys[kShoot];
+  l.keys[buttons[app::kPadAction]] = keys[kAction];
+  l.keys[buttons[app::kPadLadder]] = keys[kUseLadder];
+  l.keys[buttons[app::kPadChange]] = keys[kChangeChar];
   l.keys[PadLayout::Start] = kEscapeKey;
   return l;
 }
@@ -57,6 +60,7 @@ PadLayout menu_pad() {
 
 platform::PadLayouts pad_layouts(const Game& game) {
   const int s = game.game_state;
+  if (game.settings_screen.open) return {menu_pad(), menu_pad()};
   if (s == 1 || s == 2 || s == 3 || s == 100) return {player_pad(game, 1), player_pad(game, 2)};
   if (s == 4) return {quit_screen_pad(), quit_screen_pad()};
   return {menu_pad(), menu_pad()};

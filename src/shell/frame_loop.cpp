@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/settings/settings_screen.h"
 #include "shell/desktop.h"
 #include "shell/game.h"
 #include "shell/menu_keys.h"
@@ -64,11 +65,16 @@ void run_frame(Game& game) {
   count_frame(game);
   set_desktop_controls(game);
   input_update(game);
-  steer_menus(game);
-  dispatch(game);
+  // The Settings screen, while open, stands in for the frame's state blocks:
+  // play waits under it as under Pause.
+  const bool settings = app::settings_screen(game);
+  if (!settings) {
+    steer_menus(game);
+    dispatch(game);
+  }
   debug_overlay(game);
   set_game_keys(game);
-  const bool hold = begin_hold(game);
+  const bool hold = !settings && begin_hold(game);
   // The end-of-play screen presents and clears inside its own block; a held
   // frame is kept to be shown again.
   if (game.game_state != 4) {

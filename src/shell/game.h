@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/settings/player_settings.h"
+#include "app/settings/settings_screen.h"
 #include "crew/crew.h"
 #include "ending/end_state.h"
 #include "ending/game_stats.h"
@@ -51,6 +52,7 @@ struct Game {
   shell::ColourTable colour_table = shell::make_colour_table();
   shell::DesktopState desktop;  // pause, cursor, pads and window mode around the frame loop
   app::PlayerSettings settings;  // the player's volumes, picture, captions and pad buttons
+  app::SettingsScreenState settings_screen;
 
   shell::InputTables input;
   shell::MenuKeysState menu_keys;  // the keyboard's choice in the menus
