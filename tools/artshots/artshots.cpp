@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/settings_screen.h"
 #include "crew/control.h"
 #include "ending/ending_text.h"
 #include "ending/screen_frame.h"
@@ -478,6 +479,19 @@ int main(int argc, char** argv) {
     g.game_state = 5;
     ok = write_png(out / "options.png", crop(s.draw_block(vaultmire::frontend::options_screen), 256, 192, 512, 384)) &&
          ok;
+  }
+  // The Settings screen with a row chosen by the keys.
+  {
+    Game& g = s.game();
+    g.game_state = 0;
+    g.settings.master_volume = 70;
+    g.settings.brightness = 2;
+    g.settings_screen.open = true;
+    g.settings_screen.row = vaultmire::app::kRowBrightness;
+    const auto settings = [](Game& game) { vaultmire::app::settings_screen(game); };
+    ok = write_png(out / "settings.png", crop(s.draw_block(settings), 128, 168, 768, 576)) && ok;
+    g.settings = {};
+    g.settings_screen = {};
   }
   return ok ? 0 : 1;
 }
