@@ -219,52 +219,38 @@ TEST_F(RealMix, VolumesScaleTheMix) {
       {{100, 0, 100}, 0.0F, 1.0F},
       {{100, 100, 50}, 1.0F, half},
   };
-  std::vector<float> effect_at_full, hum_at_full;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.volumes.master << " " << c.volumes.effects << " " << c.volumes.ambience);
-    const auto play = [&](const char* name, bool loop, bool ambience) {
+    for (const bool ambience : {false, true}) {
+      const char* name = ambience ? "hum0.wav" : "death.wav";
+      SCOPED_TRACE(name);
       reopen();
-      const int sound = load(name, loop);
+      const int sound = load(name, ambience);
       if (ambience) mix->set_sound_class(sound, SoundClass::Ambience);
       mix->set_volumes(c.volumes);
       const int channel = mix->play_sound(sound);
-      run_for(0.3);
+      run_for(0.25);
       mix->stop_channel(channel);
-      std::vector<float> out = played();
-      out.resize(std::min<std::size_t>(out.size(), static_cast<std::size_t>(rate / 5)));
-      return out;
-    };
-    const std::vector<float> effect = play("death.wav", false, false);
-    const std::vector<float> hum = play("hum0.wav", true, true);
-    if (effect_at_full.empty()) {
-      effect_at_full = effect;
-      hum_at_full = hum;
-      const std::vector<float> own = reference("death.wav", false);
-      ASSERT_GT(first_sound(effect), 0U);
-      const std::size_t start = first_sound(effect) - first_sound(own);
-      // Past the rise, today's samples exactly.
-      for (std::size_t k = ms(5); k < ms(150); ++k) ASSERT_EQ(effect[start + k], own[k]) << k;
-      continue;
-    }
-    const auto compare = [&](const std::vector<float>& out, const std::vector<float>& full, float gain) {
-      ASSERT_EQ(out.size(), full.size());
-      const std::size_t from = first_sound(full);
-      // Same start on a fresh mixer, so frame for frame; summed as energy.
-      double e = 0, e_full = 0;
-      std::size_t loud = 0;
-      for (std::size_t k = from; k < out.size(); ++k) {
-        e += static_cast<double>(out[k]) * out[k];
-        e_full += static_cast<double>(full[k]) * full[k];
-        loud += out[k] != 0.0F ? 1 : 0;
-      }
+      const std::vector<float> out = played();
+      const float gain = ambience ? c.hum_gain : c.effect_gain;
       if (gain == 0.0F) {
-        EXPECT_EQ(loud, 0U);
-      } else {
-        EXPECT_NEAR(std::sqrt(e / e_full), gain, 0.01 * gain);
+        EXPECT_EQ(first_sound(out), out.size()) << "silence";
+        continue;
       }
-    };
-    compare(effect, effect_at_full, c.effect_gain);
-    compare(hum, hum_at_full, c.hum_gain);
+      // Past the rise, the sound as worked out whole times the gain, through
+      // the limiter; at 100 exactly today's samples.
+      const std::vector<float> own = reference(name, ambience, channels);
+      ASSERT_LT(first_sound(out), out.size());
+      // The rise starts at gain 0: the first frame heard is the sound's second at least.
+      const std::size_t start = first_sound(out) - std::max<std::size_t>(first_sound(own), 1);
+      ASSERT_GE(out.size(), start + ms(150));
+      std::size_t differ = 0;
+      for (std::size_t k = ms(5); k < ms(150); ++k) {
+        const float want = vaultmire::platform::soft_limit(own[k] * gain);
+        differ += (gain == 1.0F ? out[start + k] != want : std::abs(out[start + k] - want) > 1e-6F) ? 1 : 0;
+      }
+      EXPECT_EQ(differ, 0U);
+    }
   }
 }
 

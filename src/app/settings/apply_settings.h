@@ -1,5 +1,5 @@
-// The player's settings put into effect: volumes in the mix (and, as they
-// come, the picture's settings in the present).
+// The player's settings put into effect: the volumes in the mix, the
+// brightness and scaling in the present.
 #pragma once
 
 #include "app/settings/player_settings.h"

@@ -58,6 +58,15 @@ struct Volumes {
   bool operator==(const Volumes&) const = default;
 };
 
+// The player's picture: the brightness lift (0 off, 1..3) and Sharp scaling
+// (the largest whole multiple of the frame that fits, nearest pixels)
+// instead of the frame fitted and smoothed.
+struct Picture {
+  int brightness = 0;
+  bool sharp = false;
+  bool operator==(const Picture&) const = default;
+};
+
 // A set of Windows virtual-key codes, 0..255.
 using KeySet = std::bitset<256>;
 
@@ -136,6 +145,8 @@ class Backend {
   virtual void set_sound_class(int /*sound*/, SoundClass /*cls*/) {}
   // Applied to every sound from now on, playing ones too.
   virtual void set_volumes(const Volumes& /*volumes*/) {}
+  // From the next present on.
+  virtual void set_picture(const Picture& /*picture*/) {}
   // Full screen (true) or a resizable window, for the game window.
   virtual bool fullscreen() { return true; }
   virtual void set_fullscreen(bool /*on*/) {}

@@ -126,6 +126,8 @@ class HeadlessBackend final : public Backend {
   Volumes volumes;
   std::vector<int> ambience_sounds;
   void set_volumes(const Volumes& v) override { volumes = v; }
+  Picture picture;
+  void set_picture(const Picture& p) override { picture = p; }
   void set_sound_class(int sound, SoundClass cls) override {
     if (cls == SoundClass::Ambience) ambience_sounds.push_back(sound);
   }

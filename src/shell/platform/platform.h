@@ -204,6 +204,7 @@ class Platform {
   void hold_sound(bool held) { backend_.hold_sound(held); }
   void set_sound_class(int sound, SoundClass cls) { backend_.set_sound_class(sound, cls); }
   void set_volumes(const Volumes& volumes) { backend_.set_volumes(volumes); }
+  void set_picture(const Picture& picture) { backend_.set_picture(picture); }
   bool fullscreen() { return backend_.fullscreen(); }
   void set_fullscreen(bool on) { backend_.set_fullscreen(on); }
   void set_pad_layouts(const PadLayouts& layouts);
