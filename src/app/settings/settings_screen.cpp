@@ -86,6 +86,8 @@ void open(Game& game) {
   SettingsScreenState& st = game.settings_screen;
   st.open = true;
   st.row = 0;
+  st.mouse_x = game.platform.mouse_x();
+  st.mouse_y = game.platform.mouse_y();
   st.held_play = in_play(game);
   if (st.held_play) game.platform.hold_sound(true);
 }
@@ -113,10 +115,16 @@ int row_at_mouse(platform::Platform& p) {
 
 void read_mouse(Game& game) {
   platform::Platform& p = game.platform;
+  SettingsScreenState& st = game.settings_screen;
+  const bool moved = p.mouse_x() != st.mouse_x || p.mouse_y() != st.mouse_y;
+  st.mouse_x = p.mouse_x();
+  st.mouse_y = p.mouse_y();
   const int row = row_at_mouse(p);
   if (row == 0) return;
-  game.settings_screen.row = row;
-  if (shell::mouse_hit(game, 1) != 1) return;
+  const bool clicked = shell::mouse_hit(game, 1) == 1;
+  // A still mouse leaves the keys' choice alone.
+  if (moved || clicked) st.row = row;
+  if (!clicked) return;
   if (row == kRowClose) {
     close(game);
   } else if (over(p, kLeftArrowX, row_top(row), kArrowW, kRowH)) {

@@ -34,7 +34,8 @@ enum SettingsRow {
 struct SettingsScreenState {
   bool open = false;
   bool held_play = false;  // opened during play: its sound is held
-  int row = 0;             // chosen by keys, from 1; 0 none
+  int row = 0;             // chosen, from 1; 0 none
+  int mouse_x = -1, mouse_y = -1;  // where the mouse was last seen: moving it chooses the row under it
 };
 
 // The screen's part of a frame, after input_update: opens on F10 where it may,

@@ -171,6 +171,7 @@ bool SdlBackend::create_cpu_window(const WindowRequest& request) {
     return false;
   }
   cpu_ = std::make_unique<SdlCpuRenderer>(window_, request.width, request.height, default_thread_count());
+  cpu_->set_brightness(picture_.brightness);  // the player's, set before the window opened
   return true;
 }
 
@@ -579,7 +580,7 @@ void SdlBackend::compose_window() {
 void SdlBackend::set_picture(const Picture& picture) {
   picture_ = picture;
   if (cpu_) cpu_->set_brightness(picture.brightness);
-  update_letterbox();
+  if (window_ != nullptr && width_ > 0 && height_ > 0) update_letterbox();
 }
 
 Pixels SdlBackend::read_window() {
