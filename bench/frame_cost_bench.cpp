@@ -9,8 +9,8 @@
 
 #include <png.h>
 
-#include "shell/platform/platform.h"
-#include "shell/platform/sdl_backend.h"
+#include "platform/platform.h"
+#include "platform/sdl_backend.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "crew/control.h"
+#include "platform/sdl_backend.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
-#include "shell/platform/sdl_backend.h"
 #include "world/world_map.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless_backend.h"
+#include "platform/sdl_backend.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
-#include "shell/platform/headless_backend.h"
-#include "shell/platform/sdl_backend.h"
 #include "support/frame_replay.h"
 #include "support/heavy_scene.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/embedded.h"
-#include "shell/platform/pcm.h"
+#include "platform/embedded.h"
+#include "platform/pcm.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl_backend.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
-#include "shell/platform/sdl_backend.h"
 #include "shell/startup.h"
 #include "support/heavy_scene.h"
 

@@ -2,7 +2,7 @@
 // background, the leaving tests and the frame around their text.
 #pragma once
 
-#include "shell/platform/draw_types.h"
+#include "platform/draw_types.h"
 
 namespace vaultmire {
 struct Game;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/platform/backend.h"
+#include "platform/backend.h"
 #include "shell/table.h"
 
 namespace vaultmire {

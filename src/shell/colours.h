@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/platform/draw_types.h"
+#include "platform/draw_types.h"
 #include "shell/table.h"
 
 namespace vaultmire::shell {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/settings/settings_screen.h"
-#include "shell/desktop.h"
 #include "shell/game.h"
 #include "shell/menu_keys.h"
 
@@ -57,13 +56,14 @@ void dispatch(Game& game) {
 
 void run_frame(Game& game) {
   platform::Platform& p = game.platform;
+  Program* around = game.program;
   if (game.graphics_mode == 2) p.wait_timer(game.frame_ticker);
-  if (game.desktop.holding) {
-    held_frame(game);
+  if (around != nullptr && around->holding(game)) {
+    around->held_frame(game);
     return;
   }
   count_frame(game);
-  set_desktop_controls(game);
+  if (around != nullptr) around->before_input(game);
   input_update(game);
   // The Settings screen, while open, stands in for the frame's state blocks:
   // play waits under it as under Pause.
@@ -73,15 +73,14 @@ void run_frame(Game& game) {
     dispatch(game);
   }
   debug_overlay(game);
-  set_game_keys(game);
-  const bool hold = !settings && begin_hold(game);
+  const bool hold = !settings && around != nullptr && around->before_present(game);
   // The end-of-play screen presents and clears inside its own block; a held
   // frame is kept to be shown again.
   if (game.game_state != 4) {
     p.present();
     if (!hold) p.clear_screen();
   }
-  remember_window_mode(game);
+  if (around != nullptr) around->after_present(game);
   if (p.close_requested()) p.end_program();
 }
 

@@ -15,7 +15,8 @@ void count_frame(Game& game);
 void debug_overlay(Game& game);
 // One frame: pacing, input, the state blocks in their fixed order (a block
 // that changes the state lets the new state's later blocks run at once), the
-// overlay, present, and the window-close test.
+// overlay, present, and the window-close test; the game's program around it
+// (if any) at its fixed points.
 void run_frame(Game& game);
 
 }  // namespace vaultmire::shell

@@ -9,16 +9,16 @@
 #include "ending/game_stats.h"
 #include "frontend/frontend_state.h"
 #include "hostiles/enemies.h"
-#include "hostiles/records.h"
 #include "hostiles/haunting.h"
+#include "hostiles/records.h"
 #include "hud/ambient.h"
 #include "hud/scare_interlude.h"
+#include "platform/platform.h"
 #include "shell/assets.h"
 #include "shell/colours.h"
-#include "shell/desktop.h"
 #include "shell/input.h"
 #include "shell/menu_keys.h"
-#include "shell/platform/platform.h"
+#include "shell/program.h"
 #include "shell/state_blocks.h"
 #include "view/view_state.h"
 #include "world/world_map.h"
@@ -50,9 +50,9 @@ struct Game {
   int players = 1;
   int warm_up_armed = 0;  // the first play frame of a game draws every picture once
   shell::ColourTable colour_table = shell::make_colour_table();
-  shell::DesktopState desktop;  // pause, cursor, pads and window mode around the frame loop
   app::PlayerSettings settings;  // the player's volumes, picture, captions and pad buttons
   app::SettingsScreenState settings_screen;
+  shell::Program* program = nullptr;  // the program around the game, if any (not owned)
 
   shell::InputTables input;
   shell::MenuKeysState menu_keys;  // the keyboard's choice in the menus

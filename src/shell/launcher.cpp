@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32_shim.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/marked_setting.h"
 #include "shell/menu_keys.h"
-#include "shell/platform/win32_shim.h"
 
 namespace vaultmire::shell {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/platform/draw_types.h"
+#include "platform/draw_types.h"
 
 namespace vaultmire {
 struct Game;

@@ -2,7 +2,7 @@
 // the views draw it in this frame (lights out, flicker, blasts).
 #pragma once
 
-#include "shell/platform/draw_types.h"
+#include "platform/draw_types.h"
 
 namespace vaultmire {
 struct Game;

@@ -1,6 +1,6 @@
 #include "shell/marked_setting.h"
 
-#include "shell/platform/platform.h"
+#include "platform/platform.h"
 
 namespace vaultmire::shell {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/platform/platform.h"
+#include "platform/platform.h"
 
 namespace vaultmire::shell {
 

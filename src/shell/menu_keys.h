@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "shell/platform/draw_types.h"
+#include "platform/draw_types.h"
 
 namespace vaultmire {
 struct Game;

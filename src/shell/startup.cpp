@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
 #include "crew/control.h"
-#include "shell/desktop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
 
@@ -17,7 +16,7 @@ bool start_game_window(Game& game, int launch_choice, DriverChoice from) {
   const int opened = open_game_window(game, launch_choice);
   if (opened == kLaunchRunning) return false;
   p.set_app_title("Vaultmire");
-  apply_window_mode(game);
+  if (game.program != nullptr) game.program->window_opened(game);
   // The driver that worked, so the next launcher offers it first.
   if (from == DriverChoice::FromLauncher) save_api_settings(game, opened == kPlayDirect3D7 ? 1 : 0);
   p.set_mask_color(255, 255, 255);
@@ -28,14 +27,6 @@ bool start_game_window(Game& game, int launch_choice, DriverChoice from) {
   load_game_assets(game);
   world::load_world_map(game);
   game.game_state = 0;
-  return true;
-}
-
-bool first_start(Game& game) {
-  platform::Platform& p = game.platform;
-  for (const std::string_view name : {std::string_view("api.dat"), std::string_view("keys.dat"), kWindowFile}) {
-    if (p.file_kind(name) != 0) return false;
-  }
   return true;
 }
 

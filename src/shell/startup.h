@@ -17,8 +17,5 @@ bool start_up(Game& game);
 enum class DriverChoice { FromLauncher, ForThisRun };
 // The part after the launcher, for a given launch choice.
 bool start_game_window(Game& game, int launch_choice, DriverChoice from = DriverChoice::FromLauncher);
-// True on a first start: none of the game's settings files exists yet (read
-// before the game window writes api.dat).
-bool first_start(Game& game);
 
 }  // namespace vaultmire::shell

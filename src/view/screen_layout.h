@@ -6,7 +6,7 @@
 // over it and a dead member's static view all take their places from here.
 #pragma once
 
-#include "shell/platform/draw_types.h"
+#include "platform/draw_types.h"
 #include "world/world_map.h"
 
 namespace vaultmire {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/embedded.h"
+#include "platform/embedded.h"
 
 namespace {
 

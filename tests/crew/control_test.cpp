@@ -3,7 +3,7 @@
 // fade, the lights event, and the checks that end play.
 #include "crew/crew_fixture.h"
 
-#include "shell/platform/random.h"
+#include "platform/random.h"
 
 using namespace vaultmire::shell;
 using vaultmire::platform::SoundEvent;

@@ -13,12 +13,13 @@
 #include <set>
 #include <vector>
 
+#include "app/demo/demo_backends.h"
+#include "app/demo/state_digest.h"
+#include "app/desktop.h"
 #include "crew/crew.h"
 #include "frontend/key_bindings.h"
 #include "frontend/options_screen.h"
 #include "frontend/title_menu.h"
-#include "shell/demo/demo_backends.h"
-#include "shell/demo/state_digest.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
 #include "shell/launcher.h"
@@ -48,6 +49,7 @@ class DemoBot : public Steering<DemoBot> {
     recorder = std::make_unique<demo::RecordingBackend>(hb, std::move(writer));
     platform = std::make_unique<platform::Platform>(*recorder, settings.path());
     game = std::make_unique<Game>(*platform);
+    game->program = &desktop;  // recorded as the program records a player
     recorder->start(keys_file);
     started = shell::start_game_window(*game, shell::kPlayDirect3D7);
   }
@@ -224,6 +226,7 @@ class DemoBot : public Steering<DemoBot> {
   platform::HeadlessBackend hb;
   std::unique_ptr<demo::RecordingBackend> recorder;
   std::unique_ptr<platform::Platform> platform;
+  app::Desktop desktop;
   std::unique_ptr<Game> game;
   bool started = false;
   bool ended = false;

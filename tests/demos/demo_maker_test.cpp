@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/session.h"
 #include "demos/demo_bot.h"
-#include "shell/input.h"
 #include "demos/golden.h"
-#include "shell/session.h"
+#include "shell/input.h"
 #include "shell/version.h"
 
 namespace {
@@ -35,7 +35,7 @@ class DemoMaker : public ::testing::Test {
     const auto read = demo::load_demo(demo_dir() / (name + ".vmdemo"), shell::kGameVersion);
     ASSERT_TRUE(read.demo) << read.error;
     platform::HeadlessBackend again;
-    const demo::DigestLog replayed = shell::replay(again, *read.demo, platform::Driver::Direct3D7);
+    const demo::DigestLog replayed = app::replay(again, *read.demo, platform::Driver::Direct3D7);
     EXPECT_EQ(demo::first_difference(digests, replayed), "");
     ASSERT_EQ(replayed.save(demo_dir() / (name + ".digest"), true), "");
     std::cout << name << ": " << read.demo->frames.size() << " frames\n";

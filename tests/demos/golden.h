@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/demo/demo_file.h"
+#include "app/demo/demo_file.h"
 #include "shell/version.h"
 
 namespace vmtest {

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
+#include "app/session.h"
 #include "demos/golden.h"
-#include "shell/platform/headless_backend.h"
-#include "shell/session.h"
+#include "platform/headless_backend.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST_P(GoldenDemo, PlaysBackToItsDigests) {
   const auto demo = vmtest::load_reference_demo(GetParam());
   ASSERT_TRUE(demo.demo) << GetParam() << ": " << demo.error;
   platform::HeadlessBackend backend;
-  const demo::DigestLog played = shell::replay(backend, *demo.demo, platform::Driver::Direct3D7);
+  const demo::DigestLog played = app::replay(backend, *demo.demo, platform::Driver::Direct3D7);
   if (std::getenv("VAULTMIRE_REFRESH_DIGESTS") != nullptr) {
     ASSERT_EQ(played.save(vmtest::digest_file(GetParam()), true), "");
     return;

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <set>
 
+#include "app/demo/state_digest.h"
+#include "app/session.h"
 #include "e2e/x_session.h"
-#include "shell/demo/state_digest.h"
-#include "shell/platform/headless_backend.h"
-#include "shell/session.h"
+#include "platform/headless_backend.h"
 #include "shell/version.h"
 #include "support/headless_game.h"
 
@@ -102,7 +102,7 @@ TEST_F(DemoE2e, ARecordedGamePlaysBackTheSameEverywhere) {
   const auto read = demo::load_demo(path("game.vmdemo"), shell::kGameVersion);
   ASSERT_TRUE(read.demo) << read.error;
   platform::HeadlessBackend headless;
-  const demo::DigestLog here = shell::replay(headless, *read.demo, platform::Driver::OpenGL);
+  const demo::DigestLog here = app::replay(headless, *read.demo, platform::Driver::OpenGL);
 
   for (const char* name : {"played.digest", "timed.digest"}) {
     const auto other = demo::DigestLog::load(path(name));

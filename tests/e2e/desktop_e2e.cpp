@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "e2e/x_session.h"
-#include "shell/platform/png_decode.h"
+#include "platform/png_decode.h"
 #include "support/headless_game.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "shell/platform/png_decode.h"
+#include "platform/png_decode.h"
 
 extern char** environ;
 

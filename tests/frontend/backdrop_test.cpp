@@ -6,8 +6,8 @@
 #include <set>
 
 #include "frontend/backdrop.h"
+#include "platform/headless_backend.h"
 #include "shell/game.h"
-#include "shell/platform/headless_backend.h"
 #include "support/headless_game.h"
 #include "support/media.h"
 

@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "app/session.h"
 #include "frontend/screens.h"
-#include "shell/startup.h"
 
 using vaultmire::platform::ProgramEnded;
 
@@ -80,7 +80,7 @@ TEST(FirstStart, NoSettingsFileYet) {
   for (const char* file : {"", "api.dat", "keys.dat", "window.dat"}) {
     vmtest::HeadlessGame hg;
     if (*file != '\0') std::ofstream(hg.settings.path() / file) << "x";
-    EXPECT_EQ(vaultmire::shell::first_start(*hg.game), *file == '\0') << file;
+    EXPECT_EQ(vaultmire::app::first_start(*hg.game), *file == '\0') << file;
   }
 }
 

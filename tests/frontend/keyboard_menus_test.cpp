@@ -5,6 +5,7 @@
 // key. The title, the options, the ending text and the statistics.
 #include <gtest/gtest.h>
 
+#include "app/desktop.h"
 #include "frontend/options_screen.h"
 #include "frontend/screens.h"
 #include "shell/menu_keys.h"
@@ -19,6 +20,7 @@ constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kEnter = 13, kSpace
 class KeyboardMenus : public vmtest::Screens {
  protected:
   KeyboardMenus() {
+    game.program = &desktop;  // the desktop hides the cursor while the keys point
     move_to(900, 700);  // on nothing
     arm();
   }
@@ -34,6 +36,8 @@ class KeyboardMenus : public vmtest::Screens {
     const auto d = draws_of(game.assets.splish_png);
     return d.empty() ? 0 : static_cast<int>(d[0].y);
   }
+
+  vaultmire::app::Desktop desktop;
   // The row highlight's corner in the options, {-2000, -2000} when hidden.
   std::pair<int, int> options_highlight() const {
     for (const DrawCall& c : draws_of(game.assets.keyback_png)) {

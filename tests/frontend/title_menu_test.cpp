@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/key_bindings.h"
-#include "shell/platform/random.h"
 #include "frontend/screens.h"
+#include "platform/random.h"
 
 using vaultmire::Game;
 using vaultmire::platform::Blend;

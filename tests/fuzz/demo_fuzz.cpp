@@ -1,8 +1,8 @@
 // A demo file of any shape: what the reader takes holds only values the game
 // can use (mouse positions in the window, reads per frame and frames within
 // their limits), and it is exactly what the same demo written again reads as.
+#include "app/demo/demo_file.h"
 #include "fuzz/fuzz_support.h"
-#include "shell/demo/demo_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vaultmire::demo;

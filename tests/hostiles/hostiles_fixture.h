@@ -10,7 +10,7 @@
 #include "hostiles/enemies.h"
 #include "hostiles/enemy_update.h"
 #include "hostiles/relocation.h"
-#include "shell/platform/draw_types.h"
+#include "platform/draw_types.h"
 
 namespace vmtest {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/embedded.h"
-#include "shell/platform/png_decode.h"
+#include "platform/embedded.h"
+#include "platform/png_decode.h"
 
 namespace {
 

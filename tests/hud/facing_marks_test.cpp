@@ -8,8 +8,8 @@
 #include "hud/hud_fixture.h"
 #include "hud/minimap.h"
 #include "hud/panels.h"
-#include "shell/embedded.h"
-#include "shell/platform/png_decode.h"
+#include "platform/embedded.h"
+#include "platform/png_decode.h"
 
 namespace {
 

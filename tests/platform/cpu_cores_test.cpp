@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "shell/platform/band_pool.h"
-#include "shell/platform/cpu_cores.h"
+#include "platform/band_pool.h"
+#include "platform/cpu_cores.h"
 #include "support/headless_game.h"
 
 using vaultmire::platform::BandPool;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/embedded.h"
+#include "platform/embedded.h"
 #include "shell/launcher.h"
 #include "support/headless_game.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/platform/pcm.h"
+#include "platform/pcm.h"
 #include "support/media.h"
 
 using vaultmire::platform::convert;

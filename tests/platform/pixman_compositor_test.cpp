@@ -8,8 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/pixman_compositor.h"
 #include "shell/frame_loop.h"
-#include "shell/platform/pixman_compositor.h"
 #include "support/frame_replay.h"
 #include "support/headless_game.h"
 #include "support/heavy_scene.h"

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "shell/embedded.h"
-#include "shell/platform/pcm.h"
-#include "shell/platform/sdl_mix.h"
+#include "platform/embedded.h"
+#include "platform/pcm.h"
+#include "platform/sdl_mix.h"
 #include "support/headless_game.h"
 
 namespace vmtest {

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
+#include "app/session.h"
 #include "demos/golden.h"
-#include "shell/platform/sdl_backend.h"
-#include "shell/session.h"
+#include "platform/sdl_backend.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_P(SdlGoldenDemo, PlaysTheSameGameOnTheSoftwareRenderer) {
   auto expected = demo::DigestLog::load(vmtest::digest_file(GetParam()));
   ASSERT_TRUE(expected);
   platform::SdlBackend backend;
-  const demo::DigestLog played = shell::replay(backend, *demo.demo, platform::Driver::Direct3D7, kFrames);
+  const demo::DigestLog played = app::replay(backend, *demo.demo, platform::Driver::Direct3D7, kFrames);
   ASSERT_GT(played.frames.size(), kFrames / 2) << "the software renderer did not start offscreen";
   ASSERT_LE(played.frames.size(), expected->frames.size());
   expected->frames.resize(played.frames.size());

@@ -3,7 +3,7 @@
 // names a real layout gives are read off the screen in tests/e2e.)
 #include <gtest/gtest.h>
 
-#include "shell/platform/sdl_keymap.h"
+#include "platform/sdl_keymap.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
+#include "app/demo/demo_backends.h"
+#include "app/session.h"
 #include "demos/golden.h"
+#include "platform/headless_backend.h"
 #include "platform/hearing.h"
 #include "platform/real_mix.h"
-#include "shell/demo/demo_backends.h"
-#include "shell/platform/headless_backend.h"
-#include "shell/session.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(Hearing, TheFivePaintingsGameIsAtGameLoudnessWithItsPeaksInside) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
-  vaultmire::shell::replay(heard_game, *demo.demo, vaultmire::platform::Driver::Direct3D7);
+  vaultmire::app::replay(heard_game, *demo.demo, vaultmire::platform::Driver::Direct3D7);
   const std::vector<float> out = played_all();
   ASSERT_GE(out.size() / static_cast<std::size_t>(channels), frames * static_cast<std::size_t>(rate) / 60)
       << "the mixer fell behind the game";

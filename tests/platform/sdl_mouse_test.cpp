@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "shell/platform/platform.h"
-#include "shell/platform/sdl_backend.h"
+#include "platform/platform.h"
+#include "platform/sdl_backend.h"
 #include "support/headless_game.h"
 
 namespace {

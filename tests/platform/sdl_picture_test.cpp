@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "shell/platform/picture_lift.h"
-#include "shell/platform/platform.h"
-#include "shell/platform/sdl_backend.h"
+#include "platform/picture_lift.h"
+#include "platform/platform.h"
+#include "platform/sdl_backend.h"
 #include "support/headless_game.h"
 #include "support/media.h"
 

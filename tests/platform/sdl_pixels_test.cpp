@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shell/platform/platform.h"
-#include "shell/platform/sdl_backend.h"
+#include "platform/platform.h"
+#include "platform/sdl_backend.h"
 #include "shell/frame_loop.h"
 #include "support/frame_replay.h"
 #include "support/headless_game.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/embedded.h"
+#include "platform/png_decode.h"
+#include "platform/wav_info.h"
 #include "shell/assets.h"
-#include "shell/embedded.h"
-#include "shell/platform/png_decode.h"
-#include "shell/platform/wav_info.h"
 #include "support/headless_game.h"
 
 using namespace vaultmire;

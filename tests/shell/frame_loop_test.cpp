@@ -1,11 +1,13 @@
 // The frame loop's dispatch order, same-frame state changes, the F12 overlay,
-// the frame-rate counter and the window-close request. Stand-in blocks mark
-// their turn by drawing their name, so the recorded frame shows the order.
+// the frame-rate counter, the window-close request, and the program around
+// the game at the frame's fixed points. Stand-in blocks mark their turn by
+// drawing their name, so the recorded frame shows the order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "shell/frame_loop.h"
+#include "shell/program.h"
 #include "support/headless_game.h"
 
 using vaultmire::Game;
@@ -165,6 +167,52 @@ TEST_F(FrameLoop, ACloseRequestEndsTheProgramAfterTheFrameInAnyState) {
     hg.backend.close_request = false;
     EXPECT_NO_THROW(run_frame(game));
   }
+}
+
+// A program around the game that marks its turns as the blocks do, and holds
+// play after a frame when asked, as the desktop's pause does.
+class MarkingProgram final : public vaultmire::shell::Program {
+ public:
+  bool hold_next = false;
+  bool held = false;
+  int after_presents = 0;
+
+  bool holding(const Game& /*g*/) const override { return held; }
+  void held_frame(Game& g) override {
+    mark(g, "held");
+    held = false;
+  }
+  void before_input(Game& g) override { mark(g, "before input"); }
+  bool before_present(Game& g) override {
+    mark(g, "before present");
+    held = hold_next;
+    return hold_next;
+  }
+  void after_present(Game& /*g*/) override { ++after_presents; }
+};
+
+TEST_F(FrameLoop, TheProgramAroundTheGameTakesItsFixedPointsAndMayHoldAFrame) {
+  MarkingProgram program;
+  game.program = &program;
+  EXPECT_EQ(frame(), (Texts{"before input", "title", "before present"}));
+  EXPECT_EQ(program.after_presents, 1);
+
+  program.hold_next = true;
+  EXPECT_EQ(frame(), (Texts{"before input", "title", "before present"}));
+  EXPECT_EQ(hg.backend.drawing.size(), 3U) << "a frame that begins a hold is shown, not cleared";
+  const int frames = game.fps_counter.frames, presents = hg.backend.present_count;
+  run_frame(game);
+  EXPECT_EQ(game.fps_counter.frames, frames) << "a held frame is the program's alone";
+  EXPECT_EQ(hg.backend.present_count, presents);
+  Texts drawn;
+  for (const auto& c : hg.backend.drawing) drawn.push_back(c.text);
+  EXPECT_EQ(drawn, (Texts{"before input", "title", "before present", "held"}));
+  EXPECT_EQ(program.after_presents, 2);
+
+  game.program = nullptr;  // none: the rules' frame alone
+  hg.platform.clear_screen();
+  EXPECT_EQ(frame(), (Texts{"title"}));
+  EXPECT_EQ(program.after_presents, 2);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frontend/key_names.h"
+#include "platform/sdl_keymap.h"
 #include "shell/input.h"
-#include "shell/platform/sdl_keymap.h"
 #include "support/headless_game.h"
 
 using namespace vaultmire::shell;

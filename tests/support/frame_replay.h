@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "shell/embedded.h"
-#include "shell/platform/backend.h"
-#include "shell/platform/platform.h"
-#include "shell/platform/png_decode.h"
+#include "platform/backend.h"
+#include "platform/embedded.h"
+#include "platform/platform.h"
+#include "platform/png_decode.h"
 
 namespace vmtest {
 

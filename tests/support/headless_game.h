@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
 #include "shell/game.h"
-#include "shell/platform/headless_backend.h"
-#include "shell/platform/platform.h"
 
 namespace vmtest {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/embedded.h"
-#include "shell/platform/png_decode.h"
+#include "platform/embedded.h"
+#include "platform/png_decode.h"
 
 namespace {
 

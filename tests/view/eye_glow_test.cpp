@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "crew/control.h"
+#include "platform/embedded.h"
+#include "platform/pixman_compositor.h"
+#include "platform/png_decode.h"
 #include "shell/assets.h"
-#include "shell/embedded.h"
-#include "shell/platform/pixman_compositor.h"
-#include "shell/platform/png_decode.h"
 #include "support/frame_replay.h"
 #include "support/headless_game.h"
 #include "view/room_view.h"

@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "platform/headless_backend.h"
 #include "shell/game.h"
-#include "shell/platform/headless_backend.h"
 #include "support/headless_game.h"
 #include "support/media.h"
 #include "view/room_view.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/embedded.h"
+#include "platform/embedded.h"
 #include "support/headless_game.h"
 #include "world/new_game.h"
 #include "world/world_map.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/demo/demo_backends.h"
-#include "shell/demo/demo_file.h"
-#include "shell/platform/screenshot.h"
-#include "shell/platform/sdl_backend.h"
-#include "shell/session.h"
+#include "app/demo/demo_backends.h"
+#include "app/demo/demo_file.h"
+#include "app/session.h"
+#include "platform/screenshot.h"
+#include "platform/sdl_backend.h"
 #include "shell/version.h"
 
 namespace {
@@ -63,7 +63,7 @@ std::vector<Pixels> frames_of(const fs::path& demo_file, std::vector<std::size_t
   }
   vaultmire::platform::SdlBackend real;
   FrameGrab grab(real, std::move(presents));
-  vaultmire::shell::replay(grab, *read.demo, vaultmire::platform::Driver::Direct3D7, grab.last() + 1);
+  vaultmire::app::replay(grab, *read.demo, vaultmire::platform::Driver::Direct3D7, grab.last() + 1);
   return grab.frames();
 }
 

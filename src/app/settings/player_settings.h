@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/platform/backend.h"
+#include "platform/backend.h"
 
 namespace vaultmire::app {
 

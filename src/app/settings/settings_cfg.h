@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/settings/player_settings.h"
-#include "shell/platform/platform.h"
+#include "platform/platform.h"
 
 namespace vaultmire::app {
 

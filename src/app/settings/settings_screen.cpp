@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
+#include "app/desktop.h"
 #include "app/settings/apply_settings.h"
 #include "app/settings/settings_cfg.h"
 #include "frontend/backdrop.h"
-#include "shell/desktop.h"
 #include "shell/game.h"
 #include "shell/menu_keys.h"
 
@@ -36,7 +36,7 @@ bool in_play(const Game& game) { return game.game_state == 1 || game.game_state 
 bool may_open(const Game& game) {
   const int s = game.game_state;
   const bool place = s == 0 || s == 5 || in_play(game);
-  return place && !shell::game_keys(game).test(kF10Key);
+  return place && !game_keys(game).test(kF10Key);
 }
 
 PadLayout::Button& pad_button(PlayerSettings& s, int row) {
@@ -223,7 +223,7 @@ void draw(Game& game) {
 
 bool settings_screen(Game& game) {
   SettingsScreenState& st = game.settings_screen;
-  const bool f10 = shell::key_hit(game, kF10Key) == 1 && !shell::game_keys(game).test(kF10Key);
+  const bool f10 = shell::key_hit(game, kF10Key) == 1 && !game_keys(game).test(kF10Key);
   if (!st.open) {
     if (!f10 || !may_open(game)) return false;
     open(game);

@@ -1,0 +1,174 @@
+// The software driver's compositor: the frame is a pixman image, every draw
+// one composite (two for a tinted blend) with the picture's transform, a solid
+// mask for tint and global alpha, and the blend mode's operator. Draws are
+// recorded, clipped to their viewport, and replayed at flush time over
+// horizontal bands of the frame by a small thread pool (a light frame on the
+// calling thread alone); each band replays the draws that reach it, clipped
+// to itself, so the frame depends neither on the number of bands nor on the
+// threads. What an idle menu repeats costs little: small fades are blended by
+// our own loop, a resampled draw that comes back in the same place is
+// resampled once, and a window of the frame's size is drawn into straight.
+#pragma once
+
+#include <pixman.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/band_pool.h"
+#include "platform/draw_types.h"
+
+namespace vaultmire::platform {
+
+class PixmanCompositor {
+ public:
+  // How draws are replayed: small fades of a picture by our own loop (the
+  // same pixels, without pixman's setup per draw), or every draw through
+  // pixman, the reference the first is tested against.
+  enum class Replay { Fast, PixmanOnly };
+
+  // One thread: the frame in one piece. More: kBandsPerThread bands a
+  // thread, taken by whichever thread is free when the frame is heavy
+  // enough to wake them.
+  PixmanCompositor(int width, int height, int threads, Replay replay = Replay::Fast);
+  ~PixmanCompositor();
+  PixmanCompositor(const PixmanCompositor&) = delete;
+  PixmanCompositor& operator=(const PixmanCompositor&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int threads() const { return pool_.threads(); }
+  int bands() const { return bands_; }
+
+  // Pictures, ids from 1.
+  int add_picture(const Pixels& pixels, bool filtered);
+  void remove_picture(int id);
+  bool has_picture(int id) const;
+
+  void clear(Rgb color);
+  void draw(const DrawCall& call, int picture);
+  // A line of text from the font picture: 16 x 16 cells of glyph_w x glyph_h.
+  void draw_text(const DrawCall& call, int font, int glyph_w, int glyph_h);
+
+  // Renders every draw recorded since the last flush into the frame.
+  void flush();
+  // The frame as 0xXXRRGGBB words, `width()` to a row (after flush).
+  const std::uint32_t* frame() const { return frame_.data(); }
+  Pixels read_rgba();
+
+  // Copies the frame into a window's pixels (0xXXRRGGBB words), scaled into
+  // `into` with nearest sampling, the rest of the window black.
+  void present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes, const Rect& into);
+
+ private:
+  // The copies of a picture the blends read.
+  enum class Copy { Over, Mask, Solid, Shade };
+  struct Picture;
+  struct Command;
+  struct Composite;
+
+  Picture* picture(int id);
+  struct Placement;
+  // A small picture turned once, and where it lies from its destination.
+  struct Tile {
+    int dx = 0, dy = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> words;
+  };
+  struct TileKey {
+    const std::uint32_t* words;
+    int x, y, w, h, dest_w, dest_h;
+    float pivot_x, pivot_y;
+    int degrees;
+    bool flip_x, flip_y, smooth;
+    bool operator==(const TileKey&) const = default;
+  };
+  struct TileKeyHash {
+    std::size_t operator()(const TileKey& k) const;
+  };
+  // The tiles of one picture copy, source and size turned by each whole
+  // degree from 1 to 360 (the specks' turns), found without hashing.
+  struct TurnedTiles {
+    TileKey base;  // degrees 0
+    std::array<std::unique_ptr<Tile>, 361> by_degree;
+  };
+  std::unique_ptr<Tile>* degree_slot(const TileKey& key);
+  void drop_tiles();
+
+  // A scaled or turned draw resampled once into the pixels of its box, for
+  // a draw that comes back in the same place frame after frame (the
+  // title's logo): every later frame blends it flat.
+  struct ResampleKey {
+    const std::uint32_t* bits;
+    int stride_words, width, height;
+    std::array<pixman_fixed_t, 9> transform;
+    pixman_filter_t filter;
+    pixman_repeat_t repeat;
+    int box_x, box_y, box_w, box_h;
+    bool operator==(const ResampleKey&) const = default;
+  };
+  struct ResampleKeyHash {
+    std::size_t operator()(const ResampleKey& k) const;
+  };
+  struct Resampled {
+    bool seen = false;  // in the frame being recorded
+    std::vector<std::uint32_t> words;  // made when a draw comes back
+  };
+  void reuse_resampled(Composite& view);
+  void forget_unseen_resampled();
+  void drop_resampled();
+
+  bool place(const std::vector<std::uint32_t>& copy, int copy_w, int copy_h, const Placement& at,
+             Composite& out) const;
+  const Tile* turned_tile(const std::vector<std::uint32_t>& words, int words_w, int words_h, bool alpha_ignored,
+                          const Placement& at);
+  void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
+  void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
+  bool view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view);
+  void record_over(const Composite& view, int alpha);
+  void record_add(const Composite& view, int alpha);
+  void record_shade(const Composite& view, Rgb tint);
+  void record_view(pixman_op_t op, const Composite& view, int alpha);
+  // Draws the recorded draws over the band's rows, held at `band_pixels`
+  // (the band's first row), `stride_words` to a row.
+  void replay(int band, std::uint32_t* band_pixels, int stride_words);
+  void add_command(const Command& c);
+  void sort_into_bands();
+  void run_bands(const std::function<void(int)>& job);
+  // `at` holds the box's first pixel.
+  bool replay_small(const Command& c, const Rect& box, std::uint32_t* at, int stride_words);
+  void present_band(int band, std::uint32_t* window, int window_w, int window_h, int stride_bytes,
+                    const Rect& into);
+
+  int width_, height_;
+  Replay replay_;
+  std::vector<std::uint32_t> frame_;
+  std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
+  std::vector<Command> commands_;
+  bool drawn_from_clear_ = false;  // the commands start with a clear
+  // Pixels the commands cover, overlaps counted again; below this a frame
+  // is drawn by the calling thread alone (about a millisecond's work).
+  static constexpr std::int64_t kPixelsWorthThreads = 1500000;
+  std::int64_t command_pixels_ = 0;
+  std::vector<std::vector<int>> band_commands_;  // indices into commands_, band by band
+  // Tinted copies of pictures, dropped at a clear once past the budget.
+  static constexpr std::size_t kTintedBudgetBytes = 16U << 20U;
+  std::size_t tinted_bytes_ = 0;
+  static constexpr std::size_t kMaxTiles = 8192;
+  std::unordered_map<TileKey, Tile, TileKeyHash> tiles_;  // other turns
+  static constexpr std::size_t kMaxTurnedFamilies = 32;
+  std::vector<std::unique_ptr<TurnedTiles>> turned_;
+  std::size_t tile_count_ = 0;
+  std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
+  static constexpr std::size_t kResampledBudgetBytes = 16U << 20U;
+  std::size_t resampled_bytes_ = 0;
+  static constexpr int kBandsPerThread = 4;
+  BandPool pool_;
+  int bands_;
+};
+
+}  // namespace vaultmire::platform

@@ -1,0 +1,32 @@
+// The program around the game: what a port adds at the frame loop's fixed
+// points without the rules knowing what it is (the desktop's pause and focus,
+// cursor, pads and window mode, say). The game holds one by pointer, null by
+// default; with none, each frame is the rules' frame alone.
+#pragma once
+
+namespace vaultmire {
+struct Game;
+}
+
+namespace vaultmire::shell {
+
+class Program {
+ public:
+  virtual ~Program() = default;
+
+  // The game window has just opened, before anything is loaded.
+  virtual void window_opened(Game& /*game*/) {}
+  // Whether play is held: the frame is then held_frame alone.
+  virtual bool holding(const Game& /*game*/) const { return false; }
+  // A frame while play is held, after the pacing.
+  virtual void held_frame(Game& /*game*/) {}
+  // Before the frame's input.
+  virtual void before_input(Game& /*game*/) {}
+  // After the frame is drawn, before it is presented. True keeps the frame
+  // (it is presented but not cleared) to be shown again by held_frame.
+  virtual bool before_present(Game& /*game*/) { return false; }
+  // After the present, before the window-close test.
+  virtual void after_present(Game& /*game*/) {}
+};
+
+}  // namespace vaultmire::shell
