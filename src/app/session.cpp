@@ -184,8 +184,8 @@ int run_session(const Options& o, SessionFiles files, platform::Backend& real, c
   Desktop desktop(o.fullscreen);
   auto game = std::make_unique<Game>(platform);
   game->program = &desktop;
-  game->settings = load_settings(platform);
-  apply_settings(*game);
+  desktop.state.settings.player = load_settings(platform);
+  apply_settings(*game, desktop.state.settings.player);
   // A newcomer meets the how-to-play card once; a demo plays the game alone.
   game->front.card_at_first_title = o.mode == Mode::Normal && first_start(*game);
   int code = 0;

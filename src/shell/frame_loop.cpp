@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings/settings_screen.h"
 #include "shell/game.h"
 #include "shell/menu_keys.h"
 
@@ -65,15 +64,15 @@ void run_frame(Game& game) {
   count_frame(game);
   if (around != nullptr) around->before_input(game);
   input_update(game);
-  // The Settings screen, while open, stands in for the frame's state blocks:
-  // play waits under it as under Pause.
-  const bool settings = app::settings_screen(game);
-  if (!settings) {
+  // A screen of the program's own (its Settings, say) may stand in for the
+  // frame's state blocks: play then waits under it as under Pause.
+  const bool replaced = around != nullptr && around->replaces_blocks(game);
+  if (!replaced) {
     steer_menus(game);
     dispatch(game);
   }
   debug_overlay(game);
-  const bool hold = !settings && around != nullptr && around->before_present(game);
+  const bool hold = around != nullptr && around->before_present(game);
   // The end-of-play screen presents and clears inside its own block; a held
   // frame is kept to be shown again.
   if (game.game_state != 4) {

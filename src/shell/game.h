@@ -2,8 +2,6 @@
 // passed by reference to every routine. The platform is reached through it.
 #pragma once
 
-#include "app/settings/player_settings.h"
-#include "app/settings/settings_screen.h"
 #include "crew/crew.h"
 #include "ending/end_state.h"
 #include "ending/game_stats.h"
@@ -50,8 +48,6 @@ struct Game {
   int players = 1;
   int warm_up_armed = 0;  // the first play frame of a game draws every picture once
   shell::ColourTable colour_table = shell::make_colour_table();
-  app::PlayerSettings settings;  // the player's volumes, picture, captions and pad buttons
-  app::SettingsScreenState settings_screen;
   shell::Program* program = nullptr;  // the program around the game, if any (not owned)
 
   shell::InputTables input;

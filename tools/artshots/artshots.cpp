@@ -484,14 +484,13 @@ int main(int argc, char** argv) {
   {
     Game& g = s.game();
     g.game_state = 0;
-    g.settings.master_volume = 70;
-    g.settings.brightness = 2;
-    g.settings_screen.open = true;
-    g.settings_screen.row = vaultmire::app::kRowBrightness;
-    const auto settings = [](Game& game) { vaultmire::app::settings_screen(game); };
+    vaultmire::app::Settings shown;
+    shown.player.master_volume = 70;
+    shown.player.brightness = 2;
+    shown.screen.open = true;
+    shown.screen.row = vaultmire::app::kRowBrightness;
+    const auto settings = [&shown](Game& game) { vaultmire::app::settings_screen(game, shown); };
     ok = write_png(out / "settings.png", crop(s.draw_block(settings), 128, 168, 768, 576)) && ok;
-    g.settings = {};
-    g.settings_screen = {};
   }
   return ok ? 0 : 1;
 }

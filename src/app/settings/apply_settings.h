@@ -12,7 +12,7 @@ namespace vaultmire::app {
 
 // What the mixer is given for these settings.
 platform::Volumes volumes_of(const PlayerSettings& s);
-// Tells the platform game.settings as they are now.
-void apply_settings(Game& game);
+// Tells the platform the player's settings as they are now.
+void apply_settings(Game& game, const PlayerSettings& s);
 
 }  // namespace vaultmire::app

@@ -60,8 +60,8 @@ PadLayout::Button next_button(PadLayout::Button b, int by) {
 // Changes the row's value by one step either way (`by` is -1 or +1); Enter
 // and a click on the row go forward and round. A changed effects volume
 // plays a sample at the new level.
-void change(Game& game, int row, int by, bool wrap) {
-  PlayerSettings& s = game.settings;
+void change(Game& game, Settings& set, int row, int by, bool wrap) {
+  PlayerSettings& s = set.player;
   platform::Platform& p = game.platform;
   const PlayerSettings before = s;
   switch (row) {
@@ -77,13 +77,13 @@ void change(Game& game, int row, int by, bool wrap) {
       if (row >= kRowFirstPad && row < kRowDefaults) pad_button(s, row) = next_button(pad_button(s, row), by);
   }
   if (s == before) return;
-  apply_settings(game);
+  apply_settings(game, s);
   const bool louder_or_softer = s.master_volume != before.master_volume || s.effects_volume != before.effects_volume;
   if (louder_or_softer && game.assets.pickup_wav != 0) p.play_sound(game.assets.pickup_wav);
 }
 
-void open(Game& game) {
-  SettingsScreenState& st = game.settings_screen;
+void open(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
   st.open = true;
   st.row = 0;
   st.mouse_x = game.platform.mouse_x();
@@ -92,12 +92,12 @@ void open(Game& game) {
   if (st.held_play) game.platform.hold_sound(true);
 }
 
-void close(Game& game) {
-  SettingsScreenState& st = game.settings_screen;
+void close(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
   st.open = false;
   if (st.held_play) game.platform.hold_sound(false);
   st.held_play = false;
-  save_settings(game.platform, game.settings);  // a failed write has said why; the game goes on
+  save_settings(game.platform, set.player);  // a failed write has said why; the game goes on
   shell::input_flush(game);
 }
 
@@ -113,9 +113,9 @@ int row_at_mouse(platform::Platform& p) {
   return 0;
 }
 
-void read_mouse(Game& game) {
+void read_mouse(Game& game, Settings& set) {
   platform::Platform& p = game.platform;
-  SettingsScreenState& st = game.settings_screen;
+  SettingsScreenState& st = set.screen;
   const bool moved = p.mouse_x() != st.mouse_x || p.mouse_y() != st.mouse_y;
   st.mouse_x = p.mouse_x();
   st.mouse_y = p.mouse_y();
@@ -126,36 +126,36 @@ void read_mouse(Game& game) {
   if (moved || clicked) st.row = row;
   if (!clicked) return;
   if (row == kRowClose) {
-    close(game);
+    close(game, set);
   } else if (over(p, kLeftArrowX, row_top(row), kArrowW, kRowH)) {
-    change(game, row, -1, false);
+    change(game, set, row, -1, false);
   } else if (over(p, kRightArrowX, row_top(row), kArrowW, kRowH)) {
-    change(game, row, +1, false);
+    change(game, set, row, +1, false);
   } else {
-    change(game, row, +1, true);
+    change(game, set, row, +1, true);
   }
 }
 
-void read_keys(Game& game) {
-  SettingsScreenState& st = game.settings_screen;
+void read_keys(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
   if (shell::key_hit(game, shell::kArrowDown) == 1) st.row = st.row == 0 ? 1 : std::min(st.row + 1, int{kRows});
   if (shell::key_hit(game, shell::kArrowUp) == 1) st.row = st.row == 0 ? int{kRows} : std::max(st.row - 1, 1);
   if (st.row == 0) return;
-  if (shell::key_hit(game, shell::kArrowLeft) == 1) change(game, st.row, -1, false);
-  if (shell::key_hit(game, shell::kArrowRight) == 1) change(game, st.row, +1, false);
+  if (shell::key_hit(game, shell::kArrowLeft) == 1) change(game, set, st.row, -1, false);
+  if (shell::key_hit(game, shell::kArrowRight) == 1) change(game, set, st.row, +1, false);
   if (shell::key_hit(game, shell::kEnterKey) == 1 || shell::key_hit(game, shell::kSpaceKey) == 1) {
     if (st.row == kRowClose) {
-      close(game);
+      close(game, set);
     } else {
-      change(game, st.row, +1, true);
+      change(game, set, st.row, +1, true);
     }
   }
 }
 
 std::string volume_text(int v) { return std::to_string(v) + " %"; }
 
-std::string value_text(Game& game, int row) {
-  PlayerSettings& s = game.settings;
+std::string value_text(Game& game, Settings& set, int row) {
+  PlayerSettings& s = set.player;
   switch (row) {
     case kRowMaster: return volume_text(s.master_volume);
     case kRowEffects: return volume_text(s.effects_volume);
@@ -174,7 +174,7 @@ std::string label_of(int row) {
   return "Pad " + std::to_string(i / kPadActions + 1) + " " + std::string(kPadLabels[static_cast<std::size_t>(i % kPadActions)]);
 }
 
-void draw_row(Game& game, int row) {
+void draw_row(Game& game, Settings& set, int row) {
   platform::Platform& p = game.platform;
   const auto y = static_cast<float>(row_top(row) + 2);
   if (row == kRowDefaults || row == kRowClose) {
@@ -184,14 +184,14 @@ void draw_row(Game& game, int row) {
   std::string label = label_of(row);
   label.resize(24, '.');
   p.draw_text(label, kLabelX, y);
-  const std::string value = value_text(game, row);
+  const std::string value = value_text(game, set, row);
   const int mid = (kLeftArrowX + kArrowW + kRightArrowX) / 2;
   p.draw_text("<", kLeftArrowX + 8, y);
   p.draw_text(value, static_cast<float>(mid - p.text_width(value) / 2), y);
   p.draw_text(">", kRightArrowX + 8, y);
 }
 
-void draw(Game& game) {
+void draw(Game& game, Settings& set) {
   platform::Platform& p = game.platform;
   frontend::draw_specks(game);
   p.set_rotation(0);
@@ -204,7 +204,7 @@ void draw(Game& game) {
   const auto& orange = game.colour_table[7][shell::kBright];
   p.set_color(orange[0], orange[1], orange[2]);
   frontend::draw_centred_text(game, kSettingsHeading, 196);
-  const int row = game.settings_screen.row;
+  const int row = set.screen.row;
   if (row != 0) {
     p.set_color(0, 0, 200);
     p.set_scale(2.0F, 1.0F);
@@ -212,7 +212,7 @@ void draw(Game& game) {
     p.set_scale(1, 1);
   }
   p.set_color(255, 255, 255);
-  for (int r = 1; r <= kRows; ++r) draw_row(game, r);
+  for (int r = 1; r <= kRows; ++r) draw_row(game, set, r);
   p.set_color(150, 150, 150);
   frontend::draw_centred_text(game, kHint, kHintY);
   p.set_color(255, 255, 255);
@@ -221,22 +221,22 @@ void draw(Game& game) {
 
 }  // namespace
 
-bool settings_screen(Game& game) {
-  SettingsScreenState& st = game.settings_screen;
+bool settings_screen(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
   const bool f10 = shell::key_hit(game, kF10Key) == 1 && !game_keys(game).test(kF10Key);
   if (!st.open) {
     if (!f10 || !may_open(game)) return false;
-    open(game);
+    open(game, set);
   } else if (f10 || shell::key_hit(game, shell::kEscapeKey) == 1) {
-    close(game);
+    close(game, set);
     return false;
   }
   // The pointer is the mouse's (or a pad's) here; the keys choose rows themselves.
   shell::steer_menu(game, kMenuScreen, {});
-  read_mouse(game);
-  if (st.open) read_keys(game);
+  read_mouse(game, set);
+  if (st.open) read_keys(game, set);
   if (!st.open) return false;
-  draw(game);
+  draw(game, set);
   return true;
 }
 

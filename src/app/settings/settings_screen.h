@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "app/settings/player_settings.h"
+
 namespace vaultmire {
 struct Game;
 }
@@ -38,10 +40,17 @@ struct SettingsScreenState {
   int mouse_x = -1, mouse_y = -1;  // where the mouse was last seen: moving it chooses the row under it
 };
 
+// The player's settings and the screen's state, kept by the program around
+// the game (the rules never see them).
+struct Settings {
+  PlayerSettings player;
+  SettingsScreenState screen;
+};
+
 // The screen's part of a frame, after input_update: opens on F10 where it may,
 // then while open reads the keys and mouse, applies and draws. True while it
 // is shown this frame: the frame's state blocks then do not run.
-bool settings_screen(Game& game);
+bool settings_screen(Game& game, Settings& set);
 
 // Row geometry, for the mouse and the tests: the row's top, and the x of its
 // value's left and right arrows (each kArrowW wide).

@@ -146,9 +146,10 @@ TEST(SettingsCfg, HumsAndAlarmsAreAmbienceAndVolumesReachTheMix) {
   std::sort(expected.begin(), expected.end());
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, expected);
-  h.game->settings.master_volume = 70;
-  h.game->settings.ambience_volume = 0;
-  vaultmire::app::apply_settings(*h.game);
+  vaultmire::app::PlayerSettings settings;
+  settings.master_volume = 70;
+  settings.ambience_volume = 0;
+  vaultmire::app::apply_settings(*h.game, settings);
   EXPECT_EQ(h.backend.volumes, (vaultmire::platform::Volumes{70, 100, 0}));
 }
 

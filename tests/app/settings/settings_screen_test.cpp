@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/desktop.h"
 #include "app/settings/settings_cfg.h"
 #include "app/settings/settings_screen.h"
 #include "shell/frame_loop.h"
@@ -24,7 +25,10 @@ constexpr int kF10 = app::kF10Key, kEscape = 27, kDown = 40, kLeft = 37, kEnter 
 
 class SettingsScreen : public ::testing::Test {
  protected:
-  SettingsScreen() { started = shell::start_game_window(game, shell::kPlayOpenGL); }
+  SettingsScreen() {
+    game.program = &desktop;
+    started = shell::start_game_window(game, shell::kPlayOpenGL);
+  }
 
   void frame(std::set<int> keys = {}) {
     hg.backend.keys_held = std::move(keys);
@@ -64,6 +68,8 @@ class SettingsScreen : public ::testing::Test {
 
   vmtest::HeadlessGame hg;
   Game& game = *hg.game;
+  app::Desktop desktop;  // the program around the game, which keeps the settings
+  app::PlayerSettings& settings = desktop.state.settings.player;
   bool started = false;
 };
 
@@ -77,19 +83,19 @@ TEST_F(SettingsScreen, KeysChangeValuesOverTheTitleAndClosingSavesThem) {
   const int samples = plays_of(game.assets.pickup_wav);
   tap(kDown);  // Master volume
   tap(kLeft);
-  EXPECT_EQ(game.settings.master_volume, 90);
+  EXPECT_EQ(settings.master_volume, 90);
   EXPECT_EQ(hg.backend.volumes.master, 90) << "heard at once";
   EXPECT_EQ(plays_of(game.assets.pickup_wav), samples + 1) << "a sample at the new level";
   for (int i = 0; i < 6; ++i) tap(kDown);  // Captions
   tap(kEnter);
-  EXPECT_TRUE(game.settings.captions);
+  EXPECT_TRUE(settings.captions);
   EXPECT_TRUE(saved().empty()) << "written when the screen closes";
   tap(kEscape);
   EXPECT_FALSE(shown());
   EXPECT_EQ(game.game_state, 0) << "the Escape that closed it does not reach the title";
   const auto read = app::parse_settings(saved());
   EXPECT_TRUE(read.ignored.empty());
-  EXPECT_EQ(read.settings, game.settings);
+  EXPECT_EQ(read.settings, settings);
   // F10 closes it as well, and opens it from Options.
   game.game_state = 5;
   tap(kF10);
@@ -114,13 +120,13 @@ TEST_F(SettingsScreen, TheMouseClicksTheArrowsAndDefaults) {
   };
   click(app::kRightArrowX + 5, app::kRowBrightness);
   click(app::kRightArrowX + 5, app::kRowBrightness);
-  EXPECT_EQ(game.settings.brightness, 2);
+  EXPECT_EQ(settings.brightness, 2);
   click(app::kLeftArrowX + 5, app::kRowEffects);
-  EXPECT_EQ(game.settings.effects_volume, 90);
+  EXPECT_EQ(settings.effects_volume, 90);
   click(app::kRightArrowX + 5, app::kRowFirstPad);  // pad 1's Shoot: A to B
-  EXPECT_EQ(game.settings.pad_buttons[0][app::kPadShoot], platform::PadLayout::B);
+  EXPECT_EQ(settings.pad_buttons[0][app::kPadShoot], platform::PadLayout::B);
   click(512, app::kRowDefaults);
-  EXPECT_EQ(game.settings, app::PlayerSettings{});
+  EXPECT_EQ(settings, app::PlayerSettings{});
   click(512, app::kRowClose);
   EXPECT_FALSE(shown());
 }
