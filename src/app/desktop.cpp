@@ -14,8 +14,9 @@ bool in_play(const Game& game) { return game.game_state == 1 || game.game_state 
 
 // The cursor is of no use from the start of a game to its end screen, nor
 // while the keyboard points in a menu (it would show where nothing happens).
-bool cursor_hidden(const Game& game) {
+bool cursor_hidden(const Game& game, const DesktopState& d) {
   const int s = game.game_state;
+  if (d.settings.screen.open) return false;
   return s == 1 || s == 2 || s == 3 || s == 100 || game.menu_keys.selected != 0;
 }
 
@@ -23,17 +24,19 @@ bool cursor_hidden(const Game& game) {
 bool pause_key_hit(const Game& game) { return !game_keys(game).test(kPauseKey) && shell::key_hit(game, kPauseKey) == 1; }
 
 // In play the first pad presses player 1's keys and the second player 2's.
-PadLayout player_pad(const Game& game, int player) {
+PadLayout player_pad(const Game& game, const DesktopState& d, int player) {
   const auto& keys = game.front.key_bindings[player];
+  const auto& buttons = d.settings.player.pad_buttons[static_cast<std::size_t>(player - 1)];
   PadLayout l;
   l.keys[PadLayout::Left] = keys[shell::kLeft];
   l.keys[PadLayout::Up] = keys[shell::kUp];
   l.keys[PadLayout::Right] = keys[shell::kRight];
   l.keys[PadLayout::Down] = keys[shell::kDown];
-  l.keys[PadLayout::A] = keys[shell::kShoot];
-  l.keys[PadLayout::B] = keys[shell::kAction];
-  l.keys[PadLayout::X] = keys[shell::kUseLadder];
-  l.keys[PadLayout::Y] = keys[shell::kChangeChar];
+  // The face buttons as the player has set them in Settings (A, B, X, Y by default).
+  l.keys[buttons[kPadShoot]] = keys[shell::kShoot];
+  l.keys[buttons[kPadAction]] = keys[shell::kAction];
+  l.keys[buttons[kPadLadder]] = keys[shell::kUseLadder];
+  l.keys[buttons[kPadChange]] = keys[shell::kChangeChar];
   l.keys[PadLayout::Start] = shell::kEscapeKey;
   return l;
 }
@@ -55,9 +58,10 @@ PadLayout menu_pad() {
   return l;
 }
 
-platform::PadLayouts pad_layouts(const Game& game) {
+platform::PadLayouts pad_layouts(const Game& game, const DesktopState& d) {
   const int s = game.game_state;
-  if (s == 1 || s == 2 || s == 3 || s == 100) return {player_pad(game, 1), player_pad(game, 2)};
+  if (d.settings.screen.open) return {menu_pad(), menu_pad()};
+  if (s == 1 || s == 2 || s == 3 || s == 100) return {player_pad(game, d, 1), player_pad(game, d, 2)};
   if (s == 4) return {quit_screen_pad(), quit_screen_pad()};
   return {menu_pad(), menu_pad()};
 }
@@ -78,9 +82,9 @@ void draw_paused(Game& game) {
 
 }  // namespace
 
-void set_desktop_controls(Game& game) {
-  game.platform.show_cursor(!cursor_hidden(game));
-  game.platform.set_pad_layouts(pad_layouts(game));
+void set_desktop_controls(Game& game, const DesktopState& d) {
+  game.platform.show_cursor(!cursor_hidden(game, d));
+  game.platform.set_pad_layouts(pad_layouts(game, d));
 }
 
 platform::KeySet game_keys(const Game& game) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/settings/settings_screen.h"
 #include "platform/backend.h"
 #include "shell/program.h"
 
@@ -28,6 +29,8 @@ struct DesktopState {
   bool paused_by_key = false;
   bool fullscreen = true;    // the window mode in force, as last saved
   std::optional<bool> asked_fullscreen;  // from the command line, over the saved mode
+  Settings settings;          // the player's settings and the Settings screen
+  bool settings_shown = false;  // the Settings screen drew this frame
 };
 
 // The functions below are the desktop's steps; Desktop calls them at the
@@ -35,7 +38,7 @@ struct DesktopState {
 
 // Before the frame's input: the cursor and the pads' layouts for the state
 // the frame begins in.
-void set_desktop_controls(Game& game);
+void set_desktop_controls(Game& game, const DesktopState& d);
 // The keys the game takes for itself: every key a player has bound, and
 // every key while Options waits for one. A desktop key (Pause here; Alt+Enter,
 // PrintScreen and F11 in the backend) that touches one of them is the game's.
@@ -68,10 +71,15 @@ class Desktop final : public shell::Program {
   void window_opened(Game& game) override { apply_window_mode(game, state); }
   bool holding(const Game& /*game*/) const override { return state.holding; }
   void held_frame(Game& game) override { app::held_frame(game, state); }
-  void before_input(Game& game) override { set_desktop_controls(game); }
+  void before_input(Game& game) override { set_desktop_controls(game, state); }
+  bool replaces_blocks(Game& game) override {
+    state.settings_shown = settings_screen(game, state.settings);
+    return state.settings_shown;
+  }
+  // Play waits under the Settings screen already: no "Paused" over it.
   bool before_present(Game& game) override {
     set_game_keys(game);
-    return begin_hold(game, state);
+    return !state.settings_shown && begin_hold(game, state);
   }
   void after_present(Game& game) override { remember_window_mode(game, state); }
 

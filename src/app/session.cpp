@@ -10,6 +10,8 @@
 #include "app/demo/private_settings.h"
 #include "app/desktop.h"
 #include "app/net/net_session.h"
+#include "app/settings/apply_settings.h"
+#include "app/settings/settings_cfg.h"
 #include "platform/new_file.h"
 #include "platform/screenshot.h"
 #include "shell/frame_loop.h"
@@ -50,8 +52,10 @@ bool write_settings_file(const fs::path& file, const std::vector<std::uint8_t>& 
 bool fill_private_settings(const fs::path& dir, const demo::Demo& demo, const fs::path& own_settings) {
   if (demo.keys_file && !write_settings_file(dir / kKeysFile, *demo.keys_file)) return false;
   if (own_settings.empty()) return true;
-  // The renderer still comes from the player's own choice.
+  // The renderer, the sound and the picture still come from the player's own choice.
   if (const auto api = read_settings_file(own_settings / kApiFile)) write_settings_file(dir / kApiFile, *api);
+  const fs::path cfg = own_settings / app::kSettingsFile;
+  if (const auto own = read_settings_file(cfg)) write_settings_file(dir / app::kSettingsFile, *own);
   return true;
 }
 
@@ -182,6 +186,8 @@ int run_session(const Options& o, SessionFiles files, platform::Backend& real, c
   Desktop desktop(o.fullscreen);
   auto game = std::make_unique<Game>(platform);
   game->program = &desktop;
+  desktop.state.settings.player = load_settings(platform);
+  apply_settings(*game, desktop.state.settings.player);
   // A newcomer meets the how-to-play card once; a demo plays the game alone.
   game->front.card_at_first_title = o.mode == Mode::Normal && first_start(*game);
   int code = 0;

@@ -21,17 +21,18 @@ constexpr std::array<std::string_view, 3> kGoal{
     "at a time, to the purple room on the top floor. Shoot the aliens before",
     "they reach your crew: when all four are dead, the game is lost.",
 };
-// The keys of the desktop port and the menus; one spare row stays below them.
+// The keys of the desktop port and the menus.
 struct DeskKey {
   std::string_view key, what;
 };
-constexpr std::array<DeskKey, 6> kDeskKeys{{
+constexpr std::array<DeskKey, 7> kDeskKeys{{
     {"Arrows, Enter......", "choose in the menus"},
     {"Escape.............", "leave a game or a screen"},
     {"F1.................", "this card; in play, a hint"},
     {"Alt+Enter..........", "full screen or a window"},
     {"Pause..............", "hold the game"},
     {"F11 / PrintScreen..", "save a screenshot"},
+    {"F10................", "settings: sound, picture, pads"},
 }};
 constexpr std::string_view kClose = "F1 or Escape closes this card";
 

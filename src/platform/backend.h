@@ -47,6 +47,26 @@ struct PadLayout {
 };
 using PadLayouts = std::array<PadLayout, 2>;  // the first pad, the second
 
+// What a sound is, for the player's volumes: an effect (a shot, a cry, a
+// roar, a pick-up, the laugh, a scare) or ambience (a floor's hum, an alarm).
+enum class SoundClass { Effects, Ambience };
+// The player's volumes, 0..100 % in steps of 10 (platform::volume_gain).
+struct Volumes {
+  int master = 100;
+  int effects = 100;
+  int ambience = 100;
+  bool operator==(const Volumes&) const = default;
+};
+
+// The player's picture: the brightness lift (0 off, 1..3) and Sharp scaling
+// (the largest whole multiple of the frame that fits, nearest pixels)
+// instead of the frame fitted and smoothed.
+struct Picture {
+  int brightness = 0;
+  bool sharp = false;
+  bool operator==(const Picture&) const = default;
+};
+
 // A set of Windows virtual-key codes, 0..255.
 using KeySet = std::bitset<256>;
 
@@ -124,6 +144,12 @@ class Backend {
   virtual void show_cursor(bool /*shown*/) {}
   // Holds or lets go every sound at once, leaving each channel as it was.
   virtual void hold_sound(bool /*held*/) {}
+  // Every sound is an effect until it is set to another class.
+  virtual void set_sound_class(int /*sound*/, SoundClass /*cls*/) {}
+  // Applied to every sound from now on, playing ones too.
+  virtual void set_volumes(const Volumes& /*volumes*/) {}
+  // From the next present on.
+  virtual void set_picture(const Picture& /*picture*/) {}
   // Full screen (true) or a resizable window, for the game window.
   virtual bool fullscreen() { return true; }
   virtual void set_fullscreen(bool /*on*/) {}

@@ -122,6 +122,15 @@ class HeadlessBackend final : public Backend {
   bool has_focus() override { return focused; }
   void show_cursor(bool shown) override { cursor_shown = shown; }
   void hold_sound(bool held) override { sound_held = held; }
+  // The player's volumes as last set, and the sounds set to ambience.
+  Volumes volumes;
+  std::vector<int> ambience_sounds;
+  void set_volumes(const Volumes& v) override { volumes = v; }
+  Picture picture;
+  void set_picture(const Picture& p) override { picture = p; }
+  void set_sound_class(int sound, SoundClass cls) override {
+    if (cls == SoundClass::Ambience) ambience_sounds.push_back(sound);
+  }
   bool fullscreen() override { return full_screen; }
   void set_fullscreen(bool on) override { full_screen = on; }
   bool screenshot_requested() override { 

@@ -129,4 +129,11 @@ float soft_limit(float x) {
   return std::copysign(bent, x);
 }
 
+float volume_gain(int percent) {
+  if (percent <= 0) return 0.0F;
+  if (percent >= 100) return 1.0F;
+  const double steps = (100 - percent) / 10.0;
+  return static_cast<float>(std::pow(10.0, -steps * kVolumeStepDb / 20.0));
+}
+
 }  // namespace vaultmire::platform

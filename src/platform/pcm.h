@@ -56,6 +56,11 @@ class Resampled {
 // All of a sound at once: the Resampled frames one after the other.
 std::vector<float> convert(const Pcm& in, int rate, int channels, bool loop, float gain);
 
+// The gain of a volume setting, 0..100 %: each step of 10 below 100 is
+// kVolumeStepDb quieter, 0 is silence and 100 exactly 1.
+inline constexpr double kVolumeStepDb = 3.0;
+float volume_gain(int percent);
+
 // The mix's last guard: the identity up to the knee, then bent smoothly
 // toward the ceiling, so no sum of sounds reaches full scale.
 inline constexpr float kLimitKnee = 0.75F;

@@ -172,6 +172,10 @@ class Platform {
   int open_write(std::string_view name, Replace what = Replace::WritableFile);
   std::int32_t read_int(int stream);
   void write_int(int stream, std::int32_t value);
+  // Text files: up to `max` bytes of what is left of a stream (less at its
+  // end), and bytes written as they are.
+  std::string read_bytes(int stream, std::size_t max);
+  void write_bytes(int stream, std::string_view bytes);
   // True once a read_int ran past the end of the stream.
   bool end_of_stream(int stream) const;
   // Closes the stream. A written file is flushed to disk and replaces the old
@@ -198,6 +202,9 @@ class Platform {
   bool has_focus() { return backend_.has_focus(); }
   void show_cursor(bool shown);
   void hold_sound(bool held) { backend_.hold_sound(held); }
+  void set_sound_class(int sound, SoundClass cls) { backend_.set_sound_class(sound, cls); }
+  void set_volumes(const Volumes& volumes) { backend_.set_volumes(volumes); }
+  void set_picture(const Picture& picture) { backend_.set_picture(picture); }
   bool fullscreen() { return backend_.fullscreen(); }
   void set_fullscreen(bool on) { backend_.set_fullscreen(on); }
   void set_pad_layouts(const PadLayouts& layouts);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/picture_lift.h"
 #include "platform/sdl_keymap.h"
 #include "platform/sdl_x11_guard.h"
 #include "platform/sdl_x11_window.h"
@@ -170,6 +171,7 @@ bool SdlBackend::create_cpu_window(const WindowRequest& request) {
     return false;
   }
   cpu_ = std::make_unique<SdlCpuRenderer>(window_, request.width, request.height, default_thread_count());
+  cpu_->set_brightness(picture_.brightness);  // the player's, set before the window opened
   return true;
 }
 
@@ -348,7 +350,10 @@ void SdlBackend::update_letterbox() {
   // target's while the frame target is bound.
   int out_w = width_, out_h = height_;
   if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
-  const double scale = std::min(static_cast<double>(out_w) / width_, static_cast<double>(out_h) / height_);
+  double scale = std::min(static_cast<double>(out_w) / width_, static_cast<double>(out_h) / height_);
+  // Sharp: the largest whole multiple that fits (a window smaller than the
+  // frame still gets it all, smoothed).
+  if (picture_.sharp && scale >= 1.0) scale = std::floor(scale);
   const int w = static_cast<int>(width_ * scale), h = static_cast<int>(height_ * scale);
   letterbox_ = {(out_w - w) / 2, (out_h - h) / 2, w, h};
   // Whole multiples stay sharp; any other scale is smoothed, so text and thin
@@ -540,14 +545,7 @@ void SdlBackend::present(int) {
   if (renderer_ == nullptr) return;
   apply_clear();
   flush_batch();
-  if (target_ != nullptr && SDL_GetRenderTarget(renderer_) == target_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
-  }
+  compose_window();
   SDL_RenderPresent(renderer_);
   // Swapping an offscreen window does not flush: without this, llvmpipe
   // would bin frame after frame into scenes of tens of MB before drawing any.
@@ -557,12 +555,69 @@ void SdlBackend::present(int) {
   next_frame_input();
 }
 
+// The frame's target scaled into the window's letterbox, black round it, and
+// lifted by the player's brightness: the frame blended over itself.
+void SdlBackend::compose_window() {
+  if (target_ == nullptr || SDL_GetRenderTarget(renderer_) != target_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  if (picture_.brightness <= 0) return;
+  const SDL_BlendMode lift =
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  const auto k = static_cast<Uint8>(lift_colour(picture_.brightness));
+  SDL_SetTextureBlendMode(target_, lift);
+  SDL_SetTextureColorMod(target_, k, k, k);
+  SDL_RenderCopy(renderer_, target_, nullptr, &letterbox_);
+  SDL_SetTextureColorMod(target_, 255, 255, 255);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+}
+
+void SdlBackend::set_picture(const Picture& picture) {
+  picture_ = picture;
+  if (cpu_) cpu_->set_brightness(picture.brightness);
+  if (window_ != nullptr && width_ > 0 && height_ > 0) update_letterbox();
+}
+
+Pixels SdlBackend::read_window() {
+  Pixels out;
+  if (window_ == nullptr) return out;
+  update_letterbox();
+  if (cpu_) {
+    cpu_->present(letterbox_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return out;
+    out.width = surface->w;
+    out.height = surface->h;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    SDL_ConvertPixels(out.width, out.height, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), out.width * 4);
+    return out;
+  }
+  if (renderer_ == nullptr) return out;
+  apply_clear();
+  flush_batch();
+  const bool through_target = target_ != nullptr && SDL_GetRenderTarget(renderer_) == target_;
+  compose_window();
+  SDL_GetRendererOutputSize(renderer_, &out.width, &out.height);
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), out.width * 4);
+  if (through_target) SDL_SetRenderTarget(renderer_, target_);
+  return out;
+}
+
 // A window of exactly the frame's size takes the draws itself; any other
 // gets the frame drawn into its own target and scaled into the letterbox,
 // one copy a present (drawing everything at the larger size would cost a
 // CPU rasteriser more than that copy).
 bool SdlBackend::choose_gl_target() {
-  const bool direct = letterbox_.x == 0 && letterbox_.y == 0 && letterbox_.w == width_ && letterbox_.h == height_;
+  // The brightness lift blends the frame over itself, so it needs the frame's own target.
+  const bool direct = letterbox_.x == 0 && letterbox_.y == 0 && letterbox_.w == width_ && letterbox_.h == height_ &&
+                      picture_.brightness <= 0;
   if (!direct && target_ == nullptr) {
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (target_ == nullptr) return false;
@@ -878,6 +933,8 @@ void SdlBackend::stop_channel(int channel) { mix_->stop_channel(channel); }
 void SdlBackend::pause_channel(int channel) { mix_->pause_channel(channel); }
 void SdlBackend::resume_channel(int channel) { mix_->resume_channel(channel); }
 bool SdlBackend::channel_playing(int channel) { return mix_->channel_playing(channel); }
+void SdlBackend::set_sound_class(int sound, SoundClass cls) { mix_->set_sound_class(sound, cls); }
+void SdlBackend::set_volumes(const Volumes& volumes) { mix_->set_volumes(volumes); }
 
 // --- Input and clock -------------------------------------------------------------
 

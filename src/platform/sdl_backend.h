@@ -67,6 +67,9 @@ class SdlBackend final : public Backend {
   bool has_focus() override { return focused_; }
   void show_cursor(bool shown) override;
   void hold_sound(bool held) override;
+  void set_sound_class(int sound, SoundClass cls) override;
+  void set_volumes(const Volumes& volumes) override;
+  void set_picture(const Picture& picture) override;
   bool fullscreen() override;
   void set_fullscreen(bool on) override;
   bool screenshot_requested() override { 
@@ -80,6 +83,10 @@ class SdlBackend final : public Backend {
 
   // The frame drawn so far (the 1024 x 768 target), RGBA.
   Pixels read_frame() override;
+  // The window's pixels as the frame drawn so far shows there (letterbox,
+  // scaling and brightness), RGBA at the window's size: what a present
+  // would show, without presenting.
+  Pixels read_window();
   SDL_Window* window() { return window_; }
   // The render driver in use ("opengl", or "pixman" for the software
   // driver), empty without a window.
@@ -139,6 +146,7 @@ class SdlBackend final : public Backend {
   bool from_this_window(Uint32 window_id) const;
   void update_letterbox();
   bool choose_gl_target();
+  void compose_window();
   SDL_Texture* texture_for(Texture& t, Blend blend);
   SDL_Texture* shade_copy(Texture& t);
   void apply_clip(const Rect& clip);
@@ -164,6 +172,7 @@ class SdlBackend final : public Backend {
   WindowFailure failure_;
   int width_ = 0, height_ = 0;
   SDL_Rect letterbox_{0, 0, 0, 0};
+  Picture picture_;  // the player's brightness and scaling
   Rect clip_{-1, -1, -1, -1};
   bool close_request_ = false;
   int mouse_x_ = 0, mouse_y_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/sdl_cpu_renderer.h"
 
+#include "platform/picture_lift.h"
+
 namespace vaultmire::platform {
 
 void SdlCpuRenderer::prepare_window_surface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
@@ -18,11 +20,34 @@ void SdlCpuRenderer::present(const SDL_Rect& into) {
   if (our_layout && SDL_LockSurface(surface) == 0) {
     compositor_.present_into(static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch,
                              {into.x, into.y, into.w, into.h});
+    if (brightness_ > 0) lift(surface, into);
     SDL_UnlockSurface(surface);
   } else {
     present_through_blit(surface, into);
   }
   SDL_UpdateWindowSurface(window_);
+}
+
+void SdlCpuRenderer::set_brightness(int step) {
+  brightness_ = step;
+  lift_ = lift_table(step);
+}
+
+// The lift through its table, on the letterbox's pixels of the window (the
+// bars are black and stay so).
+void SdlCpuRenderer::lift(SDL_Surface* surface, const SDL_Rect& into) const {
+  SDL_Rect box{};
+  const SDL_Rect all{0, 0, surface->w, surface->h};
+  if (SDL_IntersectRect(&into, &all, &box) == SDL_FALSE) return;
+  auto* bytes = static_cast<unsigned char*>(surface->pixels);
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = box.x; x < box.x + box.w; ++x) {
+      const std::uint32_t p = row[x];
+      row[x] = (p & 0xFF000000U) | (static_cast<std::uint32_t>(lift_[(p >> 16U) & 0xFFU]) << 16U) |
+               (static_cast<std::uint32_t>(lift_[(p >> 8U) & 0xFFU]) << 8U) | lift_[p & 0xFFU];
+    }
+  }
 }
 
 // A window of another pixel layout: SDL converts while it scales.

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
+
 #include "platform/pixman_compositor.h"
 
 namespace vaultmire::platform {
@@ -18,12 +21,18 @@ class SdlCpuRenderer {
   PixmanCompositor& compositor() { return compositor_; }
   // Shows the frame scaled into `into` (window pixels), black around it.
   void present(const SDL_Rect& into);
+  // The brightness lift of what present shows (0: the frame as drawn).
+  void set_brightness(int step);
 
  private:
   void present_through_blit(SDL_Surface* surface, const SDL_Rect& into);
 
+  void lift(SDL_Surface* surface, const SDL_Rect& into) const;
+
   SDL_Window* window_;
   PixmanCompositor compositor_;
+  int brightness_ = 0;
+  std::array<std::uint8_t, 256> lift_{};
 };
 
 }  // namespace vaultmire::platform

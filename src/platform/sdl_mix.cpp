@@ -35,6 +35,7 @@ struct Voice {
   int channels = 2;
   float gain = 0.0F;
   float rise = 1.0F, fall = 1.0F;  // gain change per frame
+  const std::atomic<float>* volume = nullptr;  // the player's, for the sound's class
   std::size_t played = 0;          // frames handed to the mix since the play began
 };
 
@@ -70,6 +71,11 @@ void SDLCALL shape_voice(int /*channel*/, void* stream, int len, void* udata) {
         v.fade.compare_exchange_strong(falling, Silent, std::memory_order_acq_rel);
       }
     }
+  }
+  // The player's volume; at 1 nothing is touched, so the samples stay exact.
+  const float volume = v.volume != nullptr ? v.volume->load(std::memory_order_relaxed) : 1.0F;
+  if (volume != 1.0F) {
+    for (std::size_t i = 0; i < frames * channels; ++i) s[i] *= volume;
   }
   v.played += frames;
 }
@@ -246,6 +252,7 @@ void SdlMix::arm_voice(Voice& v, const Sound& snd, std::size_t from, double ramp
   v.rise = per_frame(ramp_ms, rate_);
   v.fall = per_frame(kStopMs, rate_);
   v.played = 0;
+  v.volume = &class_gain_[static_cast<std::size_t>(snd.cls)];
 }
 
 // Plays `sound` for `handle` from frame `from`, rising from silence.
@@ -336,6 +343,18 @@ void SdlMix::hold_all(bool held) {
     pause_channel(handle);
     held_.push_back(handle);
   }
+}
+
+void SdlMix::set_sound_class(int sound, SoundClass cls) {
+  if (sound >= 1 && sound <= static_cast<int>(sounds_.size())) sounds_[static_cast<std::size_t>(sound - 1)]->cls = cls;
+}
+
+void SdlMix::set_volumes(const Volumes& volumes) {
+  const float master = volume_gain(volumes.master);
+  class_gain_[static_cast<std::size_t>(SoundClass::Effects)].store(master * volume_gain(volumes.effects),
+                                                                   std::memory_order_relaxed);
+  class_gain_[static_cast<std::size_t>(SoundClass::Ambience)].store(master * volume_gain(volumes.ambience),
+                                                                    std::memory_order_relaxed);
 }
 
 }  // namespace vaultmire::platform

@@ -10,11 +10,14 @@
 // the sum passes a soft limiter so no sample of the output reaches full scale.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/pcm.h"
 
 namespace vaultmire::platform {
@@ -76,6 +79,11 @@ class SdlMix {
   // Pauses every channel that sounds (true) and resumes just those (false),
   // leaving the ones the game paused itself as they are.
   void hold_all(bool held);
+  // The player's volumes: each sound plays at master x its class's volume
+  // (volume_gain), playing ones too. At 100 the samples are exactly as they
+  // were without.
+  void set_sound_class(int sound, SoundClass cls);
+  void set_volumes(const Volumes& volumes);
 
   struct Slot;  // one SDL_mixer channel and the voice playing on it
 
@@ -85,6 +93,7 @@ class SdlMix {
     std::shared_ptr<const Pcm> pcm;  // shared by every load of the same file
     Resampled played;                // at the device's rate and channels
     bool loop = false;
+    SoundClass cls = SoundClass::Effects;
     std::size_t frames() const { return played.frames(); }
   };
   struct Channel {
@@ -107,6 +116,8 @@ class SdlMix {
   std::vector<Channel> channels_; // handle - 1
   std::vector<std::unique_ptr<Slot>> slots_;  // by mixer channel
   std::vector<int> held_;                     // handles paused by hold_all
+  // Master x class volume by SoundClass, read by the audio thread.
+  std::array<std::atomic<float>, 2> class_gain_{1.0F, 1.0F};
 };
 
 }  // namespace vaultmire::platform

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -238,6 +239,34 @@ void Platform::write_int(int stream, std::int32_t value) {
                      static_cast<char>((u >> 16U) & 0xFFU), static_cast<char>((u >> 24U) & 0xFFU)};
   file_step("write");
   if (!write_all(s->fd, b, 4)) {
+    s->failed = true;
+    s->failure = std::strerror(errno != 0 ? errno : ENOSPC);
+  }
+}
+
+std::string Platform::read_bytes(int stream, std::size_t max) {
+  if (stream < 1 || stream > static_cast<int>(streams_.size())) return {};
+  Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
+  if (s == nullptr || s->writing || s->eof) return {};
+  std::string bytes;
+  if (s->is_embedded) {
+    const std::size_t n = std::min(max, s->embedded.size() - s->pos);
+    bytes.assign(reinterpret_cast<const char*>(s->embedded.data() + s->pos), n);
+    s->pos += n;
+  } else {
+    bytes.resize(max);
+    bytes.resize(std::fread(bytes.data(), 1, max, s->in));
+  }
+  if (bytes.size() < max) s->eof = true;
+  return bytes;
+}
+
+void Platform::write_bytes(int stream, std::string_view bytes) {
+  if (stream < 1 || stream > static_cast<int>(streams_.size())) return;
+  Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
+  if (s == nullptr || !s->writing || s->failed) return;
+  file_step("write");
+  if (!write_all(s->fd, bytes.data(), bytes.size())) {
     s->failed = true;
     s->failure = std::strerror(errno != 0 ? errno : ENOSPC);
   }

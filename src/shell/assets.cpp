@@ -210,6 +210,11 @@ void free_launcher_assets(Game& game) {
   }
 }
 
+platform::SoundClass sound_class_of(std::string_view file) {
+  const bool ambience = file.starts_with("hum") || file == "bigalarm.wav" || file == "smallalarm.wav";
+  return ambience ? platform::SoundClass::Ambience : platform::SoundClass::Effects;
+}
+
 void load_game_assets(Game& game) {
   platform::Platform& p = game.platform;
   AssetSlots& a = game.assets;
@@ -220,6 +225,7 @@ void load_game_assets(Game& game) {
   set_mask(p, kWhite);
   for (const SoundRow& row : game_sound_rows(a)) {
     *row.slot = p.load_sound("incbin::" + std::string(row.file), row.loop);
+    p.set_sound_class(*row.slot, sound_class_of(row.file));
     if (row.slot == &a.hum_loop_snd[5]) a.hum_channel = p.new_channel();
   }
 }

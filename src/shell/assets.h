@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend.h"
 #include "shell/table.h"
 
 namespace vaultmire {
@@ -70,6 +71,10 @@ struct ImageRow {
   int cell_w = 0, cell_h = 0, frames = 0;  // a strip when frames > 0
   float handle_x = 0, handle_y = 0;        // Handle::Point
 };
+
+// The floors' hums and the alarms are ambience for the player's volumes;
+// every other sound is an effect.
+platform::SoundClass sound_class_of(std::string_view file);
 
 struct SoundRow {
   std::string_view file;

@@ -65,8 +65,13 @@ void run_frame(Game& game) {
   count_frame(game);
   if (around != nullptr) around->before_input(game);
   input_update(game);
-  steer_menus(game);
-  dispatch(game);
+  // A screen of the program's own (its Settings, say) may stand in for the
+  // frame's state blocks: play then waits under it as under Pause.
+  const bool replaced = around != nullptr && around->replaces_blocks(game);
+  if (!replaced) {
+    steer_menus(game);
+    dispatch(game);
+  }
   debug_overlay(game);
   const bool hold = around != nullptr && around->before_present(game);
   // The end-of-play screen presents and clears inside its own block; a held

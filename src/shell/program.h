@@ -22,6 +22,10 @@ class Program {
   virtual void held_frame(Game& /*game*/) {}
   // Before the frame's input.
   virtual void before_input(Game& /*game*/) {}
+  // After the frame's input: true when the program has drawn this frame
+  // itself (a screen of its own over the game). The frame's state blocks
+  // then do not run, and before_present does not hold the frame.
+  virtual bool replaces_blocks(Game& /*game*/) { return false; }
   // After the frame is drawn, before it is presented. True keeps the frame
   // (it is presented but not cleared) to be shown again by held_frame.
   virtual bool before_present(Game& /*game*/) { return false; }

@@ -196,3 +196,62 @@ TEST_F(RealMix, EachSoundPlaysExactlyAsWorkedOutWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+using vaultmire::platform::SoundClass;
+using vaultmire::platform::Volumes;
+
+// The player's volumes in the mix: 100 everywhere is the mix as it always
+// was, sample for sample; master 0 is silence; 50 is the same sound five
+// steps of 3 dB quieter; effects and ambience each turn only their own down.
+TEST_F(RealMix, VolumesScaleTheMix) {
+  struct Case {
+    Volumes volumes;
+    float effect_gain, hum_gain;
+  };
+  const float half = vaultmire::platform::volume_gain(50);
+  EXPECT_NEAR(20 * std::log10(half), -15.0, 1e-4);
+  const Case cases[] = {
+      {{100, 100, 100}, 1.0F, 1.0F},
+      {{0, 100, 100}, 0.0F, 0.0F},
+      {{50, 100, 100}, half, half},
+      {{100, 0, 100}, 0.0F, 1.0F},
+      {{100, 100, 50}, 1.0F, half},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.volumes.master << " " << c.volumes.effects << " " << c.volumes.ambience);
+    for (const bool ambience : {false, true}) {
+      const char* name = ambience ? "hum0.wav" : "death.wav";
+      SCOPED_TRACE(name);
+      reopen();
+      const int sound = load(name, ambience);
+      if (ambience) mix->set_sound_class(sound, SoundClass::Ambience);
+      mix->set_volumes(c.volumes);
+      const int channel = mix->play_sound(sound);
+      run_for(0.25);
+      mix->stop_channel(channel);
+      const std::vector<float> out = played();
+      const float gain = ambience ? c.hum_gain : c.effect_gain;
+      if (gain == 0.0F) {
+        EXPECT_EQ(first_sound(out), out.size()) << "silence";
+        continue;
+      }
+      // Past the rise, the sound as worked out whole times the gain, through
+      // the limiter; at 100 exactly today's samples.
+      const std::vector<float> own = reference(name, ambience, channels);
+      ASSERT_LT(first_sound(out), out.size());
+      // The rise starts at gain 0: the first frame heard is the sound's second at least.
+      const std::size_t start = first_sound(out) - std::max<std::size_t>(first_sound(own), 1);
+      ASSERT_GE(out.size(), start + ms(150));
+      std::size_t differ = 0;
+      for (std::size_t k = ms(5); k < ms(150); ++k) {
+        const float want = vaultmire::platform::soft_limit(own[k] * gain);
+        differ += (gain == 1.0F ? out[start + k] != want : std::abs(out[start + k] - want) > 1e-6F) ? 1 : 0;
+      }
+      EXPECT_EQ(differ, 0U);
+    }
+  }
+}
+
+}  // namespace

@@ -169,12 +169,14 @@ TEST_F(FrameLoop, ACloseRequestEndsTheProgramAfterTheFrameInAnyState) {
   }
 }
 
-// A program around the game that marks its turns as the blocks do, and holds
-// play after a frame when asked, as the desktop's pause does.
+// A program around the game that marks its turns as the blocks do, holds
+// play after a frame when asked, as the desktop's pause does, and draws a
+// frame itself when asked, as the desktop's Settings screen does.
 class MarkingProgram final : public vaultmire::shell::Program {
  public:
   bool hold_next = false;
   bool held = false;
+  bool own_screen = false;
   int after_presents = 0;
 
   bool holding(const Game& /*g*/) const override { return held; }
@@ -183,6 +185,10 @@ class MarkingProgram final : public vaultmire::shell::Program {
     held = false;
   }
   void before_input(Game& g) override { mark(g, "before input"); }
+  bool replaces_blocks(Game& g) override {
+    if (own_screen) mark(g, "own screen");
+    return own_screen;
+  }
   bool before_present(Game& g) override {
     mark(g, "before present");
     held = hold_next;
@@ -209,10 +215,16 @@ TEST_F(FrameLoop, TheProgramAroundTheGameTakesItsFixedPointsAndMayHoldAFrame) {
   EXPECT_EQ(drawn, (Texts{"before input", "title", "before present", "held"}));
   EXPECT_EQ(program.after_presents, 2);
 
+  program.own_screen = true;  // the program's screen stands in for the blocks
+  hg.platform.clear_screen();
+  EXPECT_EQ(frame(), (Texts{"before input", "own screen", "before present"}));
+  EXPECT_EQ(game.game_state, 0);
+  program.own_screen = false;
+
   game.program = nullptr;  // none: the rules' frame alone
   hg.platform.clear_screen();
   EXPECT_EQ(frame(), (Texts{"title"}));
-  EXPECT_EQ(program.after_presents, 2);
+  EXPECT_EQ(program.after_presents, 3);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/settings_screen.h"
 #include "crew/control.h"
 #include "ending/ending_text.h"
 #include "ending/screen_frame.h"
@@ -478,6 +479,18 @@ int main(int argc, char** argv) {
     g.game_state = 5;
     ok = write_png(out / "options.png", crop(s.draw_block(vaultmire::frontend::options_screen), 256, 192, 512, 384)) &&
          ok;
+  }
+  // The Settings screen with a row chosen by the keys.
+  {
+    Game& g = s.game();
+    g.game_state = 0;
+    vaultmire::app::Settings shown;
+    shown.player.master_volume = 70;
+    shown.player.brightness = 2;
+    shown.screen.open = true;
+    shown.screen.row = vaultmire::app::kRowBrightness;
+    const auto settings = [&shown](Game& game) { vaultmire::app::settings_screen(game, shown); };
+    ok = write_png(out / "settings.png", crop(s.draw_block(settings), 128, 168, 768, 576)) && ok;
   }
   return ok ? 0 : 1;
 }

@@ -63,6 +63,9 @@ class ForwardingBackend : public platform::Backend {
   bool has_focus() override { return inner_.has_focus(); }
   void show_cursor(bool shown) override { inner_.show_cursor(shown); }
   void hold_sound(bool held) override { inner_.hold_sound(held); }
+  void set_sound_class(int sound, platform::SoundClass cls) override { inner_.set_sound_class(sound, cls); }
+  void set_volumes(const platform::Volumes& v) override { inner_.set_volumes(v); }
+  void set_picture(const platform::Picture& p) override { inner_.set_picture(p); }
   bool fullscreen() override { return inner_.fullscreen(); }
   void set_fullscreen(bool on) override { inner_.set_fullscreen(on); }
   bool screenshot_requested() override { return inner_.screenshot_requested(); }

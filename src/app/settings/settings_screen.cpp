@@ -1,0 +1,243 @@
+#include "app/settings/settings_screen.h"
+
+#include <array>
+#include <string>
+
+#include "app/desktop.h"
+#include "app/settings/apply_settings.h"
+#include "app/settings/settings_cfg.h"
+#include "frontend/backdrop.h"
+#include "shell/game.h"
+#include "shell/menu_keys.h"
+
+namespace vaultmire::app {
+
+namespace {
+
+using platform::Blend;
+using platform::PadLayout;
+
+// The keyboard menus' id for this screen, apart from every game state.
+constexpr int kMenuScreen = -100;
+constexpr float kBoxScale = 1.5F;
+constexpr int kBoxX = 128, kBoxY = 168;
+constexpr int kLabelX = 300, kValueX = 572;
+constexpr int kHintY = 700;
+constexpr std::string_view kHint = "Up/Down a row, Left/Right a value; F10 or Escape closes";
+
+constexpr std::array<std::string_view, kRowCaptions + 1> kLabels = {
+    "", "Master volume", "Effects volume", "Ambience volume", "Brightness", "Scaling", "Display", "Captions"};
+constexpr std::array<std::string_view, kPadActions> kPadLabels = {"Shoot", "Action", "Use ladder", "Change char"};
+
+bool in_play(const Game& game) { return game.game_state == 1 || game.game_state == 2; }
+
+// Where F10 opens the screen: the title, the options (not while a key is
+// being captured: every key is the game's then) and play.
+bool may_open(const Game& game) {
+  const int s = game.game_state;
+  const bool place = s == 0 || s == 5 || in_play(game);
+  return place && !game_keys(game).test(kF10Key);
+}
+
+PadLayout::Button& pad_button(PlayerSettings& s, int row) {
+  const int i = row - kRowFirstPad;
+  return s.pad_buttons[static_cast<std::size_t>(i / kPadActions)][static_cast<std::size_t>(i % kPadActions)];
+}
+
+int stepped(int value, int by, int lo, int hi, bool wrap) {
+  const int v = value + by;
+  if (v > hi) return wrap ? lo : hi;
+  if (v < lo) return wrap ? hi : lo;
+  return v;
+}
+
+PadLayout::Button next_button(PadLayout::Button b, int by) {
+  int i = 0;
+  while (i < 4 && kFaceButtons[static_cast<std::size_t>(i)] != b) ++i;
+  return kFaceButtons[static_cast<std::size_t>((i + 4 + by) % 4)];
+}
+
+// Changes the row's value by one step either way (`by` is -1 or +1); Enter
+// and a click on the row go forward and round. A changed effects volume
+// plays a sample at the new level.
+void change(Game& game, Settings& set, int row, int by, bool wrap) {
+  PlayerSettings& s = set.player;
+  platform::Platform& p = game.platform;
+  const PlayerSettings before = s;
+  switch (row) {
+    case kRowMaster: s.master_volume = stepped(s.master_volume, by * kVolumeStep, 0, kMaxVolume, wrap); break;
+    case kRowEffects: s.effects_volume = stepped(s.effects_volume, by * kVolumeStep, 0, kMaxVolume, wrap); break;
+    case kRowAmbience: s.ambience_volume = stepped(s.ambience_volume, by * kVolumeStep, 0, kMaxVolume, wrap); break;
+    case kRowBrightness: s.brightness = stepped(s.brightness, by, 0, kMaxBrightness, wrap); break;
+    case kRowScaling: s.sharp = !s.sharp; break;
+    case kRowDisplay: p.set_fullscreen(!p.fullscreen()); break;  // kept in window.dat, as Alt+Enter's
+    case kRowCaptions: s.captions = !s.captions; break;
+    case kRowDefaults: s = PlayerSettings{}; break;
+    default:
+      if (row >= kRowFirstPad && row < kRowDefaults) pad_button(s, row) = next_button(pad_button(s, row), by);
+  }
+  if (s == before) return;
+  apply_settings(game, s);
+  const bool louder_or_softer = s.master_volume != before.master_volume || s.effects_volume != before.effects_volume;
+  if (louder_or_softer && game.assets.pickup_wav != 0) p.play_sound(game.assets.pickup_wav);
+}
+
+void open(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
+  st.open = true;
+  st.row = 0;
+  st.mouse_x = game.platform.mouse_x();
+  st.mouse_y = game.platform.mouse_y();
+  st.held_play = in_play(game);
+  if (st.held_play) game.platform.hold_sound(true);
+}
+
+void close(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
+  st.open = false;
+  if (st.held_play) game.platform.hold_sound(false);
+  st.held_play = false;
+  save_settings(game.platform, set.player);  // a failed write has said why; the game goes on
+  shell::input_flush(game);
+}
+
+bool over(platform::Platform& p, int x, int y, int w, int h) {
+  return shell::rects_overlap(x, y, w, h, p.mouse_x(), p.mouse_y(), 1, 1) == 1;
+}
+
+// The row under the mouse, 0 none.
+int row_at_mouse(platform::Platform& p) {
+  for (int row = 1; row <= kRows; ++row) {
+    if (over(p, kRowX, row_top(row), kRowW, kRowH)) return row;
+  }
+  return 0;
+}
+
+void read_mouse(Game& game, Settings& set) {
+  platform::Platform& p = game.platform;
+  SettingsScreenState& st = set.screen;
+  const bool moved = p.mouse_x() != st.mouse_x || p.mouse_y() != st.mouse_y;
+  st.mouse_x = p.mouse_x();
+  st.mouse_y = p.mouse_y();
+  const int row = row_at_mouse(p);
+  if (row == 0) return;
+  const bool clicked = shell::mouse_hit(game, 1) == 1;
+  // A still mouse leaves the keys' choice alone.
+  if (moved || clicked) st.row = row;
+  if (!clicked) return;
+  if (row == kRowClose) {
+    close(game, set);
+  } else if (over(p, kLeftArrowX, row_top(row), kArrowW, kRowH)) {
+    change(game, set, row, -1, false);
+  } else if (over(p, kRightArrowX, row_top(row), kArrowW, kRowH)) {
+    change(game, set, row, +1, false);
+  } else {
+    change(game, set, row, +1, true);
+  }
+}
+
+void read_keys(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
+  if (shell::key_hit(game, shell::kArrowDown) == 1) st.row = st.row == 0 ? 1 : std::min(st.row + 1, int{kRows});
+  if (shell::key_hit(game, shell::kArrowUp) == 1) st.row = st.row == 0 ? int{kRows} : std::max(st.row - 1, 1);
+  if (st.row == 0) return;
+  if (shell::key_hit(game, shell::kArrowLeft) == 1) change(game, set, st.row, -1, false);
+  if (shell::key_hit(game, shell::kArrowRight) == 1) change(game, set, st.row, +1, false);
+  if (shell::key_hit(game, shell::kEnterKey) == 1 || shell::key_hit(game, shell::kSpaceKey) == 1) {
+    if (st.row == kRowClose) {
+      close(game, set);
+    } else {
+      change(game, set, st.row, +1, true);
+    }
+  }
+}
+
+std::string volume_text(int v) { return std::to_string(v) + " %"; }
+
+std::string value_text(Game& game, Settings& set, int row) {
+  PlayerSettings& s = set.player;
+  switch (row) {
+    case kRowMaster: return volume_text(s.master_volume);
+    case kRowEffects: return volume_text(s.effects_volume);
+    case kRowAmbience: return volume_text(s.ambience_volume);
+    case kRowBrightness: return s.brightness == 0 ? "Off" : std::to_string(s.brightness);
+    case kRowScaling: return s.sharp ? "Sharp" : "Smooth";
+    case kRowDisplay: return game.platform.fullscreen() ? "Full screen" : "Window";
+    case kRowCaptions: return s.captions ? "On" : "Off";
+    default: return std::string(1, "ABXY"[static_cast<std::size_t>(next_button(pad_button(s, row), 0))]);
+  }
+}
+
+std::string label_of(int row) {
+  if (row <= kRowCaptions) return std::string(kLabels[static_cast<std::size_t>(row)]);
+  const int i = row - kRowFirstPad;
+  return "Pad " + std::to_string(i / kPadActions + 1) + " " + std::string(kPadLabels[static_cast<std::size_t>(i % kPadActions)]);
+}
+
+void draw_row(Game& game, Settings& set, int row) {
+  platform::Platform& p = game.platform;
+  const auto y = static_cast<float>(row_top(row) + 2);
+  if (row == kRowDefaults || row == kRowClose) {
+    frontend::draw_centred_text(game, row == kRowDefaults ? "Defaults" : "Close", static_cast<int>(y));
+    return;
+  }
+  std::string label = label_of(row);
+  label.resize(24, '.');
+  p.draw_text(label, kLabelX, y);
+  const std::string value = value_text(game, set, row);
+  const int mid = (kLeftArrowX + kArrowW + kRightArrowX) / 2;
+  p.draw_text("<", kLeftArrowX + 8, y);
+  p.draw_text(value, static_cast<float>(mid - p.text_width(value) / 2), y);
+  p.draw_text(">", kRightArrowX + 8, y);
+}
+
+void draw(Game& game, Settings& set) {
+  platform::Platform& p = game.platform;
+  frontend::draw_specks(game);
+  p.set_rotation(0);
+  p.set_blend(Blend::Mask);
+  p.set_alpha(1.0F);
+  p.set_scale(kBoxScale, kBoxScale);
+  p.draw_image(game.assets.minimeny_png, kBoxX, kBoxY, 0);
+  p.set_scale(1, 1);
+  frontend::draw_logo(game);
+  const auto& orange = game.colour_table[7][shell::kBright];
+  p.set_color(orange[0], orange[1], orange[2]);
+  frontend::draw_centred_text(game, kSettingsHeading, 196);
+  const int row = set.screen.row;
+  if (row != 0) {
+    p.set_color(0, 0, 200);
+    p.set_scale(2.0F, 1.0F);
+    p.draw_image(game.assets.keyback_png, kRowX, static_cast<float>(row_top(row)), 0);
+    p.set_scale(1, 1);
+  }
+  p.set_color(255, 255, 255);
+  for (int r = 1; r <= kRows; ++r) draw_row(game, set, r);
+  p.set_color(150, 150, 150);
+  frontend::draw_centred_text(game, kHint, kHintY);
+  p.set_color(255, 255, 255);
+  frontend::draw_version(game);
+}
+
+}  // namespace
+
+bool settings_screen(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
+  const bool f10 = shell::key_hit(game, kF10Key) == 1 && !game_keys(game).test(kF10Key);
+  if (!st.open) {
+    if (!f10 || !may_open(game)) return false;
+    open(game, set);
+  } else if (f10 || shell::key_hit(game, shell::kEscapeKey) == 1) {
+    close(game, set);
+    return false;
+  }
+  // The pointer is the mouse's (or a pad's) here; the keys choose rows themselves.
+  shell::steer_menu(game, kMenuScreen, {});
+  read_mouse(game, set);
+  if (st.open) read_keys(game, set);
+  if (!st.open) return false;
+  draw(game, set);
+  return true;
+}
+
+}  // namespace vaultmire::app
