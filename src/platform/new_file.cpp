@@ -27,14 +27,6 @@ fs::path temp_name_beside(const fs::path& target, std::mt19937& random) {
   return target.parent_path() / (target.filename().string() + ".tmp." + tail);
 }
 
-// The rename is on disk only once the folder is.
-void sync_folder(const fs::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Moves `from` to `to` unless something is at `to` by then. Where the file
 // system has no such rename, a hard link does the same.
 bool rename_no_replace(const fs::path& from, const fs::path& to) {
@@ -46,6 +38,24 @@ bool rename_no_replace(const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void sync_folder(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 std::string why_not_writable(const fs::path& target, bool replace) {
   if (target.filename().empty()) return "it names a folder, not a file";
@@ -83,13 +93,8 @@ bool NewFile::create(const fs::path& target, bool replace) {
 }
 
 bool NewFile::write(std::span<const std::uint8_t> bytes) {
-  while (!failed_ && !bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(std::strerror(n < 0 ? errno : ENOSPC));
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return !failed_;
+  if (failed_) return false;
+  return write_all(fd_, bytes) || fail(std::strerror(errno));
 }
 
 bool NewFile::write_at(std::span<const std::uint8_t> bytes, std::size_t offset) {

@@ -11,6 +11,12 @@
 
 namespace vaultmire::platform {
 
+// Every byte to `fd`, through short writes and interruptions; false with
+// errno set (ENOSPC when the disk took nothing) when it cannot.
+bool write_all(int fd, std::span<const std::uint8_t> bytes);
+// Flushes the folder itself, so that a rename into it is on disk.
+void sync_folder(const std::filesystem::path& dir);
+
 // Why `target` cannot be written, as the end of a line ("it is a FIFO, not a
 // file"); empty when nothing is there, or a plain file or a link is there and
 // `replace` is set (the link itself is replaced, never what it points to).

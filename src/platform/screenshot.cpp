@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/new_file.h"
+
 namespace vaultmire::platform {
 
 namespace fs = std::filesystem;
@@ -29,17 +31,6 @@ std::string stamp(const std::tm& when) {
   return text;
 }
 
-bool write_all(int fd, const std::vector<unsigned char>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The PNG in a new file of the first free name; `error` says why when no
 // file could be written.
 std::optional<fs::path> write_new_file(const fs::path& dir, const std::string& base,
@@ -53,7 +44,7 @@ std::optional<fs::path> write_new_file(const fs::path& dir, const std::string& b
       error = errno;
       return std::nullopt;
     }
-    const bool written = write_all(fd, png);
+    const bool written = write_all(fd, std::span(png.data(), png.size()));
     const int write_error = errno;
     if (::close(fd) != 0 || !written) {
       error = written ? errno : write_error;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/embedded.h"
+#include "platform/new_file.h"
 #include "platform/platform.h"
 #include "platform/stream.h"
 
@@ -64,25 +65,6 @@ std::string why_not_replaceable(const fs::path& target, Platform::Replace what, 
   if (!S_ISREG(st.st_mode)) return "it is not a plain file";
   if ((st.st_mode & S_IWUSR) == 0 && !any_file) return "it is read-only";
   return "";
-}
-
-bool write_all(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The rename is on disk only once the folder is.
-void sync_folder(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -235,10 +217,10 @@ void Platform::write_int(int stream, std::int32_t value) {
   Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
   if (s == nullptr || !s->writing || s->failed) return;
   const auto u = static_cast<std::uint32_t>(value);
-  const char b[4] = {static_cast<char>(u & 0xFFU), static_cast<char>((u >> 8U) & 0xFFU),
-                     static_cast<char>((u >> 16U) & 0xFFU), static_cast<char>((u >> 24U) & 0xFFU)};
+  const std::uint8_t b[4] = {static_cast<std::uint8_t>(u & 0xFFU), static_cast<std::uint8_t>((u >> 8U) & 0xFFU),
+                             static_cast<std::uint8_t>((u >> 16U) & 0xFFU), static_cast<std::uint8_t>((u >> 24U) & 0xFFU)};
   file_step("write");
-  if (!write_all(s->fd, b, 4)) {
+  if (!write_all(s->fd, b)) {
     s->failed = true;
     s->failure = std::strerror(errno != 0 ? errno : ENOSPC);
   }
@@ -266,7 +248,7 @@ void Platform::write_bytes(int stream, std::string_view bytes) {
   Stream* s = streams_[static_cast<std::size_t>(stream - 1)].get();
   if (s == nullptr || !s->writing || s->failed) return;
   file_step("write");
-  if (!write_all(s->fd, bytes.data(), bytes.size())) {
+  if (!write_all(s->fd, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))) {
     s->failed = true;
     s->failure = std::strerror(errno != 0 ? errno : ENOSPC);
   }
