@@ -408,6 +408,26 @@ void Frame::set_button(int b, bool down) {
   buttons = static_cast<std::uint8_t>(down ? buttons | bit : buttons & ~bit);
 }
 
+namespace {
+
+// Deflates `bytes` with `flush`, handing each finished chunk of output to
+// `sink`, until zlib has nothing more to give for them.
+template <typename Sink>
+void deflate_chunks(z_stream& z, std::span<const std::uint8_t> bytes, int flush, Sink&& sink) {
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  std::array<std::uint8_t, 16384> chunk{};
+  int rc = Z_OK;
+  do {
+    z.next_out = chunk.data();
+    z.avail_out = static_cast<uInt>(chunk.size());
+    rc = deflate(&z, flush);
+    sink(std::span<const std::uint8_t>(chunk).first(chunk.size() - z.avail_out));
+  } while (z.avail_out == 0 && rc == Z_OK);
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> encode_demo(const Demo& demo) {
   const auto count = static_cast<std::uint32_t>(demo.frames.size());
   std::vector<std::uint8_t> out =
@@ -418,16 +438,9 @@ std::vector<std::uint8_t> encode_demo(const Demo& demo) {
   if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) return out;
   std::vector<std::uint8_t> record;
   const auto deflate_record = [&](int flush) {
-    z.next_in = record.data();
-    z.avail_in = static_cast<uInt>(record.size());
-    std::array<std::uint8_t, 16384> chunk{};
-    int rc = Z_OK;
-    do {
-      z.next_out = chunk.data();
-      z.avail_out = static_cast<uInt>(chunk.size());
-      rc = deflate(&z, flush);
-      out.insert(out.end(), chunk.begin(), chunk.end() - static_cast<std::ptrdiff_t>(z.avail_out));
-    } while (z.avail_out == 0 && rc == Z_OK);
+    deflate_chunks(z, record, flush, [&](std::span<const std::uint8_t> chunk) {
+      out.insert(out.end(), chunk.begin(), chunk.end());
+    });
     record.clear();
   };
   for (const Frame& f : demo.frames) {
@@ -486,17 +499,7 @@ const std::string& Writer::error() const { return file_->error(); }
 bool Writer::open(const std::filesystem::path& file, bool replace) { return file_->create(file, replace); }
 
 void Writer::deflate_out(std::span<const std::uint8_t> bytes, int flush) {
-  z_stream& z = deflater_->z;
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = static_cast<uInt>(bytes.size());
-  std::array<std::uint8_t, 16384> chunk{};
-  int rc = Z_OK;
-  do {
-    z.next_out = chunk.data();
-    z.avail_out = static_cast<uInt>(chunk.size());
-    rc = deflate(&z, flush);
-    file_->write(std::span(chunk).first(chunk.size() - z.avail_out));
-  } while (z.avail_out == 0 && rc == Z_OK);
+  deflate_chunks(deflater_->z, bytes, flush, [&](std::span<const std::uint8_t> chunk) { file_->write(chunk); });
 }
 
 void Writer::begin(std::int32_t seed, std::string_view game_version,
