@@ -11,6 +11,7 @@
 #include "platform/sdl_backend.h"
 #include "support/headless_game.h"
 #include "support/media.h"
+#include "e2e/x_session.h"
 
 using vaultmire::platform::Driver;
 using vaultmire::platform::Picture;
@@ -31,16 +32,24 @@ class SdlPicture : public ::testing::TestWithParam<Driver> {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   void SetUp() override {
+    if (!open()) GTEST_SKIP() << "renderer not available offscreen";
+  }
+  // A fresh backend on whatever SDL_VIDEODRIVER names now, a 64 x 64 window
+  // and the grey columns' pictures.
+  bool open() {
+    platform.reset();
     backend = std::make_unique<vaultmire::platform::SdlBackend>();
     platform = std::make_unique<vaultmire::platform::Platform>(*backend, dir.path());
     platform->select_driver(GetParam());
-    if (!platform->open_window(64, 64, 0, 0)) GTEST_SKIP() << "renderer not available offscreen";
+    if (!platform->open_window(64, 64, 0, 0)) return false;
+    greys.clear();
     for (int level : kLevels) {
       greys.push_back(platform->load_image_png(
           vmtest::solid_png(8, 64, {static_cast<unsigned char>(level), static_cast<unsigned char>(level),
                                     static_cast<unsigned char>(level), 255}, false),
           0, 0, 0, 1, 1));
     }
+    return true;
   }
   // Columns of grey, one level each, then a dark room's tint: dark red.
   void draw_scene() {
@@ -52,6 +61,7 @@ class SdlPicture : public ::testing::TestWithParam<Driver> {
   static int red_at(const Pixels& p, int x, int y) { return p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4]; }
 
   vmtest::TempDir dir;
+  std::unique_ptr<vme2e::XSession> x;  // outlives the window shown on it
   std::unique_ptr<vaultmire::platform::SdlBackend> backend;
   std::unique_ptr<vaultmire::platform::Platform> platform;
   std::vector<int> greys;
@@ -89,11 +99,25 @@ TEST_P(SdlPicture, BrightnessOffIsTheFrameBitForBitAndItsStepsLiftTheDark) {
   EXPECT_GE(last_dark, 70) << "step 3 lifts a dark room plainly";
 }
 
-// The letterbox is the same code for both drivers; offscreen, the OpenGL
-// window reads back black once resized (its drawable keeps its first size
-// here), so the pixels are checked on the software driver.
+// Offscreen, an OpenGL window reads back black once resized (its drawable
+// keeps its first size there), so OpenGL is checked on a private X display.
 TEST_P(SdlPicture, SharpScalingShowsAWholeMultipleWithNearestPixels) {
-  if (GetParam() == Driver::OpenGL) GTEST_SKIP() << "an offscreen OpenGL window reads back black once resized";
+  if (GetParam() == Driver::OpenGL) {
+    x = std::make_unique<vme2e::XSession>();
+    ASSERT_TRUE(x->ok());
+    const char* before = std::getenv("DISPLAY");
+    const std::string display_before = before != nullptr ? before : "";
+    setenv("DISPLAY", x->display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const bool opened = open();  // SDL holds its own connection from here
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (before != nullptr) {
+      setenv("DISPLAY", display_before.c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    ASSERT_TRUE(opened) << "no OpenGL window on " << x->display();
+  }
   platform->set_fullscreen(false);
   SDL_SetWindowSize(backend->window(), 200, 150);
   for (const bool sharp : {false, true}) {
