@@ -12,7 +12,7 @@ namespace vaultmire::platform {
 
 namespace {
 
-constexpr Sint16 kStickPress = 16384;     // half way: the stick counts as a direction
+constexpr Sint16 kStickPress = 16384;     // half way: the stick counts as a direction, a trigger as pressed
 constexpr Sint16 kStickDeadZone = 6000;   // below this the pointer stays
 constexpr double kPointerSpeed = 14.0;    // frame pixels a frame at full tilt
 

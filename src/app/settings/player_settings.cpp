@@ -29,7 +29,7 @@ constexpr auto kBindable = std::to_array<BindableButton>({
     {Button::LeftStick, "leftstick", "Left stick"},
     {Button::RightStick, "rightstick", "Right stick"},
     {Button::Back, "back", "Back"},
-    {Button::Misc, "misc1", "Share"},
+    {Button::Misc, "misc1", "Misc button"},
     {Button::Paddle1, "paddle1", "Paddle 1"},
     {Button::Paddle2, "paddle2", "Paddle 2"},
     {Button::Paddle3, "paddle3", "Paddle 3"},

@@ -15,7 +15,6 @@ namespace vaultmire::app {
 namespace {
 
 using platform::Blend;
-using platform::PadLayout;
 
 // The keyboard menus' id for this screen, apart from every game state.
 constexpr int kMenuScreen = -100;
