@@ -32,7 +32,7 @@ PadLayout player_pad(const Game& game, const DesktopState& d, int player) {
   l.keys[PadLayout::Up] = keys[shell::kUp];
   l.keys[PadLayout::Right] = keys[shell::kRight];
   l.keys[PadLayout::Down] = keys[shell::kDown];
-  // The face buttons as the player has set them in Settings (A, B, X, Y by default).
+  // The buttons as the player has set them in Settings (A, B, X, Y by default).
   l.keys[buttons[kPadShoot]] = keys[shell::kShoot];
   l.keys[buttons[kPadAction]] = keys[shell::kAction];
   l.keys[buttons[kPadLadder]] = keys[shell::kUseLadder];

@@ -40,7 +40,15 @@ struct Pixels {
 // nothing). With `pointer`, the left stick moves the mouse pointer and A
 // clicks its left button instead (the menus).
 struct PadLayout {
-  enum Button { A, B, X, Y, Start, Left, Up, Right, Down, kButtons };
+  // A pad's controls: the four directions (the D-pad or the left stick), the
+  // buttons of a game controller but its guide button (the system's), and
+  // the two triggers, which count as pressed past half way.
+  enum Button {
+    A, B, X, Y, Start, Left, Up, Right, Down,
+    Back, LeftShoulder, RightShoulder, LeftTrigger, RightTrigger, LeftStick, RightStick,
+    Misc, Paddle1, Paddle2, Paddle3, Paddle4, Touchpad,
+    kButtons
+  };
   std::array<int, kButtons> keys{};
   bool pointer = false;
   bool operator==(const PadLayout&) const = default;
@@ -161,6 +169,11 @@ class Backend {
   virtual Pixels read_frame() { return {}; }
   // What the buttons of the game pads press from now on.
   virtual void set_pad_layouts(const PadLayouts& /*layouts*/) {}
+  // The button that went down on pad `pad` (0 the first, 1 the second)
+  // since the last frame, whatever its layout makes of it; the first in
+  // PadLayout::Button's order when several did. A direction here is the
+  // D-pad's alone. Nothing without the pad, or while the window has no focus.
+  virtual std::optional<PadLayout::Button> pad_button_pressed(int /*pad*/) { return std::nullopt; }
   // The keys the game takes for itself from now on (the players' bindings,
   // or every key during a key capture). A desktop key or chord that touches
   // one of them is left to the game: Alt+Enter, PrintScreen and F11 do

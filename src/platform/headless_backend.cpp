@@ -58,6 +58,7 @@ void HeadlessBackend::present(int) {
   while (presented.size() > frames_kept) presented.pop_front();
   // Without pacing (hertz 0) the display would still take a moment.
   clock_ms += 0.001;
+  pad_pressed = {};  // a press is one frame's
   if (script) script(*this, present_count);
 }
 

@@ -140,6 +140,12 @@ class HeadlessBackend final : public Backend {
   }
   Pixels read_frame() override { return frame_pixels; }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts = layouts; }
+  // A button pressed on each pad in the frame now running; cleared by every present.
+  std::array<std::optional<PadLayout::Button>, 2> pad_pressed{};
+  std::optional<PadLayout::Button> pad_button_pressed(int pad) override {
+    if (pad < 0 || pad > 1 || !focused) return std::nullopt;
+    return pad_pressed[static_cast<std::size_t>(pad)];
+  }
   void set_game_keys(const KeySet& keys) override { game_keys = keys; }
   // A keyboard layout's names by virtual-key code (none: the table's names).
   std::map<int, std::string> key_labels;

@@ -208,6 +208,7 @@ class Platform {
   bool fullscreen() { return backend_.fullscreen(); }
   void set_fullscreen(bool on) { backend_.set_fullscreen(on); }
   void set_pad_layouts(const PadLayouts& layouts);
+  std::optional<PadLayout::Button> pad_button_pressed(int pad) { return backend_.pad_button_pressed(pad); }
   void set_game_keys(const KeySet& keys);
   void set_screenshot_dir(std::filesystem::path dir) { screenshot_dir_ = std::move(dir); }
   // Returns once every screenshot asked for is on disk.

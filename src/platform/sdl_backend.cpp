@@ -392,6 +392,12 @@ void SdlBackend::pump_events() {
       case SDL_CONTROLLERDEVICEREMOVED:
         pad_removed(event.cdevice.which);
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        pad_button_event(event.cbutton);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        pad_axis_event(event.caxis);
+        break;
       case SDL_MOUSEMOTION:
         if (!from_this_window(event.motion.windowID)) break;
         place_cursor(event.motion.x, event.motion.y);
@@ -437,9 +443,11 @@ void SdlBackend::raw_key_event(const SDL_SysWMmsg& message) {
 void SdlBackend::next_frame_input() {
   pressed_keys_ &= ~keys_read_;
   pressed_buttons_ &= ~buttons_read_;
+  for (Pad& p : pads_) p.pressed &= ~p.read;
   pump_events();
   keys_read_ = pressed_keys_;
   buttons_read_ = pressed_buttons_;
+  for (Pad& p : pads_) p.read = p.pressed;
 }
 
 // The keys as the game reads them until the next pump: held or pressed since
@@ -458,6 +466,7 @@ void SdlBackend::forget_presses() {
   keys_read_.reset();
   pressed_buttons_ = buttons_read_ = 0;
   keys_.fill(0);
+  for (Pad& p : pads_) p.pressed = p.read = {};
 }
 
 // Mouse events still queued for a window that has closed (the launcher's)

@@ -78,6 +78,7 @@ class SdlBackend final : public Backend {
     return true;
   }
   void set_pad_layouts(const PadLayouts& layouts) override { pad_layouts_ = layouts; }
+  std::optional<PadLayout::Button> pad_button_pressed(int pad) override;  // sdl_desktop.cpp
   void set_game_keys(const KeySet& keys) override { game_keys_ = keys; }
   std::string key_label(int vk) override;  // sdl_keymap.cpp
 
@@ -108,6 +109,10 @@ class SdlBackend final : public Backend {
   struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
+    // Buttons that went down since the last frame's reads began, and those
+    // the frame now running reads, as the keys' presses are kept.
+    std::bitset<PadLayout::kButtons> pressed, read;
+    std::array<bool, 2> triggers_down{};  // left, right: past half way
   };
   // Turned and mirrored draws waiting to go to SDL as geometry calls.
   struct GeometryBatch {
@@ -134,6 +139,9 @@ class SdlBackend final : public Backend {
   void grant_fullscreen();
   void pad_added(int device_index);
   void pad_removed(SDL_JoystickID id);
+  Pad* pad_of(SDL_JoystickID id);
+  void pad_button_event(const SDL_ControllerButtonEvent& e);
+  void pad_axis_event(const SDL_ControllerAxisEvent& e);
   bool pad_button(const Pad& pad, PadLayout::Button button) const;
   bool pad_key_down(int vk) const;
   bool pad_click() const;

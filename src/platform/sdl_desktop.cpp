@@ -2,6 +2,7 @@
 // screen or a window (Alt+Enter), the screenshot keys and the game pads.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/sdl_backend.h"
 #include "platform/sdl_keymap.h"
@@ -11,9 +12,49 @@ namespace vaultmire::platform {
 
 namespace {
 
-constexpr Sint16 kStickPress = 16384;     // half way: the stick counts as a direction
+constexpr Sint16 kStickPress = 16384;     // half way: the stick counts as a direction, a trigger as pressed
 constexpr Sint16 kStickDeadZone = 6000;   // below this the pointer stays
 constexpr double kPointerSpeed = 14.0;    // frame pixels a frame at full tilt
+
+// Our name for each of SDL's game-controller buttons; the guide button is
+// the system's and reads as none.
+std::optional<PadLayout::Button> pad_button_of(Uint8 sdl_button) {
+  switch (static_cast<SDL_GameControllerButton>(sdl_button)) {
+    case SDL_CONTROLLER_BUTTON_A: return PadLayout::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadLayout::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadLayout::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadLayout::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadLayout::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadLayout::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadLayout::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadLayout::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadLayout::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadLayout::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadLayout::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadLayout::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadLayout::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadLayout::Right;
+    case SDL_CONTROLLER_BUTTON_MISC1: return PadLayout::Misc;
+    case SDL_CONTROLLER_BUTTON_PADDLE1: return PadLayout::Paddle1;
+    case SDL_CONTROLLER_BUTTON_PADDLE2: return PadLayout::Paddle2;
+    case SDL_CONTROLLER_BUTTON_PADDLE3: return PadLayout::Paddle3;
+    case SDL_CONTROLLER_BUTTON_PADDLE4: return PadLayout::Paddle4;
+    case SDL_CONTROLLER_BUTTON_TOUCHPAD: return PadLayout::Touchpad;
+    default: return std::nullopt;
+  }
+}
+
+// The SDL button for each of ours that is a button (not a direction, not a trigger).
+std::optional<SDL_GameControllerButton> sdl_button_of(PadLayout::Button b) {
+  for (int i = 0; i < SDL_CONTROLLER_BUTTON_MAX; ++i) {
+    const auto sdl = static_cast<SDL_GameControllerButton>(i);
+    if (sdl == SDL_CONTROLLER_BUTTON_DPAD_UP || sdl == SDL_CONTROLLER_BUTTON_DPAD_DOWN ||
+        sdl == SDL_CONTROLLER_BUTTON_DPAD_LEFT || sdl == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+      continue;
+    if (pad_button_of(static_cast<Uint8>(i)) == b) return sdl;
+  }
+  return std::nullopt;
+}
 
 bool alt_enter(const SDL_KeyboardEvent& e) {
   const bool enter = e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER;
@@ -153,23 +194,53 @@ void SdlBackend::close_pads() {
   }
 }
 
+SdlBackend::Pad* SdlBackend::pad_of(SDL_JoystickID id) {
+  for (Pad& p : pads_)
+    if (p.controller != nullptr && p.id == id) return &p;
+  return nullptr;
+}
+
+void SdlBackend::pad_button_event(const SDL_ControllerButtonEvent& e) {
+  Pad* pad = pad_of(e.which);
+  const auto button = pad_button_of(e.button);
+  if (pad != nullptr && button && focused_) pad->pressed.set(static_cast<std::size_t>(*button));
+}
+
+// A trigger pushed past half way is a press of it.
+void SdlBackend::pad_axis_event(const SDL_ControllerAxisEvent& e) {
+  const bool left = e.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+  Pad* pad = pad_of(e.which);
+  if (pad == nullptr || (!left && e.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) return;
+  const bool down = e.value >= kStickPress;
+  bool& was = pad->triggers_down[left ? 0 : 1];
+  if (down && !was && focused_) pad->pressed.set(left ? PadLayout::LeftTrigger : PadLayout::RightTrigger);
+  was = down;
+}
+
+std::optional<PadLayout::Button> SdlBackend::pad_button_pressed(int pad) {
+  if (pad < 0 || pad >= static_cast<int>(pads_.size()) || !focused_) return std::nullopt;
+  const Pad& p = pads_[static_cast<std::size_t>(pad)];
+  if (p.controller == nullptr) return std::nullopt;
+  for (int b = 0; b < PadLayout::kButtons; ++b)
+    if (p.read.test(static_cast<std::size_t>(b))) return static_cast<PadLayout::Button>(b);
+  return std::nullopt;
+}
+
 bool SdlBackend::pad_button(const Pad& pad, PadLayout::Button button) const {
   SDL_GameController* c = pad.controller;
   const auto held = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
   const auto axis = [c](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(c, a); };
   switch (button) {
-    case PadLayout::A: return held(SDL_CONTROLLER_BUTTON_A);
-    case PadLayout::B: return held(SDL_CONTROLLER_BUTTON_B);
-    case PadLayout::X: return held(SDL_CONTROLLER_BUTTON_X);
-    case PadLayout::Y: return held(SDL_CONTROLLER_BUTTON_Y);
-    case PadLayout::Start: return held(SDL_CONTROLLER_BUTTON_START);
     case PadLayout::Left: return held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || axis(SDL_CONTROLLER_AXIS_LEFTX) <= -kStickPress;
     case PadLayout::Right: return held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || axis(SDL_CONTROLLER_AXIS_LEFTX) >= kStickPress;
     case PadLayout::Up: return held(SDL_CONTROLLER_BUTTON_DPAD_UP) || axis(SDL_CONTROLLER_AXIS_LEFTY) <= -kStickPress;
     case PadLayout::Down: return held(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || axis(SDL_CONTROLLER_AXIS_LEFTY) >= kStickPress;
-    case PadLayout::kButtons: break;
+    case PadLayout::LeftTrigger: return axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= kStickPress;
+    case PadLayout::RightTrigger: return axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= kStickPress;
+    default: break;
   }
-  return false;
+  const auto sdl = sdl_button_of(button);
+  return sdl && held(*sdl);
 }
 
 bool SdlBackend::pad_key_down(int vk) const {

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "app/command_line.h"
+#include "app/desktop.h"
 #include "app/session.h"
 #include "demos/demo_bot.h"
 #include "shell/input.h"
@@ -109,6 +110,41 @@ TEST(DemoPlayback, MenusSteeredByKeysPlayBackTheSame) {
   const demo::Demo d = read(dir.path() / "keys.vmdemo");
   platform::HeadlessBackend backend;
   EXPECT_EQ(demo::first_difference(digests, app::replay(backend, d, platform::Driver::Direct3D7)), "");
+}
+
+// A demo keeps no raw pad presses, so a pad row of Settings waits in the
+// recording as it will in the playback: the real pad's button is not taken,
+// the first Escape keeps the old one and the second closes, in both, and
+// play goes on at the same frame.
+TEST(DemoPlayback, APadRowOfSettingsWaitsAlikeInTheRecordingAndThePlayback) {
+  constexpr int kDown = 40, kEnter = 13;
+  vmtest::TempDir dir;
+  demo::DigestLog digests;
+  {
+    DemoBot bot(dir.path() / "pad.vmdemo", 9000);
+    bot.after_frame = [&] { digests.frames.push_back(demo::digest_of(*bot.game)); };
+    bot.idle(5);
+    bot.click_menu(1);  // New game
+    bot.idle(20);
+    bot.tap(app::kF10Key);
+    for (int i = 0; i < app::kRowFirstPad; ++i) bot.tap(kDown);
+    bot.tap(kEnter);  // pad 1's Shoot waits
+    bot.hb.pad_pressed[0] = platform::PadLayout::RightShoulder;
+    bot.idle(2);
+    bot.tap(kEscapeKey);
+    bot.tap(kEscapeKey);
+    bot.idle(30);
+    EXPECT_EQ(bot.desktop.state.settings.player.pad_buttons[0][app::kPadShoot], platform::PadLayout::A);
+    EXPECT_FALSE(bot.desktop.state.settings.screen.open);
+    EXPECT_EQ(bot.game->game_state, 1);
+  }
+  const demo::Demo d = read(dir.path() / "pad.vmdemo");
+  platform::HeadlessBackend quiet;
+  EXPECT_EQ(demo::first_difference(digests, app::replay(quiet, d, platform::Driver::Direct3D7)), "");
+  // Nor does the pad of whoever watches the playback.
+  platform::HeadlessBackend busy;
+  busy.script = [](platform::HeadlessBackend& b, int) { b.pad_pressed[0] = platform::PadLayout::RightShoulder; };
+  EXPECT_EQ(demo::first_difference(digests, app::replay(busy, d, platform::Driver::Direct3D7)), "");
 }
 
 TEST(DemoPlayback, KeysDatTravelsWithTheDemo) {

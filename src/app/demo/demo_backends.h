@@ -71,6 +71,7 @@ class ForwardingBackend : public platform::Backend {
   bool screenshot_requested() override { return inner_.screenshot_requested(); }
   platform::Pixels read_frame() override { return inner_.read_frame(); }
   void set_pad_layouts(const platform::PadLayouts& l) override { inner_.set_pad_layouts(l); }
+  std::optional<platform::PadLayout::Button> pad_button_pressed(int pad) override { return inner_.pad_button_pressed(pad); }
   void set_game_keys(const platform::KeySet& k) override { inner_.set_game_keys(k); }
   // Key names are only shown, never part of what a demo replays.
   std::string key_label(int vk) override { return inner_.key_label(vk); }
@@ -102,6 +103,11 @@ class RecordingBackend final : public ForwardingBackend {
   int mouse_y() override;
   int millisecs() override;
   bool has_focus() override;
+  // A demo keeps no raw pad presses, so from start() on there are none: the
+  // playback reads none either, and Settings' pad rows wait alike in both.
+  std::optional<platform::PadLayout::Button> pad_button_pressed(int pad) override {
+    return recording_ ? std::nullopt : ForwardingBackend::pad_button_pressed(pad);
+  }
 
  private:
   void end_frame();
@@ -146,6 +152,8 @@ class PlaybackBackend final : public ForwardingBackend {
   int millisecs() override;
   bool has_focus() override;
   void sleep_until(double ms) override;
+  // None, as the recording read none.
+  std::optional<platform::PadLayout::Button> pad_button_pressed(int /*pad*/) override { return std::nullopt; }
 
  private:
   const Frame& current() const { return demo_.frames[index_]; }

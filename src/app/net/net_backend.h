@@ -80,6 +80,11 @@ class NetBackend final : public demo::ForwardingBackend {
   int millisecs() override;
   bool has_focus() override;
   void set_pad_layouts(const platform::PadLayouts& layouts) override;
+  // Both sides must read the same: a pad's raw press (for Settings' pad
+  // rows) is this side's alone, so there is none until the game is over.
+  std::optional<platform::PadLayout::Button> pad_button_pressed(int pad) override {
+    return ending_ != Ending::None ? inner().pad_button_pressed(pad) : std::nullopt;
+  }
 
  private:
   bool local_key(int vk);

@@ -10,7 +10,32 @@ namespace {
 
 using Button = platform::PadLayout::Button;
 
-constexpr std::array<std::string_view, 4> kButtonNames = {"a", "b", "x", "y"};
+// Every button an action may take: its name in settings.cfg (SDL's name for
+// it, so the four face buttons keep the letters older files hold) and on
+// the screen.
+struct BindableButton {
+  Button button;
+  std::string_view cfg, label;
+};
+constexpr auto kBindable = std::to_array<BindableButton>({
+    {Button::A, "a", "A"},
+    {Button::B, "b", "B"},
+    {Button::X, "x", "X"},
+    {Button::Y, "y", "Y"},
+    {Button::LeftShoulder, "leftshoulder", "Left shoulder"},
+    {Button::RightShoulder, "rightshoulder", "Right shoulder"},
+    {Button::LeftTrigger, "lefttrigger", "Left trigger"},
+    {Button::RightTrigger, "righttrigger", "Right trigger"},
+    {Button::LeftStick, "leftstick", "Left stick"},
+    {Button::RightStick, "rightstick", "Right stick"},
+    {Button::Back, "back", "Back"},
+    {Button::Misc, "misc1", "Misc button"},
+    {Button::Paddle1, "paddle1", "Paddle 1"},
+    {Button::Paddle2, "paddle2", "Paddle 2"},
+    {Button::Paddle3, "paddle3", "Paddle 3"},
+    {Button::Paddle4, "paddle4", "Paddle 4"},
+    {Button::Touchpad, "touchpad", "Touchpad"},
+});
 constexpr std::array<std::string_view, kPadActions> kPadActionNames = {"shoot", "action", "ladder", "change"};
 // Enough for every entry many times over; more is not a settings file.
 constexpr std::size_t kMaxLines = 1000;
@@ -37,18 +62,29 @@ std::optional<int> volume_of(std::string_view s) {
   return v;
 }
 
+const BindableButton* bindable(Button b) {
+  for (const BindableButton& e : kBindable)
+    if (e.button == b) return &e;
+  return nullptr;
+}
+
+bool same_letters(std::string_view a, std::string_view lower) {
+  if (a.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if ((a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] | 0x20) : a[i]) != lower[i]) return false;
+  return true;
+}
+
+// The button named `s`, in any case.
 std::optional<Button> button_of(std::string_view s) {
-  for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
-    if (s.size() == 1 && (s[0] | 0x20) == kButtonNames[i][0]) return kFaceButtons[i];
-  }
+  for (const BindableButton& e : kBindable)
+    if (same_letters(s, e.cfg)) return e.button;
   return std::nullopt;
 }
 
 std::string_view button_name(Button b) {
-  for (std::size_t i = 0; i < kFaceButtons.size(); ++i) {
-    if (kFaceButtons[i] == b) return kButtonNames[i];
-  }
-  return kButtonNames[0];
+  const BindableButton* e = bindable(b);
+  return e != nullptr ? e->cfg : kBindable[0].cfg;
 }
 
 std::string pad_entry_name(int pad, int action) {
@@ -105,6 +141,20 @@ std::string shown(std::string_view s) {
 
 }  // namespace
 
+bool pad_bindable(Button b) { return bindable(b) != nullptr; }
+
+std::string_view pad_button_label(Button b) {
+  const BindableButton* e = bindable(b);
+  return e != nullptr ? e->label : std::string_view();
+}
+
+void bind_pad_button(PadButtons& pad, int action, Button b) {
+  const auto at = static_cast<std::size_t>(action);
+  for (std::size_t other = 0; other < pad.size(); ++other)
+    if (other != at && pad[other] == b) pad[other] = pad[at];
+  pad[at] = b;
+}
+
 ReadSettings parse_settings(std::string_view text) {
   ReadSettings read;
   std::size_t line_no = 0;
@@ -151,7 +201,8 @@ std::string format_settings(const PlayerSettings& s) {
   line("brightness", std::to_string(s.brightness), "0 (the picture as drawn) to 3: lifts the dark parts");
   line("scaling", s.sharp ? "sharp" : "smooth", "smooth (fitted, smoothed) or sharp (whole multiples)");
   line("captions", s.captions ? "1" : "0", "1 shows captions for the sounds that matter");
-  out += "\n# the face button (a, b, x or y) for each action of each pad\n";
+  out += "\n# each pad's button for each action: a, b, x, y, leftshoulder, rightshoulder, lefttrigger,\n"
+         "# righttrigger, leftstick, rightstick, back, misc1, paddle1 to paddle4 or touchpad\n";
   for (int pad = 0; pad < 2; ++pad) {
     for (int action = 0; action < kPadActions; ++action) {
       const Button b = s.pad_buttons[static_cast<std::size_t>(pad)][static_cast<std::size_t>(action)];

@@ -21,12 +21,19 @@ inline constexpr int kMaxBrightness = 3;
 
 // The actions a pad's buttons press in play, in the order of settings.cfg.
 enum PadAction { kPadShoot, kPadAction, kPadLadder, kPadChange, kPadActions };
-// Buttons an action can take: the four face buttons.
-inline constexpr std::array<platform::PadLayout::Button, 4> kFaceButtons = {
-    platform::PadLayout::A, platform::PadLayout::B, platform::PadLayout::X, platform::PadLayout::Y};
 using PadButtons = std::array<platform::PadLayout::Button, kPadActions>;
 inline constexpr PadButtons kDefaultPadButtons = {platform::PadLayout::A, platform::PadLayout::B,
                                                   platform::PadLayout::X, platform::PadLayout::Y};
+
+// Whether an action may take the button: every button of a pad but Start
+// (Escape everywhere: pause and the menus' way out) and the directions
+// (moving and turning, and the menus' pointer).
+bool pad_bindable(platform::PadLayout::Button b);
+// The button as the Settings screen names it ("A", "Right shoulder").
+std::string_view pad_button_label(platform::PadLayout::Button b);
+// Gives the pad's action the button; an action of the same pad that had it
+// takes the action's old button instead.
+void bind_pad_button(PadButtons& pad, int action, platform::PadLayout::Button b);
 
 struct PlayerSettings {
   int master_volume = kMaxVolume;  // 0..100 in steps of 10

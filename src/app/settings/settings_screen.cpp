@@ -15,7 +15,6 @@ namespace vaultmire::app {
 namespace {
 
 using platform::Blend;
-using platform::PadLayout;
 
 // The keyboard menus' id for this screen, apart from every game state.
 constexpr int kMenuScreen = -100;
@@ -23,7 +22,7 @@ constexpr float kBoxScale = 1.5F;
 constexpr int kBoxX = 128, kBoxY = 168;
 constexpr int kLabelX = 300, kValueX = 572;
 constexpr int kHintY = 700;
-constexpr std::string_view kHint = "Up/Down a row, Left/Right a value; F10 or Escape closes";
+constexpr std::string_view kHint = "Up/Down a row, Left/Right a value, Enter presses; F10 or Escape closes";
 
 constexpr std::array<std::string_view, kRowCaptions + 1> kLabels = {
     "", "Master volume", "Effects volume", "Ambience volume", "Brightness", "Scaling", "Display", "Captions"};
@@ -39,10 +38,12 @@ bool may_open(const Game& game) {
   return place && !game_keys(game).test(kF10Key);
 }
 
-PadLayout::Button& pad_button(PlayerSettings& s, int row) {
-  const int i = row - kRowFirstPad;
-  return s.pad_buttons[static_cast<std::size_t>(i / kPadActions)][static_cast<std::size_t>(i % kPadActions)];
-}
+bool pad_row(int row) { return row >= kRowFirstPad && row < kRowDefaults; }
+// A pad row's pad (0 the first, 1 the second) and action.
+int pad_of(int row) { return (row - kRowFirstPad) / kPadActions; }
+int action_of(int row) { return (row - kRowFirstPad) % kPadActions; }
+
+PadButtons& pad_buttons(PlayerSettings& s, int row) { return s.pad_buttons[static_cast<std::size_t>(pad_of(row))]; }
 
 int stepped(int value, int by, int lo, int hi, bool wrap) {
   const int v = value + by;
@@ -51,15 +52,9 @@ int stepped(int value, int by, int lo, int hi, bool wrap) {
   return v;
 }
 
-PadLayout::Button next_button(PadLayout::Button b, int by) {
-  int i = 0;
-  while (i < 4 && kFaceButtons[static_cast<std::size_t>(i)] != b) ++i;
-  return kFaceButtons[static_cast<std::size_t>((i + 4 + by) % 4)];
-}
-
 // Changes the row's value by one step either way (`by` is -1 or +1); Enter
 // and a click on the row go forward and round. A changed effects volume
-// plays a sample at the new level.
+// plays a sample at the new level. A pad row has no steps: it is pressed.
 void change(Game& game, Settings& set, int row, int by, bool wrap) {
   PlayerSettings& s = set.player;
   platform::Platform& p = game.platform;
@@ -73,8 +68,7 @@ void change(Game& game, Settings& set, int row, int by, bool wrap) {
     case kRowDisplay: p.set_fullscreen(!p.fullscreen()); break;  // kept in window.dat, as Alt+Enter's
     case kRowCaptions: s.captions = !s.captions; break;
     case kRowDefaults: s = PlayerSettings{}; break;
-    default:
-      if (row >= kRowFirstPad && row < kRowDefaults) pad_button(s, row) = next_button(pad_button(s, row), by);
+    default: break;
   }
   if (s == before) return;
   apply_settings(game, s);
@@ -82,10 +76,37 @@ void change(Game& game, Settings& set, int row, int by, bool wrap) {
   if (louder_or_softer && game.assets.pickup_wav != 0) p.play_sound(game.assets.pickup_wav);
 }
 
+// Enter or a click on a row: a pad row waits for its button, any other
+// goes one step forward and round.
+void press(Game& game, Settings& set, int row) {
+  if (pad_row(row)) {
+    set.screen.waiting_row = row;
+  } else {
+    change(game, set, row, +1, true);
+  }
+}
+
+// While a pad row waits: the next button pressed on its pad that an action
+// may take is the action's (Start presses Escape here); Escape keeps the
+// old one, and nothing else counts this frame.
+void wait_for_button(Game& game, Settings& set) {
+  SettingsScreenState& st = set.screen;
+  if (shell::key_hit(game, shell::kEscapeKey) == 1) {
+    st.waiting_row = 0;
+    shell::input_flush(game);
+    return;
+  }
+  const auto b = game.platform.pad_button_pressed(pad_of(st.waiting_row));
+  if (!b || !pad_bindable(*b)) return;
+  bind_pad_button(pad_buttons(set.player, st.waiting_row), action_of(st.waiting_row), *b);
+  st.waiting_row = 0;
+}
+
 void open(Game& game, Settings& set) {
   SettingsScreenState& st = set.screen;
   st.open = true;
   st.row = 0;
+  st.waiting_row = 0;
   st.mouse_x = game.platform.mouse_x();
   st.mouse_y = game.platform.mouse_y();
   st.held_play = in_play(game);
@@ -95,6 +116,7 @@ void open(Game& game, Settings& set) {
 void close(Game& game, Settings& set) {
   SettingsScreenState& st = set.screen;
   st.open = false;
+  st.waiting_row = 0;  // a row still waiting keeps its button
   if (st.held_play) game.platform.hold_sound(false);
   st.held_play = false;
   save_settings(game.platform, set.player);  // a failed write has said why; the game goes on
@@ -127,12 +149,14 @@ void read_mouse(Game& game, Settings& set) {
   if (!clicked) return;
   if (row == kRowClose) {
     close(game, set);
+  } else if (pad_row(row)) {
+    press(game, set, row);
   } else if (over(p, kLeftArrowX, row_top(row), kArrowW, kRowH)) {
     change(game, set, row, -1, false);
   } else if (over(p, kRightArrowX, row_top(row), kArrowW, kRowH)) {
     change(game, set, row, +1, false);
   } else {
-    change(game, set, row, +1, true);
+    press(game, set, row);
   }
 }
 
@@ -147,7 +171,7 @@ void read_keys(Game& game, Settings& set) {
     if (st.row == kRowClose) {
       close(game, set);
     } else {
-      change(game, set, st.row, +1, true);
+      press(game, set, st.row);
     }
   }
 }
@@ -164,7 +188,9 @@ std::string value_text(Game& game, Settings& set, int row) {
     case kRowScaling: return s.sharp ? "Sharp" : "Smooth";
     case kRowDisplay: return game.platform.fullscreen() ? "Full screen" : "Window";
     case kRowCaptions: return s.captions ? "On" : "Off";
-    default: return std::string(1, "ABXY"[static_cast<std::size_t>(next_button(pad_button(s, row), 0))]);
+    default:
+      if (set.screen.waiting_row == row) return std::string(kPressAButton);
+      return std::string(pad_button_label(pad_buttons(s, row)[static_cast<std::size_t>(action_of(row))]));
   }
 }
 
@@ -186,9 +212,14 @@ void draw_row(Game& game, Settings& set, int row) {
   p.draw_text(label, kLabelX, y);
   const std::string value = value_text(game, set, row);
   const int mid = (kLeftArrowX + kArrowW + kRightArrowX) / 2;
-  p.draw_text("<", kLeftArrowX + 8, y);
   p.draw_text(value, static_cast<float>(mid - p.text_width(value) / 2), y);
+  if (pad_row(row)) return;  // pressed, not stepped: no arrows
+  p.draw_text("<", kLeftArrowX + 8, y);
   p.draw_text(">", kRightArrowX + 8, y);
+}
+
+std::string wait_hint(int row) {
+  return "Press the button for it on pad " + std::to_string(pad_of(row) + 1) + "; Escape keeps the old one";
 }
 
 void draw(Game& game, Settings& set) {
@@ -204,9 +235,14 @@ void draw(Game& game, Settings& set) {
   const auto& orange = game.colour_table[7][shell::kBright];
   p.set_color(orange[0], orange[1], orange[2]);
   frontend::draw_centred_text(game, kSettingsHeading, 196);
-  const int row = set.screen.row;
+  const int waiting = set.screen.waiting_row;
+  const int row = waiting != 0 ? waiting : set.screen.row;
   if (row != 0) {
-    p.set_color(0, 0, 200);
+    if (waiting != 0) {
+      p.set_color(0, 255, 255);
+    } else {
+      p.set_color(0, 0, 200);
+    }
     p.set_scale(2.0F, 1.0F);
     p.draw_image(game.assets.keyback_png, kRowX, static_cast<float>(row_top(row)), 0);
     p.set_scale(1, 1);
@@ -214,7 +250,7 @@ void draw(Game& game, Settings& set) {
   p.set_color(255, 255, 255);
   for (int r = 1; r <= kRows; ++r) draw_row(game, set, r);
   p.set_color(150, 150, 150);
-  frontend::draw_centred_text(game, kHint, kHintY);
+  frontend::draw_centred_text(game, waiting != 0 ? wait_hint(waiting) : std::string(kHint), kHintY);
   p.set_color(255, 255, 255);
   frontend::draw_version(game);
 }
@@ -227,14 +263,18 @@ bool settings_screen(Game& game, Settings& set) {
   if (!st.open) {
     if (!f10 || !may_open(game)) return false;
     open(game, set);
-  } else if (f10 || shell::key_hit(game, shell::kEscapeKey) == 1) {
+  } else if (f10 || (st.waiting_row == 0 && shell::key_hit(game, shell::kEscapeKey) == 1)) {
     close(game, set);
     return false;
   }
   // The pointer is the mouse's (or a pad's) here; the keys choose rows themselves.
   shell::steer_menu(game, kMenuScreen, {});
-  read_mouse(game, set);
-  if (st.open) read_keys(game, set);
+  if (st.waiting_row != 0) {
+    wait_for_button(game, set);
+  } else {
+    read_mouse(game, set);
+    if (st.open) read_keys(game, set);
+  }
   if (!st.open) return false;
   draw(game, set);
   return true;

@@ -3,7 +3,8 @@
 // as under Pause and goes on unchanged); F10 or Escape closes it and writes
 // settings.cfg. F10 gives way to a player who has bound it. Up and Down
 // choose a row, Left and Right change its value, Enter presses it; the mouse
-// (and a pad's pointer) clicks a value's arrows.
+// (and a pad's pointer) clicks a value's arrows. A pad row, pressed, waits
+// for the next button pressed on that row's pad (Escape keeps the old one).
 #pragma once
 
 #include <string_view>
@@ -18,6 +19,7 @@ namespace vaultmire::app {
 
 inline constexpr int kF10Key = 121;
 inline constexpr std::string_view kSettingsHeading = "SETTINGS";
+inline constexpr std::string_view kPressAButton = "PRESS A BUTTON";
 
 enum SettingsRow {
   kRowMaster = 1,
@@ -37,6 +39,7 @@ struct SettingsScreenState {
   bool open = false;
   bool held_play = false;  // opened during play: its sound is held
   int row = 0;             // chosen, from 1; 0 none
+  int waiting_row = 0;     // the pad row waiting for a button; 0 none
   int mouse_x = -1, mouse_y = -1;  // where the mouse was last seen: moving it chooses the row under it
 };
 

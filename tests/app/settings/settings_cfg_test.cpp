@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "app/settings/apply_settings.h"
 #include "app/settings/settings_cfg.h"
@@ -25,6 +26,7 @@ PlayerSettings changed() {
   s.brightness = 3;
   s.sharp = true;
   s.captions = true;
+  s.pad_buttons[0] = {PadLayout::RightTrigger, PadLayout::LeftShoulder, PadLayout::Touchpad, PadLayout::Paddle3};
   s.pad_buttons[1] = {PadLayout::Y, PadLayout::X, PadLayout::B, PadLayout::A};
   return s;
 }
@@ -45,6 +47,83 @@ TEST(SettingsCfg, HandWrittenLinesAreRead) {
   EXPECT_TRUE(read.settings.sharp);
   EXPECT_TRUE(read.settings.captions);
   EXPECT_EQ(read.settings.pad_buttons[1][vaultmire::app::kPadShoot], PadLayout::Y);
+}
+
+// Every button an action may take is written and read back as itself; Start
+// and the directions are none of them.
+TEST(SettingsCfg, EveryBindableButtonReadsBack) {
+  int bindable = 0;
+  for (int b = 0; b < PadLayout::kButtons; ++b) {
+    const auto button = static_cast<PadLayout::Button>(b);
+    if (!vaultmire::app::pad_bindable(button)) continue;
+    ++bindable;
+    PlayerSettings s;
+    s.pad_buttons[1][vaultmire::app::kPadChange] = button;
+    const auto read = parse_settings(vaultmire::app::format_settings(s));
+    EXPECT_TRUE(read.ignored.empty()) << b;
+    EXPECT_EQ(read.settings, s) << b;
+  }
+  EXPECT_EQ(bindable, PadLayout::kButtons - 5);
+  for (const auto b : {PadLayout::Start, PadLayout::Left, PadLayout::Up, PadLayout::Right, PadLayout::Down})
+    EXPECT_FALSE(vaultmire::app::pad_bindable(b)) << b;
+}
+
+// The pad entries' values: the face buttons' letters files of the first
+// Settings screen hold (in either case), SDL's names for the other buttons,
+// and what no action may take or nothing names.
+TEST(SettingsCfg, PadEntriesOldAndNewValues) {
+  struct Case {
+    const char* value;
+    std::optional<PadLayout::Button> read;  // none: ignored and named
+  };
+  const Case cases[] = {
+      {"a", PadLayout::A},
+      {"B", PadLayout::B},
+      {"x", PadLayout::X},
+      {"Y", PadLayout::Y},
+      {"righttrigger", PadLayout::RightTrigger},
+      {"LeftShoulder", PadLayout::LeftShoulder},
+      {"rightstick", PadLayout::RightStick},
+      {"back", PadLayout::Back},
+      {"misc1", PadLayout::Misc},
+      {"paddle4", PadLayout::Paddle4},
+      {"touchpad", PadLayout::Touchpad},
+      {"start", std::nullopt},
+      {"guide", std::nullopt},
+      {"dpup", std::nullopt},
+      {"trigger", std::nullopt},
+      {"right trigger", std::nullopt},
+      {"aa", std::nullopt},
+      {"1", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const auto read = parse_settings(std::string("pad2_ladder = ") + c.value + "\npad1_shoot = y\n");
+    EXPECT_EQ(read.settings.pad_buttons[0][vaultmire::app::kPadShoot], PadLayout::Y) << "the line beside it is kept";
+    const auto got = read.settings.pad_buttons[1][vaultmire::app::kPadLadder];
+    if (c.read) {
+      EXPECT_TRUE(read.ignored.empty());
+      EXPECT_EQ(got, *c.read);
+    } else {
+      ASSERT_EQ(read.ignored.size(), 1U);
+      EXPECT_EQ(read.ignored[0], "pad2_ladder = \"" + std::string(c.value) + "\" on line 1");
+      EXPECT_EQ(got, PadLayout::X) << "the default";
+    }
+  }
+}
+
+// A settings.cfg as the first Settings screen wrote it reads as it did then.
+TEST(SettingsCfg, AFileOfTheFaceButtonsReadsTheSame) {
+  const auto read = parse_settings(
+      "# the face button (a, b, x or y) for each action of each pad\n"
+      "pad1_shoot = b\npad1_action = a\npad1_ladder = x\npad1_change = y\n"
+      "pad2_shoot = y\npad2_action = x\npad2_ladder = b\npad2_change = a\n");
+  EXPECT_TRUE(read.ignored.empty());
+  PlayerSettings expected;
+  expected.pad_buttons[0] = {PadLayout::B, PadLayout::A, PadLayout::X, PadLayout::Y};
+  expected.pad_buttons[1] = {PadLayout::Y, PadLayout::X, PadLayout::B, PadLayout::A};
+  EXPECT_EQ(read.settings, expected);
 }
 
 // Every wrong shape: the line is named, its entry keeps the default, the

@@ -1,7 +1,7 @@
 // The Settings screen through whole frames on the headless backend: F10
 // opens it over the title and over play (which waits under it), the keys and
-// the mouse change values that reach the mix at once, and closing writes
-// settings.cfg.
+// the mouse change values that reach the mix at once, a pad row takes the
+// next button of its own pad, and closing writes settings.cfg.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,8 @@ using namespace vaultmire;
 
 namespace {
 
-constexpr int kF10 = app::kF10Key, kEscape = 27, kDown = 40, kLeft = 37, kEnter = 13;
+constexpr int kF10 = app::kF10Key, kEscape = 27, kDown = 40, kLeft = 37, kRight = 39, kEnter = 13;
+using platform::PadLayout;
 
 class SettingsScreen : public ::testing::Test {
  protected:
@@ -38,6 +39,39 @@ class SettingsScreen : public ::testing::Test {
   void tap(int key) {
     frame({key});
     frame();
+  }
+  // A button pressed on pad `pad` (0 or 1) in one frame.
+  void pad_press(int pad, PadLayout::Button b, std::set<int> keys = {}) {
+    hg.backend.pad_pressed[static_cast<std::size_t>(pad)] = b;
+    frame(std::move(keys));
+    frame();
+  }
+  // Chooses `row` with Down from the top and presses Enter.
+  void enter_row(int row) {
+    for (int i = 0; i < row; ++i) tap(kDown);
+    tap(kEnter);
+  }
+  void click(int x, int row) {
+    hg.backend.mouse_at_x = x;
+    hg.backend.mouse_at_y = app::row_top(row) + 5;
+    frame();
+    hg.backend.buttons_held[1] = true;
+    frame();
+    hg.backend.buttons_held[1] = false;
+    frame();
+  }
+  bool drawn(const std::string& text) const {
+    const auto t = hg.texts();
+    return std::find(t.begin(), t.end(), text) != t.end();
+  }
+  // The row highlight's tint this frame (keyback.png); white, the default, when none is drawn.
+  platform::Rgb highlight() const {
+    for (const auto& d : hg.backend.last_frame())
+      if (d.kind == platform::DrawCall::Kind::Image && d.image == game.assets.keyback_png) return d.color;
+    return {};
+  }
+  PadLayout::Button& pad_button(int pad, int action) {
+    return settings.pad_buttons[static_cast<std::size_t>(pad)][static_cast<std::size_t>(action)];
   }
   bool shown() const {
     const auto t = hg.texts();
@@ -109,23 +143,15 @@ TEST_F(SettingsScreen, TheMouseClicksTheArrowsAndDefaults) {
   ASSERT_TRUE(started);
   frame();
   tap(kF10);
-  const auto click = [&](int x, int row) {
-    hg.backend.mouse_at_x = x;
-    hg.backend.mouse_at_y = app::row_top(row) + 5;
-    frame();
-    hg.backend.buttons_held[1] = true;
-    frame();
-    hg.backend.buttons_held[1] = false;
-    frame();
-  };
   click(app::kRightArrowX + 5, app::kRowBrightness);
   click(app::kRightArrowX + 5, app::kRowBrightness);
   EXPECT_EQ(settings.brightness, 2);
   click(app::kLeftArrowX + 5, app::kRowEffects);
   EXPECT_EQ(settings.effects_volume, 90);
-  click(app::kRightArrowX + 5, app::kRowFirstPad);  // pad 1's Shoot: A to B
-  EXPECT_EQ(settings.pad_buttons[0][app::kPadShoot], platform::PadLayout::B);
-  click(512, app::kRowDefaults);
+  click(app::kRightArrowX + 5, app::kRowFirstPad + app::kPadActions);  // pad 2's Shoot waits
+  pad_press(1, PadLayout::LeftStick);
+  EXPECT_EQ(pad_button(1, app::kPadShoot), PadLayout::LeftStick);
+  click(512, app::kRowDefaults);  // the pads' buttons too
   EXPECT_EQ(settings, app::PlayerSettings{});
   click(512, app::kRowClose);
   EXPECT_FALSE(shown());
@@ -153,6 +179,86 @@ TEST_F(SettingsScreen, F10GivesWayToAPlayerWhoBoundIt) {
   game.front.key_bindings[2][5] = kF10;
   tap(kF10);
   EXPECT_FALSE(shown());
+}
+
+}  // namespace
+
+namespace {
+
+// A pad row waits (drawn as Options draws a key row waiting) for a button of
+// its own pad; what the other pad presses, and Start or a direction, which
+// an action cannot take, leave it waiting. The button then shoots in play.
+TEST_F(SettingsScreen, APadRowTakesTheNextButtonOfItsOwnPad) {
+  ASSERT_TRUE(started);
+  frame();
+  tap(kF10);
+  enter_row(app::kRowFirstPad);  // pad 1's Shoot
+  EXPECT_TRUE(drawn(std::string(app::kPressAButton)));
+  EXPECT_EQ(highlight(), (platform::Rgb{0, 255, 255})) << "lit as a waiting key row";
+  EXPECT_TRUE(drawn("Press the button for it on pad 1; Escape keeps the old one"));
+  pad_press(1, PadLayout::RightTrigger);
+  pad_press(0, PadLayout::Start);
+  pad_press(0, PadLayout::Up);
+  tap(kRight);  // no steps on a pad row, waiting or not
+  tap(kDown);
+  EXPECT_EQ(pad_button(0, app::kPadShoot), PadLayout::A);
+  EXPECT_TRUE(drawn(std::string(app::kPressAButton))) << "still waiting";
+  pad_press(0, PadLayout::RightTrigger);
+  EXPECT_EQ(pad_button(0, app::kPadShoot), PadLayout::RightTrigger);
+  EXPECT_EQ(pad_button(1, app::kPadShoot), PadLayout::A) << "pad 2 keeps its own";
+  EXPECT_TRUE(drawn("Right trigger"));
+  EXPECT_EQ(highlight(), (platform::Rgb{0, 0, 200}));
+  tap(kEscape);  // nothing waits now: Escape closes
+  EXPECT_FALSE(shown());
+  EXPECT_NE(saved().find("pad1_shoot = righttrigger\n"), std::string::npos);
+  new_game();
+  const PadLayout& play = hg.backend.pad_layouts[0];
+  EXPECT_EQ(play.keys[PadLayout::RightTrigger], game.front.key_bindings[1][shell::kShoot]);
+  EXPECT_EQ(play.keys[PadLayout::A], 0) << "A shoots no more";
+}
+
+// Escape keeps the old button and the screen open (a pad press in the same
+// frame does not count); F10 closes it, a row still waiting or not.
+TEST_F(SettingsScreen, EscapeKeepsTheOldButtonAndF10Closes) {
+  ASSERT_TRUE(started);
+  frame();
+  tap(kF10);
+  enter_row(app::kRowFirstPad + app::kPadActions + app::kPadAction);  // pad 2's Action
+  pad_press(1, PadLayout::Back, {kEscape});
+  EXPECT_TRUE(shown());
+  EXPECT_FALSE(drawn(std::string(app::kPressAButton)));
+  EXPECT_EQ(pad_button(1, app::kPadAction), PadLayout::B);
+  pad_press(1, PadLayout::Back);
+  EXPECT_EQ(pad_button(1, app::kPadAction), PadLayout::B) << "no row waits";
+  tap(kEnter);
+  tap(kF10);
+  EXPECT_FALSE(shown());
+  tap(kF10);
+  EXPECT_FALSE(drawn(std::string(app::kPressAButton))) << "opened again, nothing waits";
+  EXPECT_EQ(pad_button(1, app::kPadAction), PadLayout::B);
+}
+
+// A button another action of the same pad has changes places with the
+// action's own, so no action is left without one. The click that starts the
+// wait (a pad's A clicks in the menus) is not the button taken.
+TEST_F(SettingsScreen, AButtonTakenFromAnotherActionSwaps) {
+  ASSERT_TRUE(started);
+  frame();
+  tap(kF10);
+  hg.backend.mouse_at_x = 400;
+  hg.backend.mouse_at_y = app::row_top(app::kRowFirstPad + app::kPadLadder) + 5;  // pad 1's Use ladder (X)
+  frame();
+  hg.backend.buttons_held[1] = true;
+  hg.backend.pad_pressed[0] = PadLayout::A;
+  frame();
+  hg.backend.buttons_held[1] = false;
+  frame();
+  EXPECT_TRUE(drawn(std::string(app::kPressAButton))) << "the click's own A is not taken";
+  pad_press(0, PadLayout::Y);  // Change char's
+  EXPECT_EQ(pad_button(0, app::kPadLadder), PadLayout::Y);
+  EXPECT_EQ(pad_button(0, app::kPadChange), PadLayout::X);
+  EXPECT_EQ(pad_button(0, app::kPadShoot), PadLayout::A);
+  EXPECT_EQ(pad_button(0, app::kPadAction), PadLayout::B);
 }
 
 }  // namespace
