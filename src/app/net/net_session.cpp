@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/net/address.h"
 #include "app/net/link.h"
 #include "app/net/net_backend.h"
 #include "app/net/script.h"
@@ -269,6 +270,8 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
     std::fprintf(stderr, "vaultmire: %s\n", why.c_str());
     return 2;
   }
+  if (!link->ipv4_only().empty())
+    std::fprintf(stderr, "vaultmire: %s: IPv4 joiners only\n", link->ipv4_only().c_str());
   std::optional<Script> script;
   if (const char* file = std::getenv(kScriptVariable); file != nullptr && *file != '\0') {
     script = Script::load(file, why);
