@@ -103,8 +103,8 @@ int Link::next_event(ENetEvent& event, std::uint32_t wait_ms) {
     fds[0] = pollfd{host_->socket, POLLIN, 0};
     const std::size_t n = 1 + bridge_->watch(std::span<pollfd, Bridge::kMostSockets>(fds.data() + 1, Bridge::kMostSockets));
     ::poll(fds.data(), n, static_cast<int>(wait_ms));
-    bridge_->pump();
   }
+  bridge_->pump();  // what came in reaches ENet's socket before ENet reads it
   const int got = enet_host_service(host_, &event, 0);
   bridge_->pump();  // what ENet sent meanwhile (acknowledgements) goes out now
   return got;
