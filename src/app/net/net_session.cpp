@@ -185,7 +185,9 @@ std::string write_demo(Run& r) {
   const std::string stem = r.role == Role::Host ? "network-host" : "network-joiner";
   const std::vector<std::uint8_t> bytes = demo::encode_demo(r.net.recorded());
   for (int n = 1; n <= kMostDemoNames; ++n) {
-    const fs::path file = r.demo_dir / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".vmdemo");
+    std::string name = stem;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    const fs::path file = r.demo_dir / (name + ".vmdemo");
     std::error_code ec;
     if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) continue;
     platform::NewFile out;
