@@ -101,7 +101,8 @@ int Link::next_event(ENetEvent& event, std::uint32_t wait_ms) {
     flush();
     std::array<pollfd, Bridge::kMostSockets + 1> fds{};
     fds[0] = pollfd{host_->socket, POLLIN, 0};
-    const std::size_t n = 1 + bridge_->watch(std::span<pollfd, Bridge::kMostSockets>(fds.data() + 1, Bridge::kMostSockets));
+    const std::span<pollfd, Bridge::kMostSockets> bridge_fds(fds.data() + 1, Bridge::kMostSockets);
+    const std::size_t n = 1 + bridge_->watch(bridge_fds);
     ::poll(fds.data(), n, static_cast<int>(wait_ms));
   }
   bridge_->pump();  // what came in reaches ENet's socket before ENet reads it

@@ -320,7 +320,8 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
       return 2;
     }
     folders = {private_settings->path(), {}};
-    for (const std::string_view file : {std::string_view("api.dat"), std::string_view("window.dat"), app::kSettingsFile})
+    for (const std::string_view file : {std::string_view("api.dat"), std::string_view("window.dat"),
+                                        app::kSettingsFile})
       if (const auto bytes = settings_file(settings, file, kMostCopiedBytes)) write_file(folders.write / file, *bytes);
   }
 

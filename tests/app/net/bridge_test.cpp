@@ -217,7 +217,8 @@ TEST(NetBridge, ENetConnectsAndTalksOverIPv6) {
   Link::Handlers on_host, on_joiner;
   on_host.message = [&](const Message& m) { heard_by_host.push_back(m); };
   on_joiner.message = [&](const Message& m) { heard_by_joiner.push_back(m); };
-  ASSERT_TRUE(service_until(*host, *joiner, on_host, on_joiner, [&] { return host->connected() && joiner->connected(); }));
+  ASSERT_TRUE(
+      service_until(*host, *joiner, on_host, on_joiner, [&] { return host->connected() && joiner->connected(); }));
   ASSERT_TRUE(joiner->send(Ping{7}, kControlChannel));
   ASSERT_TRUE(host->send(Pong{7}, kControlChannel));
   ASSERT_TRUE(service_until(*host, *joiner, on_host, on_joiner,
