@@ -64,13 +64,15 @@ bool has_ipv6_loopback() {
 #define SKIP_WITHOUT_IPV6() \
   if (!has_ipv6_loopback()) GTEST_SKIP() << "no IPv6 on this machine's loopback (::1): the IPv6 tests cannot run"
 
-// A port free over both IPv4 and IPv6 now.
+// A port free over both IPv4 and (where the machine has it) IPv6 now.
 std::uint16_t free_dual_port() {
+  const bool ipv6 = has_ipv6_loopback();
   for (int i = 0; i < 50; ++i) {
     const int v4 = bound_socket(AF_INET);
     const std::uint16_t port = port_of(v4);
-    const int v6 = bound_socket(AF_INET6, port);
+    const int v6 = ipv6 ? bound_socket(AF_INET6, port) : -1;
     ::close(v4);
+    if (!ipv6) return port;
     if (v6 >= 0) {
       ::close(v6);
       return port;
@@ -236,14 +238,17 @@ TEST(NetBridge, ENetConnectsAndTalksOverIPv6) {
 }
 
 // Another program holds the IPv6 side of the port (as a machine without IPv6
-// refuses it): the host says why in one line and plays over IPv4.
+// refuses it; on such a machine the refusal is its own): the host says why
+// and plays over IPv4.
 TEST(NetBridge, WithoutIPv6TheHostGoesOnOverIPv4) {
   const std::uint16_t port = free_dual_port();
   Fd taken(bound_socket(AF_INET6, port));
   std::string why;
   const auto host = Link::host(port, why);
   ASSERT_TRUE(host) << why;
-  EXPECT_NE(host->ipv4_only().find("IPv6 port " + std::to_string(port)), std::string::npos) << host->ipv4_only();
+  EXPECT_FALSE(host->ipv4_only().empty());
+  if (taken.fd >= 0)
+    EXPECT_NE(host->ipv4_only().find("IPv6 port " + std::to_string(port)), std::string::npos) << host->ipv4_only();
   const auto joiner = Link::join("127.0.0.1", port, why);
   ASSERT_TRUE(joiner) << why;
   EXPECT_FALSE(joiner->over_ipv6());
