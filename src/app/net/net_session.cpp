@@ -36,7 +36,8 @@ constexpr const char* kKeysFile = "keys.dat";
 // (far more than the game writes).
 constexpr std::size_t kMostCopiedBytes = 64 * 1024;
 constexpr int kGoodbyeFrames = 120;  // the joiner shows why it ends for two seconds
-// Demos of games out of step kept side by side before the newest is not written.
+// At most this many demos of games out of step side by side; past that the
+// newest is not written.
 constexpr int kMostDemoNames = 999;
 // The test hook: a file of scripted keys for this side's local player.
 constexpr const char* kScriptVariable = "VAULTMIRE_NET_SCRIPT";
