@@ -39,8 +39,9 @@ std::string_view usage_text() {
          "                              already there (never a directory, FIFO or device)\n"
          "  --host [PORT]               a network game for two computers: wait for the\n"
          "                              second player on PORT (default 24727, UDP)\n"
-         "  --join HOST[:PORT]          join the network game of HOST (a name or an IPv4\n"
-         "                              address) as the second player\n"
+         "  --join HOST[:PORT]          join HOST's network game as the second player:\n"
+         "                              a name or an IPv4 address, [IPV6] or [IPV6]:PORT,\n"
+         "                              or a bare IPv6 address (default port)\n"
          "With no option the launcher opens first.\n";
 }
 

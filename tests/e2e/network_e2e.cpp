@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -26,17 +27,40 @@ namespace {
 // Virtual-key codes the scripts press.
 constexpr int kEscape = 27, kEnter = 13, kLeft = 37, kRight = 39, kDown = 40, kShoot = 163, kY = 89;
 
-// A UDP port nobody holds now on this machine.
+// A UDP port nobody holds now on this machine, over IPv4 and (where the
+// machine has it) IPv6: the host listens on both.
 int free_udp_port() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  for (int tries = 0;; ++tries) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    const int six = ::socket(AF_INET6, SOCK_DGRAM, 0);
+    sockaddr_in6 b{};
+    b.sin6_family = AF_INET6;
+    b.sin6_addr = in6addr_any;
+    b.sin6_port = a.sin_port;
+    const int one = 1;
+    ::setsockopt(six, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+    const bool free6 = six < 0 || ::bind(six, reinterpret_cast<sockaddr*>(&b), sizeof b) == 0;
+    if (six >= 0) ::close(six);
+    if (free6 || tries == 20) return ntohs(a.sin_port);
+  }
+}
+
+bool has_ipv6_loopback() {
+  const int s = ::socket(AF_INET6, SOCK_DGRAM, 0);
+  if (s < 0) return false;
+  sockaddr_in6 a{};
+  a.sin6_family = AF_INET6;
+  a.sin6_addr = in6addr_loopback;
+  const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   ::close(s);
-  return ntohs(a.sin_port);
+  return ok;
 }
 
 struct Hold {
@@ -50,7 +74,8 @@ class NetworkE2e : public ::testing::Test {
   // One side in its own folder (its own settings beside its own copy of the
   // binary), its local player pressing `holds`.
   std::unique_ptr<vme2e::Process> start(const std::string& side, const std::vector<std::string>& args,
-                                        const std::vector<Hold>& holds, const std::string& nudge = "") {
+                                        const std::vector<Hold>& holds, const std::string& nudge = "",
+                                        bool sound = false) {
     const fs::path d = dir.path() / side;
     fs::create_directories(d);
     if (!fs::exists(d / "vaultmire")) fs::copy_file(VAULTMIRE_BINARY, d / "vaultmire");
@@ -60,8 +85,10 @@ class NetworkE2e : public ::testing::Test {
     std::vector<std::string> argv{(d / "vaultmire").string(), "--renderer", "software", "--digest",
                                   (d / "digest").string()};
     argv.insert(argv.end(), args.begin(), args.end());
+    // With `sound`, SDL's disk driver writes what this side's mixer plays to its folder's audio.raw.
     std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen",
-                                 "SDL_AUDIODRIVER=dummy", "TMPDIR=" + dir.path().string(),
+                                 sound ? "SDL_AUDIODRIVER=disk" : "SDL_AUDIODRIVER=dummy",
+                                 "SDL_DISKAUDIOFILE=" + (d / "audio.raw").string(), "TMPDIR=" + dir.path().string(),
                                  "VAULTMIRE_NET_SCRIPT=" + (d / "script").string()};
     if (!nudge.empty()) env.push_back("VAULTMIRE_NET_NUDGE=" + nudge);
     return std::make_unique<vme2e::Process>(argv, env, d / "log");
@@ -69,6 +96,15 @@ class NetworkE2e : public ::testing::Test {
   std::string log(const std::string& side) const {
     std::ifstream in(dir.path() / side / "log");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool heard(const std::string& side) const {
+    std::ifstream in(dir.path() / side / "audio.raw", std::ios::binary);
+    return std::any_of(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(),
+                       [](char b) { return b != 0; });
+  }
+  void write(const std::string& side, const std::string& name, const std::string& text) {
+    fs::create_directories(dir.path() / side);
+    std::ofstream(dir.path() / side / name) << text;
   }
   demo::DigestLog digests(const std::string& side) const {
     return demo::DigestLog::load(dir.path() / side / "digest").value_or(demo::DigestLog{});
@@ -122,6 +158,42 @@ TEST_F(NetworkE2e, TwoComputersPlayTheSameGameFrameForFrame) {
   EXPECT_GT(crews.size(), 100U);
 }
 
+// The same over IPv6, through the bridge on both sides: the host plays, asks
+// to quit and answers Y itself, so it goes back to the title with no word of
+// the other leaving, and the joiner ends. Each side plays with its own
+// settings.cfg: the joiner's silent master volume leaves its sound silent
+// while the host's plays, and each names only its own file's bad entry.
+TEST_F(NetworkE2e, TwoComputersPlayOverIPv6WithTheirOwnSettings) {
+  if (!has_ipv6_loopback()) GTEST_SKIP() << "no IPv6 on this machine's loopback (::1): the IPv6 game cannot run";
+  write("host", "settings.cfg", "brightness = 9\n");
+  write("joiner", "settings.cfg", "master_volume = 0\ncaptions = 7\n");
+  auto host = start("host", {"--host", port},
+                    {{30, 33, kDown}, {40, 43, kEnter}, {100, 160, kRight}, {240, 243, kEscape}, {270, 273, kY},
+                     {330, 333, kEscape}},
+                    "", true);
+  auto joiner = start("joiner", {"--join", "[::1]:" + port}, {{100, 150, kLeft}, {180, 183, kShoot}}, "", true);
+  EXPECT_EQ(joiner->wait_exit(40), 0) << log("joiner");
+  EXPECT_EQ(host->wait_exit(20), 0) << log("host");
+  const std::string h = log("host"), j = log("joiner");
+  EXPECT_EQ(h.find("The other player left"), std::string::npos) << h;
+  EXPECT_NE(h.find("brightness"), std::string::npos) << h;
+  EXPECT_EQ(h.find("captions"), std::string::npos) << h;
+  EXPECT_NE(j.find("captions"), std::string::npos) << j;
+  EXPECT_EQ(j.find("brightness"), std::string::npos) << j;
+  EXPECT_TRUE(heard("host"));
+  EXPECT_FALSE(heard("joiner"));
+
+  const demo::DigestLog hd = digests("host"), jd = digests("joiner");
+  ASSERT_GT(hd.frames.size(), 250U);
+  EXPECT_EQ(hd.frames.size(), jd.frames.size());
+  EXPECT_EQ(demo::first_difference(hd, jd), "");
+  std::set<std::uint32_t> crews;
+  for (const demo::Digest& d : hd.frames) crews.insert(d.field[demo::kCrewField]);
+  EXPECT_GT(crews.size(), 50U);
+  if (const auto at = h.find("round trip "); at != std::string::npos)
+    std::printf("over IPv6: %s\n", h.substr(at, h.find('\n', at) - at).c_str());
+}
+
 // The host is killed mid-game: the joiner reports the lost link within six
 // seconds and ends with 0. A joiner ended by SIGTERM is reported as leaving
 // to a host, which goes back to its title.
@@ -154,8 +226,10 @@ TEST_F(NetworkE2e, LeavingAndLosingTheOtherIsReportedWithinSixSeconds) {
 
 // One side's random generator nudged after frame 100: the digest exchange
 // of frame 120 catches it, both sides name the frame and the areas and write
-// their side as a demo, and the host's demo plays back as the host's game.
+// their side as a demo (the host's under a fresh name: an earlier game's demo
+// is kept), and the host's demo plays back as the host's game.
 TEST_F(NetworkE2e, AGameOutOfStepIsCaughtNamedAndWrittenAsDemos) {
+  write("host", "network-host.vmdemo", "an earlier game");
   auto host = start("host", {"--host", port}, {{300, 303, kEscape}});
   auto joiner = start("joiner", {"--join", "127.0.0.1:" + port}, {}, "100");
   EXPECT_EQ(joiner->wait_exit(30), 1) << log("joiner");
@@ -164,11 +238,16 @@ TEST_F(NetworkE2e, AGameOutOfStepIsCaughtNamedAndWrittenAsDemos) {
     const std::string text = log(side);
     const auto line = text.find("Out of step at frame 120: ");
     ASSERT_NE(line, std::string::npos) << text;
-    EXPECT_NE(text.find(" differ; this side's game is in ", line), std::string::npos) << text;
-    EXPECT_TRUE(fs::exists(dir.path() / side / ("network-" + side + ".vmdemo")));
+    const std::string file = side == "host" ? "network-host-2.vmdemo" : "network-joiner.vmdemo";
+    EXPECT_NE(text.find(" differ; this side's game is in " + (dir.path() / side / file).string(), line),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(fs::exists(dir.path() / side / file));
   }
+  std::ifstream earlier(dir.path() / "host" / "network-host.vmdemo");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), std::istreambuf_iterator<char>()), "an earlier game");
   const fs::path d = dir.path() / "host";
-  vme2e::Process play({(d / "vaultmire").string(), "--play", (d / "network-host.vmdemo").string(), "--renderer",
+  vme2e::Process play({(d / "vaultmire").string(), "--play", (d / "network-host-2.vmdemo").string(), "--renderer",
                        "software", "--digest", (d / "played").string()},
                       {"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                        "TMPDIR=" + dir.path().string()},

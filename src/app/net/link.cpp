@@ -1,8 +1,13 @@
 #include "app/net/link.h"
 
 #include <enet/enet.h>
+#include <poll.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "app/net/address.h"
 
 namespace vaultmire::net {
 
@@ -14,6 +19,10 @@ constexpr enet_uint32 kTimeoutMs = 5000;
 // More than this many packets from the other side in one service is a flood:
 // the rest waits, so the game is never stalled by it.
 constexpr int kMostEventsPerService = 256;
+
+double now_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool start_enet(std::string& error) {
   if (enet_initialize() == 0) return true;
@@ -35,25 +44,39 @@ std::unique_ptr<Link> Link::host(std::uint16_t port, std::string& error) {
     error = "cannot listen on port " + std::to_string(port) + " (is another game using it?)";
     return nullptr;
   }
-  return std::unique_ptr<Link>(new Link(h, true, port));
+  auto link = std::unique_ptr<Link>(new Link(h, true, port));
+  // IPv6 joiners come through the bridge; without it the game goes on over IPv4.
+  link->bridge_ = Bridge::for_host(port, link->ipv4_only_);
+  return link;
 }
 
 std::unique_ptr<Link> Link::join(const std::string& name, std::uint16_t port, std::string& error) {
+  const auto target = resolve_join(name, port, error);
+  if (!target) return nullptr;
   if (!start_enet(error)) return nullptr;
-  ENetAddress address{};
-  if (enet_address_set_host(&address, name.c_str()) != 0) {
-    enet_deinitialize();
-    error = "cannot find the computer " + name;
-    return nullptr;
-  }
-  address.port = port;
-  ENetHost* h = enet_host_create(nullptr, 1, kChannels, 0, 0);
-  if (h == nullptr) {
+  // Over IPv6, ENet talks to the bridge on the loopback address.
+  ENetAddress own{};
+  own.host = htonl(INADDR_LOOPBACK);
+  ENetHost* h = enet_host_create(target->ipv6 ? &own : nullptr, 1, kChannels, 0, 0);
+  if (h == nullptr || (target->ipv6 && enet_socket_get_address(h->socket, &own) != 0)) {
+    if (h != nullptr) enet_host_destroy(h);
     enet_deinitialize();
     error = "cannot open a network socket";
     return nullptr;
   }
   auto link = std::unique_ptr<Link>(new Link(h, false, port));
+  ENetAddress address{};
+  address.host = target->v4.sin_addr.s_addr;
+  address.port = port;
+  if (target->ipv6) {
+    link->bridge_ = Bridge::to_host(target->v6, own.port, error);
+    if (!link->bridge_) {
+      error = "cannot connect to " + name + ": " + error;
+      return nullptr;
+    }
+    address.host = htonl(INADDR_LOOPBACK);
+    address.port = link->bridge_->local_port();
+  }
   link->peer_ = enet_host_connect(h, &address, kChannels, 0);
   if (link->peer_ == nullptr) {
     error = "cannot connect to " + name;
@@ -69,10 +92,34 @@ Link::~Link() {
   enet_deinitialize();
 }
 
+int Link::next_event(ENetEvent& event, std::uint32_t wait_ms) {
+  if (!bridge_) return enet_host_service(host_, &event, wait_ms);
+  if (const int ready = enet_host_check_events(host_, &event); ready != 0) return ready;
+  if (wait_ms > 0) {
+    // One wait on ENet's socket and the bridge's together: traffic on
+    // either wakes it, and ENet is then serviced without waiting.
+    flush();
+    std::array<pollfd, Bridge::kMostSockets + 1> fds{};
+    fds[0] = pollfd{host_->socket, POLLIN, 0};
+    const std::span<pollfd, Bridge::kMostSockets> bridge_fds(fds.data() + 1, Bridge::kMostSockets);
+    const std::size_t n = 1 + bridge_->watch(bridge_fds);
+    ::poll(fds.data(), n, static_cast<int>(wait_ms));
+  }
+  bridge_->pump();  // what came in reaches ENet's socket before ENet reads it
+  const int got = enet_host_service(host_, &event, 0);
+  bridge_->pump();  // what ENet sent meanwhile (acknowledgements) goes out now
+  return got;
+}
+
+void Link::flush() {
+  enet_host_flush(host_);
+  if (bridge_) bridge_->pump();
+}
+
 void Link::service(int timeout_ms, const Handlers& handlers) {
   ENetEvent event;
   auto wait = static_cast<enet_uint32>(std::max(timeout_ms, 0));
-  for (int n = 0; n < kMostEventsPerService && enet_host_service(host_, &event, wait) > 0; ++n) {
+  for (int n = 0; n < kMostEventsPerService && next_event(event, wait) > 0; ++n) {
     wait = 0;
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
@@ -119,7 +166,7 @@ bool Link::send(const Message& message, std::uint8_t channel) {
     enet_packet_destroy(packet);
     return false;
   }
-  enet_host_flush(host_);
+  flush();
   return true;
 }
 
@@ -131,7 +178,7 @@ bool Link::send_unreliable(const Message& message) {
     enet_packet_destroy(packet);
     return false;
   }
-  enet_host_flush(host_);
+  flush();
   return true;
 }
 
@@ -140,8 +187,8 @@ void Link::leave(int ms) {
   send(Bye{}, kControlChannel);
   enet_peer_disconnect_later(peer_, 0);
   ENetEvent event;
-  for (int waited = 0; waited < ms && peer_ != nullptr; waited += 10) {
-    if (enet_host_service(host_, &event, 10) <= 0) continue;
+  for (const double until = now_ms() + ms; now_ms() < until && peer_ != nullptr;) {
+    if (next_event(event, 10) <= 0) continue;
     if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer_) peer_ = nullptr;
   }
@@ -149,38 +196,5 @@ void Link::leave(int ms) {
 }
 
 std::uint32_t Link::round_trip_ms() const { return peer_ != nullptr ? peer_->roundTripTime : 0; }
-
-bool parse_join_address(const std::string& text, std::string& name, std::uint16_t& port, std::string& error) {
-  port = kDefaultPort;
-  std::string host = text, port_text;
-  if (!text.empty() && text.front() == '[') {
-    error = "cannot join " + text + ": this build's network library speaks IPv4 only";
-    return false;
-  }
-  const auto colon = text.find(':');
-  if (colon != std::string::npos) {
-    if (text.find(':', colon + 1) != std::string::npos) {
-      error = "cannot join " + text + ": this build's network library speaks IPv4 only";
-      return false;
-    }
-    host = text.substr(0, colon);
-    port_text = text.substr(colon + 1);
-  }
-  if (host.empty()) {
-    error = "--join needs a computer's name or address";
-    return false;
-  }
-  if (colon != std::string::npos) {
-    char* end = nullptr;
-    const long p = std::strtol(port_text.c_str(), &end, 10);
-    if (port_text.empty() || *end != '\0' || p < 1 || p > 65535) {
-      error = "not a port: '" + port_text + "' (1 to 65535)";
-      return false;
-    }
-    port = static_cast<std::uint16_t>(p);
-  }
-  name = host;
-  return true;
-}
 
 }  // namespace vaultmire::net

@@ -92,6 +92,7 @@ void NetBackend::merge(std::uint32_t frame) {
   buttons_ = h.buttons;
   clock_ = h.clock;
   focused_ = ((h.flags | j.flags) & Input::kUnfocused) == 0;
+  yes_here_ = setup_.role == Role::Host ? bit(h.keys, shell::kYesKey) : (j.flags & Input::kYes) != 0;
   const auto press = [&](int vk) {
     if (vk > 0 && vk < 256) keys_.set(static_cast<std::size_t>(vk));
   };

@@ -59,6 +59,9 @@ class NetBackend final : public demo::ForwardingBackend {
   // and compared with the other side's.
   void note_digest(std::uint32_t frame, const demo::Digest& digest);
   std::uint32_t frame() const { return frame_; }
+  // Whether this side's own Y was down in the frame the game reads: when a
+  // quit to the title was answered here, not by the other player.
+  bool yes_here() const { return yes_here_; }
   int delay() const { return delay_; }
   // The round trip measured before the game began, and ENet's since.
   std::uint32_t ping_ms() const { return running_ ? link_.round_trip_ms() : best_rtt_; }
@@ -127,6 +130,7 @@ class NetBackend final : public demo::ForwardingBackend {
   int mouse_x_ = 0, mouse_y_ = 0;
   std::uint8_t buttons_ = 0;
   bool focused_ = true;
+  bool yes_here_ = false;
   std::int32_t clock_ = 0;
   // What the game read in each frame of the network game, and in this one.
   std::vector<demo::Frame> history_;

@@ -7,13 +7,17 @@
 #include <fstream>
 #include <memory>
 
+#include "app/net/address.h"
 #include "app/net/link.h"
 #include "app/net/net_backend.h"
 #include "app/net/script.h"
 #include "app/demo/demo_file.h"
 #include "app/demo/private_settings.h"
 #include "app/desktop.h"
+#include "app/settings/apply_settings.h"
+#include "app/settings/settings_cfg.h"
 #include "platform/embedded.h"
+#include "platform/new_file.h"
 #include "platform/screenshot.h"
 #include "shell/frame_loop.h"
 #include "shell/game.h"
@@ -28,19 +32,25 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kKeysFile = "keys.dat";
+// The joiner's own settings files copied into its private folder, this far
+// (far more than the game writes).
+constexpr std::size_t kMostCopiedBytes = 64 * 1024;
 constexpr int kGoodbyeFrames = 120;  // the joiner shows why it ends for two seconds
+// At most this many demos of games out of step side by side; past that the
+// newest is not written.
+constexpr int kMostDemoNames = 999;
 // The test hook: a file of scripted keys for this side's local player.
 constexpr const char* kScriptVariable = "VAULTMIRE_NET_SCRIPT";
 // The other test hook: after this frame of the network game, one extra draw
 // from this side's random generator, to prove a game out of step is caught.
 constexpr const char* kNudgeVariable = "VAULTMIRE_NET_NUDGE";
 
-std::optional<std::vector<std::uint8_t>> read_file(const fs::path& file) {
+std::optional<std::vector<std::uint8_t>> read_file(const fs::path& file, std::size_t most) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes;
-  for (std::istreambuf_iterator<char> it(in), end; it != end && bytes.size() < kMaxKeysFileBytes; ++it)
+  for (std::istreambuf_iterator<char> it(in), end; it != end && bytes.size() < most; ++it)
     bytes.push_back(static_cast<std::uint8_t>(*it));
   return bytes;
 }
@@ -52,10 +62,11 @@ void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 
 // A settings file as the game reads it: its own folder's, else the one
 // beside a read-only program.
-std::optional<std::vector<std::uint8_t>> settings_file(const platform::SettingsFolders& s, const char* name) {
-  if (auto own = read_file(s.write / name)) return own;
+std::optional<std::vector<std::uint8_t>> settings_file(const platform::SettingsFolders& s, std::string_view name,
+                                                       std::size_t most = kMaxKeysFileBytes) {
+  if (auto own = read_file(s.write / name, most)) return own;
   if (s.read_also.empty()) return std::nullopt;
-  return read_file(s.read_also / name);
+  return read_file(s.read_also / name, most);
 }
 
 std::string waiting_text(const app::Options& o, std::uint16_t port) {
@@ -162,20 +173,30 @@ void after_network_frame(Run& r, bool was_in_game) {
   r.net.leave();
   say_rate(r);
   if (r.role == Role::Joiner) throw platform::ProgramEnded{};
-  std::fprintf(stderr, "vaultmire: The other player left\n");
-  to_title(g, r.desktop, "The other player left");
+  // The host's own Y just goes back to the title; the joiner's is its leaving.
+  const bool left_there = !r.net.yes_here();
+  if (left_there) std::fprintf(stderr, "vaultmire: The other player left\n");
+  to_title(g, r.desktop, left_there ? "The other player left" : "");
 }
 
-// This side's network game as a demo beside its settings; the file's name,
-// or empty when it could not be written.
+// This side's network game as a demo beside its settings, under a name no
+// earlier file has (network-host.vmdemo, then network-host-2.vmdemo, ...):
+// the file's name, or empty when it could not be written.
 std::string write_demo(Run& r) {
-  const std::string name = r.role == Role::Host ? "network-host.vmdemo" : "network-joiner.vmdemo";
-  const fs::path file = r.demo_dir / name;
-  const fs::path temp = r.demo_dir / (name + ".new");
-  write_file(temp, demo::encode_demo(r.net.recorded()));
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  return ec ? std::string() : file.string();
+  const std::string stem = r.role == Role::Host ? "network-host" : "network-joiner";
+  const std::vector<std::uint8_t> bytes = demo::encode_demo(r.net.recorded());
+  for (int n = 1; n <= kMostDemoNames; ++n) {
+    std::string name = stem;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    const fs::path file = r.demo_dir / (name + ".vmdemo");
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) continue;
+    platform::NewFile out;
+    if (!out.create(file, false) || !out.write(bytes)) return {};
+    if (!out.publish()) continue;  // taken meanwhile
+    return out.close() ? file.string() : std::string();
+  }
+  return {};
 }
 
 void on_ending(Run& r) {
@@ -269,6 +290,8 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
     std::fprintf(stderr, "vaultmire: %s\n", why.c_str());
     return 2;
   }
+  if (!link->ipv4_only().empty())
+    std::fprintf(stderr, "vaultmire: %s: IPv4 joiners only\n", link->ipv4_only().c_str());
   std::optional<Script> script;
   if (const char* file = std::getenv(kScriptVariable); file != nullptr && *file != '\0') {
     script = Script::load(file, why);
@@ -287,7 +310,8 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
   setup.script = script ? &*script : nullptr;
 
   // The joiner plays in a folder of its own holding the host's keys.dat, so
-  // its own keys.dat stays as it is; the renderer and window mode are its own.
+  // its own keys.dat stays as it is; the renderer, the window mode and the
+  // settings (volumes, picture, captions, pads) are its own.
   platform::SettingsFolders folders = settings;
   std::unique_ptr<demo::PrivateSettings> private_settings;
   if (role == Role::Joiner) {
@@ -297,8 +321,9 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
       return 2;
     }
     folders = {private_settings->path(), {}};
-    for (const char* file : {"api.dat", "window.dat"})
-      if (const auto bytes = settings_file(settings, file)) write_file(folders.write / file, *bytes);
+    for (const std::string_view file : {std::string_view("api.dat"), std::string_view("window.dat"),
+                                        app::kSettingsFile})
+      if (const auto bytes = settings_file(settings, file, kMostCopiedBytes)) write_file(folders.write / file, *bytes);
   }
 
   NetBackend net(real, *link, std::move(setup));
@@ -307,6 +332,9 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
   auto game = std::make_unique<Game>(platform);
   app::Desktop desktop(o.fullscreen);
   game->program = &desktop;
+  // The player's own volumes, picture and captions, on each side.
+  desktop.state.settings.player = app::load_settings(platform);
+  app::apply_settings(*game, desktop.state.settings.player);
   game->players = 2;
   game->front.network_game = true;
   game->front.network_message = waiting_text(o, port);

@@ -2,6 +2,7 @@
 // that start a network game.
 #include <gtest/gtest.h>
 
+#include "app/net/address.h"
 #include "app/net/link.h"
 #include "app/net/net_backend.h"
 #include "app/net/net_session.h"
@@ -102,6 +103,7 @@ TEST(NetProtocol, PacketsOfTheWrongSizeKindOrVersionAreRefused) {
   }
 }
 
+// Every form --join takes, and the bad ones refused with a reason.
 TEST(NetProtocol, JoinAddressesAndPorts) {
   const struct {
     const char* text;
@@ -112,19 +114,36 @@ TEST(NetProtocol, JoinAddressesAndPorts) {
       {"127.0.0.1", true, "127.0.0.1", kDefaultPort},
       {"localhost:4000", true, "localhost", 4000},
       {"game.example:65535", true, "game.example", 65535},
+      {"[::1]:4000", true, "::1", 4000},
+      {"[::1]", true, "::1", kDefaultPort},
+      {"::1", true, "::1", kDefaultPort},
+      {"2001:db8::7", true, "2001:db8::7", kDefaultPort},
+      {"[fe80::1%eth0]:99", true, "fe80::1%eth0", 99},
+      {"fe80::1%eth0", true, "fe80::1%eth0", kDefaultPort},
+      {"[::ffff:127.0.0.1]:5", true, "::ffff:127.0.0.1", 5},
       {"host:0", false, "", 0},
       {"host:65536", false, "", 0},
       {"host:12x", false, "", 0},
+      {"host:+12", false, "", 0},
+      {"host:", false, "", 0},
       {":4000", false, "", 0},
-      {"[::1]:4000", false, "", 0},
-      {"::1", false, "", 0},
+      {"", false, "", 0},
+      {"::1:24727", false, "", 0},  // a port needs the brackets
+      {"1:2:3", false, "", 0},
+      {"[::1", false, "", 0},
+      {"[::1]4000", false, "", 0},
+      {"[::1]:", false, "", 0},
+      {"[]:4000", false, "", 0},
+      {"[localhost]:4000", false, "", 0},
+      {"[127.0.0.1]:4000", false, "", 0},
+      {"[fe80::1%]:4000", false, "", 0},
   };
   for (const auto& c : cases) {
     std::string name, error;
     std::uint16_t port = 0;
     EXPECT_EQ(parse_join_address(c.text, name, port, error), c.ok) << c.text << ": " << error;
     if (!c.ok) {
-      EXPECT_FALSE(error.empty());
+      EXPECT_FALSE(error.empty()) << c.text;
       continue;
     }
     EXPECT_EQ(name, c.name);
@@ -132,8 +151,28 @@ TEST(NetProtocol, JoinAddressesAndPorts) {
   }
   std::string name, error;
   std::uint16_t port = 0;
-  parse_join_address("::1", name, port, error);
-  EXPECT_NE(error.find("IPv4 only"), std::string::npos);
+  parse_join_address("::1:24727", name, port, error);
+  EXPECT_NE(error.find("[ADDRESS]:PORT"), std::string::npos) << error;
+}
+
+// A name with an IPv4 address goes over IPv4 as before; an IPv6 address
+// through the bridge; an IPv4 address written as IPv6 over IPv4.
+TEST(NetProtocol, JoinTargetsPreferIPv4WhenTheNameHasIt) {
+  std::string error;
+  const auto local = resolve_join("localhost", 4000, error);
+  ASSERT_TRUE(local) << error;
+  EXPECT_FALSE(local->ipv6);
+  EXPECT_EQ(ntohl(local->v4.sin_addr.s_addr), INADDR_LOOPBACK);
+  EXPECT_EQ(ntohs(local->v4.sin_port), 4000);
+  const auto six = resolve_join("::1", 4000, error);
+  ASSERT_TRUE(six) << error;
+  EXPECT_TRUE(six->ipv6);
+  EXPECT_TRUE(IN6_IS_ADDR_LOOPBACK(&six->v6.sin6_addr));
+  EXPECT_EQ(ntohs(six->v6.sin6_port), 4000);
+  const auto mapped = resolve_join("::ffff:127.0.0.1", 4000, error);
+  ASSERT_TRUE(mapped) << error;
+  EXPECT_FALSE(mapped->ipv6);
+  EXPECT_EQ(ntohl(mapped->v4.sin_addr.s_addr), INADDR_LOOPBACK);
 }
 
 // Enough frames to carry the input one way, one to spare, at most seven
