@@ -123,6 +123,18 @@ void held_frame(Game& game, DesktopState& d) {
   if (p.close_requested()) p.end_program();
 }
 
+void caption_started(Game& game, DesktopState& d, int sound, const shell::SoundSource& source) {
+  if (d.settings.player.captions) caption_sound(game, d.captions, sound, source);
+}
+
+void draw_desktop_captions(Game& game, DesktopState& d) {
+  if (!d.settings.player.captions) {
+    d.captions = {};  // turned off in Settings: none left to come back
+    return;
+  }
+  show_captions(game, d.captions);
+}
+
 void apply_window_mode(Game& game, DesktopState& d) {
   platform::Platform& p = game.platform;
   const auto kept = shell::read_marked_setting(p, kWindowFile, kWindowMark, 0, 1);  // missing or damaged: full screen
