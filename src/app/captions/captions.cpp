@@ -1,8 +1,11 @@
 #include "app/captions/captions.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "shell/game.h"
+#include "view/screen_layout.h"
 
 namespace vaultmire::app {
 
@@ -60,10 +63,6 @@ Band band_of(int players, int player) {
   if (players != 2) return {44, 316};
   return player == 1 ? Band{46, 278} : Band{330, 562};
 }
-int band_offset(int players, int player) {
-  if (players != 2) return 0;
-  return player == 1 ? -38 : 246;
-}
 
 bool overlap(const Rect& a, const Rect& b) { return !platform::empty(platform::intersect(a, b)); }
 
@@ -77,18 +76,47 @@ int widest(Game& game, const CaptionStack& stack) {
   return w + 2 * kCaptionPadX;
 }
 
-// The stack's top: at the bottom of the view unless the player's crosshair
-// is there, then at the top.
-int stack_top(Game& game, int player, const CaptionStack& stack) {
+// The crosshairs on a player's view: its own, and the other player's when
+// that one's crew member is in the same room (drawn through the camera, in
+// its ring copies). A dead member's view shows none.
+struct Crosshairs {
+  std::optional<Rect> own;
+  std::vector<Rect> all;
+};
+Crosshairs crosshairs_on(const Game& game, int player) {
+  Crosshairs c;
   const int players = players_of(game);
-  const Band band = band_of(players, player);
+  const crew::CrewMember* m = member_of(game, game.crew.player_crew[player]);
+  if (m == nullptr || m->dead != 0) return c;
+  const int offset = view::view_band(players, player).offset;
+  c.own = Rect{m->aim_x, m->aim_y + offset, kCrosshairSize, kCrosshairSize};
+  c.all.push_back(*c.own);
+  const crew::CrewMember* o = players == 2 ? member_of(game, game.crew.player_crew[3 - player]) : nullptr;
+  if (o == nullptr || o->room_x != m->room_x || o->room_y != m->room_y) return c;
+  for (const int x : world::ring_copies(o->aim_x + o->view_position - m->view_position))
+    c.all.push_back({x, o->aim_y + offset, kCrosshairSize, kCrosshairSize});
+  return c;
+}
+
+// The stack's top: at the bottom of the view, else at its top, else in its
+// middle, the first that covers no crosshair (one of them always does not:
+// the gaps between them are wider than a crosshair); if the other player's
+// crosshair is also in the way, the first clear of the player's own.
+int stack_top(Game& game, int player, const CaptionStack& stack) {
+  const Band band = band_of(players_of(game), player);
   const int h = lines_of(stack) * kCaptionLineH;
   const int w = widest(game, stack);
-  const Rect bottom{kScreenW / 2 - w / 2, band.bottom - h, w, h};
-  const crew::CrewMember* m = member_of(game, game.crew.player_crew[player]);
-  if (m == nullptr || m->dead != 0) return bottom.y;
-  const Rect crosshair{m->aim_x, m->aim_y + band_offset(players, player), kCrosshairSize, kCrosshairSize};
-  return overlap(bottom, crosshair) ? band.top : bottom.y;
+  const std::array<int, 3> tops{band.bottom - h, band.top, (band.top + band.bottom - h) / 2};
+  const Crosshairs c = crosshairs_on(game, player);
+  const auto clear_of = [&](int top, const std::vector<Rect>& marks) {
+    const Rect area{kScreenW / 2 - w / 2, top, w, h};
+    return std::none_of(marks.begin(), marks.end(), [&](const Rect& r) { return overlap(area, r); });
+  };
+  for (const int top : tops)
+    if (clear_of(top, c.all)) return top;
+  for (const int top : tops)
+    if (!c.own || clear_of(top, {*c.own})) return top;
+  return tops[0];
 }
 
 // One caption centred on x: a dark strip, then the text with a shadow.

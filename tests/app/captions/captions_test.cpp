@@ -316,19 +316,22 @@ TEST_F(Captions, CaptionsLastTwoSecondsStackThreeAndRestartWhenRepeated) {
   EXPECT_TRUE(shown().empty());
 }
 
-// Wherever the crosshair is, in one view or two, three captions cover
-// neither crosshair, indicator nor minimap.
+// Wherever the crosshairs are, in one view or two, three captions cover
+// neither crosshair, indicator nor minimap. With two players in one room
+// each view shows both crosshairs: here one high and one low, over the
+// middle of the view.
 TEST_F(Captions, NoPlaceOfTheCrosshairIsCovered) {
   ASSERT_TRUE(started);
   for (const int players : {1, 2}) {
     SCOPED_TRACE(players);
     new_game(players);
+    if (players == 2) of_player(2).view_position = of_player(1).view_position;
     for (int y = 38; y <= 291; y += 23) {
       for (const int x : {0, 430, 496, 993}) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
         for (int p = 1; p <= players; ++p) {
           of_player(p).aim_x = x;
-          of_player(p).aim_y = y;
+          of_player(p).aim_y = p == 1 ? y : 38 + 291 - y;
         }
         shell::play_sound(game, game.assets.bigalarm_wav);
         shell::play_sound(game, game.assets.smallalarm_wav);
