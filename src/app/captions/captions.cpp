@@ -172,6 +172,25 @@ void tick(Captions& c) {
   for (CaptionStack& stack : c.views) tick(stack);
 }
 
+// The same caption again restarts its time in its place; a fourth pushes
+// out the one nearest its end.
+void add_caption(CaptionStack& stack, std::string_view text) {
+  for (Caption& c : stack)
+    if (c.text == text) {
+      c.frames_left = kCaptionFrames;
+      return;
+    }
+  auto free = std::find_if(stack.begin(), stack.end(), [](const Caption& c) { return c.text.empty(); });
+  if (free == stack.end()) {
+    // The one nearest its end goes (the higher on a tie); the rest close up.
+    const auto going = std::min_element(stack.begin(), stack.end(),
+                                        [](const Caption& a, const Caption& b) { return a.frames_left < b.frames_left; });
+    std::rotate(going, going + 1, stack.end());
+    free = stack.end() - 1;
+  }
+  *free = {text, kCaptionFrames};
+}
+
 }  // namespace
 
 std::string_view caption_text(const Game& game, int sound, const shell::SoundSource& source) {
@@ -200,23 +219,6 @@ std::array<bool, 2> caption_views(const Game& game, const shell::SoundSource& so
         m != nullptr && m->dead == 0 && m->room_x == source.room_x && m->room_y == source.room_y;
   }
   return views;
-}
-
-void add_caption(CaptionStack& stack, std::string_view text) {
-  for (Caption& c : stack)
-    if (c.text == text) {
-      c.frames_left = kCaptionFrames;
-      return;
-    }
-  auto free = std::find_if(stack.begin(), stack.end(), [](const Caption& c) { return c.text.empty(); });
-  if (free == stack.end()) {
-    // The one nearest its end goes (the higher on a tie); the rest close up.
-    const auto going = std::min_element(stack.begin(), stack.end(),
-                                        [](const Caption& a, const Caption& b) { return a.frames_left < b.frames_left; });
-    std::rotate(going, going + 1, stack.end());
-    free = stack.end() - 1;
-  }
-  *free = {text, kCaptionFrames};
 }
 
 void caption_sound(Game& game, Captions& c, int sound, const shell::SoundSource& source) {

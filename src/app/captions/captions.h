@@ -46,7 +46,6 @@ std::array<bool, 2> caption_views(const Game& game, const shell::SoundSource& so
 // caption again restarts its time in its place; a fourth pushes out the
 // one nearest its end.
 void caption_sound(Game& game, Captions& c, int sound, const shell::SoundSource& source);
-void add_caption(CaptionStack& stack, std::string_view text);
 
 // After the frame is drawn: in play each view's captions are drawn; their
 // time runs on through the scare interlude and the end of play (full-screen
