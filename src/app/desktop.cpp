@@ -71,7 +71,7 @@ platform::PadLayouts pad_layouts(const Game& game, const DesktopState& d) {
 void draw_paused(Game& game) {
   platform::Platform& p = game.platform;
   const float x = static_cast<float>(512 - p.text_width(kPausedText) / 2);
-  constexpr float y = 220.0F;
+  constexpr auto y = static_cast<float>(kPausedY);
   p.set_viewport(0, 0, 1024, 768);
   p.set_origin(0, 0);
   p.set_color(0, 0, 0);

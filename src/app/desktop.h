@@ -24,6 +24,7 @@ inline constexpr int kF11Key = 122;  // a second screenshot key: desktops keep P
 inline constexpr std::string_view kWindowFile = "window.dat";
 inline constexpr int kWindowMark = 768;
 inline constexpr std::string_view kPausedText = "Paused";
+inline constexpr int kPausedY = 220;  // below the resting crosshair, clear of the indicators
 
 struct DesktopState {
   bool holding = false;      // play is held: every frame shows the held picture again

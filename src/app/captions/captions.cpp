@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/desktop.h"
 #include "shell/game.h"
 #include "view/screen_layout.h"
 
@@ -98,22 +99,31 @@ Crosshairs crosshairs_on(const Game& game, int player) {
   return c;
 }
 
+// The "Paused" line the desktop draws over a held frame, with its shadow.
+Rect paused_line(Game& game) {
+  const int w = game.platform.text_width(kPausedText) + 1;
+  return {kScreenW / 2 - (w - 1) / 2, kPausedY, w, platform::kGlyphHeight + 1};
+}
+
 // The stack's top: at the bottom of the view, else at its top, else in its
 // middle, the first that covers no crosshair (one of them always does not:
-// the gaps between them are wider than a crosshair); if the other player's
-// crosshair is also in the way, the first clear of the player's own.
+// the gaps between them are wider than a crosshair) nor the "Paused" line;
+// if the other player's crosshair or that line is also in the way, the
+// first clear of the player's own crosshair.
 int stack_top(Game& game, int player, const CaptionStack& stack) {
   const Band band = band_of(players_of(game), player);
   const int h = lines_of(stack) * kCaptionLineH;
   const int w = widest(game, stack);
   const std::array<int, 3> tops{band.bottom - h, band.top, (band.top + band.bottom - h) / 2};
   const Crosshairs c = crosshairs_on(game, player);
-  const auto clear_of = [&](int top, const std::vector<Rect>& marks) {
+  std::vector<Rect> marks = c.all;
+  marks.push_back(paused_line(game));
+  const auto clear_of = [&](int top, const std::vector<Rect>& in_the_way) {
     const Rect area{kScreenW / 2 - w / 2, top, w, h};
-    return std::none_of(marks.begin(), marks.end(), [&](const Rect& r) { return overlap(area, r); });
+    return std::none_of(in_the_way.begin(), in_the_way.end(), [&](const Rect& r) { return overlap(area, r); });
   };
   for (const int top : tops)
-    if (clear_of(top, c.all)) return top;
+    if (clear_of(top, marks)) return top;
   for (const int top : tops)
     if (!c.own || clear_of(top, {*c.own})) return top;
   return tops[0];

@@ -26,6 +26,7 @@ using platform::Rect;
 namespace {
 
 constexpr int kLungeFrames = 80;
+constexpr int kPauseKey = 19;
 
 // A caption as drawn: its text and which view it lies in (1 or 2).
 struct Shown {
@@ -119,16 +120,18 @@ class Captions : public ::testing::Test {
     return out;
   }
   // What a caption must never cover: every crosshair, facing indicator and
-  // the minimap (its backdrop and its "Floor" line) drawn this frame.
+  // the minimap (its backdrop and its "Floor" line) drawn this frame, and
+  // "Paused" over a held frame.
   std::vector<Rect> marks() const {
     const std::set<int> images{game.assets.crosshair_img[1], game.assets.crosshair_img[2], game.assets.indicator_png,
                                game.assets.mm_back_png};
     std::vector<Rect> out;
     for (const DrawCall& call : hg.backend.last_frame()) {
-      const bool floor_line = call.kind == DrawCall::Kind::Text && call.text.rfind("Floor ", 0) == 0;
+      const bool text = call.kind == DrawCall::Kind::Text;
+      const bool hud_text = text && (call.text.rfind("Floor ", 0) == 0 || call.text == app::kPausedText);
       const bool image = call.kind == DrawCall::Kind::Image && images.count(call.image) == 1;
       // The other player's crosshair is drawn through the camera in its ring copies; only what lands on screen counts.
-      if ((floor_line || image) && call.dest.x < 1024 && call.dest.x + call.dest.w > 0) out.push_back(call.dest);
+      if ((hud_text || image) && call.dest.x < 1024 && call.dest.x + call.dest.w > 0) out.push_back(call.dest);
     }
     return out;
   }
@@ -341,6 +344,17 @@ TEST_F(Captions, NoPlaceOfTheCrosshairIsCovered) {
         expect_clear_of_marks();
       }
     }
+    hg.backend.keys_held = {kPauseKey};  // "Paused" over the frame too
+    frame();
+    hg.backend.keys_held = {};
+    ASSERT_EQ(shown().size(), players * 3U);
+    expect_clear_of_marks();
+    frame();
+    hg.backend.keys_held = {kPauseKey};
+    frame();
+    hg.backend.keys_held = {};
+    frame();
+    ASSERT_FALSE(desktop.state.holding);
     game.game_state = 0;
     frame();
   }
