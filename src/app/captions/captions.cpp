@@ -41,7 +41,7 @@ constexpr std::array kCaptionList = {
     CaptionRow{[](const AssetSlots& a) { return a.success_wav; }, "[painting delivered]"},
 };
 
-constexpr int kScreenW = 1024, kScreenH = 768;
+constexpr int kScreenW = view::kScreenWidth, kScreenH = view::kScreenHeight;
 constexpr int kCrosshairSize = 31;
 constexpr int kLauncherLineTop = 76;  // between the launcher's heading and its first button
 constexpr float kStripAlpha = 0.7F;
