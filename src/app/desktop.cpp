@@ -71,7 +71,7 @@ platform::PadLayouts pad_layouts(const Game& game, const DesktopState& d) {
 void draw_paused(Game& game) {
   platform::Platform& p = game.platform;
   const float x = static_cast<float>(512 - p.text_width(kPausedText) / 2);
-  constexpr float y = 220.0F;
+  constexpr auto y = static_cast<float>(kPausedY);
   p.set_viewport(0, 0, 1024, 768);
   p.set_origin(0, 0);
   p.set_color(0, 0, 0);
@@ -121,6 +121,18 @@ void held_frame(Game& game, DesktopState& d) {
     p.clear_screen();
   }
   if (p.close_requested()) p.end_program();
+}
+
+void caption_started(Game& game, DesktopState& d, int sound, const shell::SoundSource& source) {
+  if (d.settings.player.captions) caption_sound(game, d.captions, sound, source);
+}
+
+void draw_desktop_captions(Game& game, DesktopState& d) {
+  if (!d.settings.player.captions) {
+    d.captions = {};  // turned off in Settings: none left to come back
+    return;
+  }
+  show_captions(game, d.captions);
 }
 
 void apply_window_mode(Game& game, DesktopState& d) {

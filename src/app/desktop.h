@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/captions/captions.h"
 #include "app/settings/settings_screen.h"
 #include "platform/backend.h"
 #include "shell/program.h"
@@ -23,6 +24,7 @@ inline constexpr int kF11Key = 122;  // a second screenshot key: desktops keep P
 inline constexpr std::string_view kWindowFile = "window.dat";
 inline constexpr int kWindowMark = 768;
 inline constexpr std::string_view kPausedText = "Paused";
+inline constexpr int kPausedY = 220;  // below the resting crosshair, clear of the indicators
 
 struct DesktopState {
   bool holding = false;      // play is held: every frame shows the held picture again
@@ -31,6 +33,7 @@ struct DesktopState {
   std::optional<bool> asked_fullscreen;  // from the command line, over the saved mode
   Settings settings;          // the player's settings and the Settings screen
   bool settings_shown = false;  // the Settings screen drew this frame
+  Captions captions;            // the captions shown, when the player has them on
 };
 
 // The functions below are the desktop's steps; Desktop calls them at the
@@ -56,6 +59,11 @@ bool begin_hold(Game& game, DesktopState& d);
 // the window has its focus and the Pause key has been hit again.
 void held_frame(Game& game, DesktopState& d);
 
+// A sound has started: its caption, when the player has captions on.
+void caption_started(Game& game, DesktopState& d, int sound, const shell::SoundSource& source);
+// After the frame is drawn (not under the Settings screen): the captions, if on.
+void draw_desktop_captions(Game& game, DesktopState& d);
+
 // The window mode when the game window has just opened: the command line's,
 // else window.dat's (missing or damaged: full screen).
 void apply_window_mode(Game& game, DesktopState& d);
@@ -76,12 +84,21 @@ class Desktop final : public shell::Program {
     state.settings_shown = settings_screen(game, state.settings);
     return state.settings_shown;
   }
-  // Play waits under the Settings screen already: no "Paused" over it.
+  // Play waits under the Settings screen already: no captions and no
+  // "Paused" over it.
   bool before_present(Game& game) override {
     set_game_keys(game);
-    return !state.settings_shown && begin_hold(game, state);
+    if (state.settings_shown) return false;
+    draw_desktop_captions(game, state);
+    return begin_hold(game, state);
   }
   void after_present(Game& game) override { remember_window_mode(game, state); }
+  void launcher_drawn(Game& game) override {
+    if (state.settings.player.captions) show_launcher_captions(game, state.captions);
+  }
+  void sound_started(Game& game, int sound, const shell::SoundSource& source) override {
+    caption_started(game, state, sound, source);
+  }
 
   DesktopState state;
 };

@@ -9,6 +9,7 @@
 #include "crew/weapons.h"
 #include "hud/ambient.h"
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::crew {
 
@@ -67,7 +68,7 @@ void scare_event(Game& game, CrewMember& m) {
   platform::Platform& p = game.platform;
   m.scare_roll = p.rand(1, kScareChance);
   if (m.scare_roll != game.crew.suspense_number) return;
-  p.play_sound(game.assets.suspense_wav);
+  shell::play_sound(game, game.assets.suspense_wav, {0, 0, member_number(game.crew, m)});
   m.scare_timer = kScareFrames;
   m.scare_position = m.view_position + 256 + p.rand(0, 512);
 }

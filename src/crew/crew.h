@@ -57,4 +57,11 @@ struct CrewState {
   int ring_min = 0, ring_max = 0;      // view_position stays within these
 };
 
+// The number (1..4) of crew member m of the crew table; 0 for a member kept elsewhere.
+inline int member_number(const CrewState& crew, const CrewMember& m) {
+  for (int c = 1; c <= kCrewSize; ++c)
+    if (&crew.crew_table[c] == &m) return c;
+  return 0;
+}
+
 }  // namespace vaultmire::crew

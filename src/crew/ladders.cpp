@@ -2,6 +2,7 @@
 
 #include "crew/movement.h"
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::crew {
 
@@ -46,7 +47,7 @@ void start_climb(Game& game, CrewMember& m, FrameFlags& flags) {
   if (m.ladder_approach != 2) return;
   const world::Cell& room = room_of(game, m);
   m.ladder_approach = 0;
-  game.platform.play_sound(game.assets.ladder_wav);
+  shell::play_sound(game, game.assets.ladder_wav);
   if (room.ladder_kind == kDown) {
     m.climb = kDown;
     m.climb_count = kHalfClimb;

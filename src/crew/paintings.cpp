@@ -2,6 +2,7 @@
 
 #include "crew/aiming.h"
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::crew {
 
@@ -25,7 +26,7 @@ void painting_action(Game& game, CrewMember& m) {
     painting.room_x = painting.room_y = painting.ring_position = 0;
     m.carried_painting = i;
     picked_up = true;
-    game.platform.play_sound(game.assets.pickup_wav);
+    shell::play_sound(game, game.assets.pickup_wav, {0, 0, member_number(game.crew, m)});
   }
   if (picked_up || pointing) return;
   if (!world::valid_painting(m.carried_painting)) return;
@@ -38,9 +39,9 @@ void painting_action(Game& game, CrewMember& m) {
   painting.room_y = m.room_y;
   painting.ring_position = world::panel_centre(world::panel_number(point.x));
   m.carried_painting = 0;
-  game.platform.play_sound(game.assets.pickup_wav);
+  shell::play_sound(game, game.assets.pickup_wav, {0, 0, member_number(game.crew, m)});
   if (game.world.map.at(m.room_x, m.room_y).room_id == world::kPurpleRoom)
-    game.platform.play_sound(game.assets.success_wav);
+    shell::play_sound(game, game.assets.success_wav);
 }
 
 int delivered_paintings(const Game& game) {

@@ -4,6 +4,7 @@
 #include "hostiles/enemy_hit.h"
 #include "hostiles/records.h"
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::crew {
 
@@ -39,7 +40,7 @@ void fire_weapon(Game& game, int player, CrewMember& m, FrameFlags& flags) {
   m.fired = 0;
   if (game.input.action_table[player][shell::kShoot] == 0 || m.ammo <= 0) return;
   platform::Platform& p = game.platform;
-  game.assets.shot_channel = p.play_sound(game.assets.shoot_snd[p.rand(1, 4)]);
+  game.assets.shot_channel = shell::play_sound(game, game.assets.shoot_snd[p.rand(1, 4)]);
   m.fired = 1;
   m.ammo -= 1;
   flags.fired = true;

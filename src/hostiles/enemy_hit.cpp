@@ -2,6 +2,7 @@
 
 #include "hostiles/records.h"
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::hostiles {
 
@@ -55,7 +56,7 @@ void hit_enemy(Game& game, int i) {
   death.offset_x = to_int(static_cast<float>(kAlienAttackW) * (s - kLungeStart));
   death.offset_y = to_int(static_cast<float>(kAlienAttackH) * (s - kLungeStart) / 2.0F);
   death.kind = is_alien(i) ? 1 : i == kBoss ? 2 : 3;
-  game.platform.play_sound(game.assets.death_wav);
+  shell::play_sound(game, game.assets.death_wav, {e.room_x, e.room_y, 0});
   add_death(game, death);
   game.world.map.at(e.room_x, e.room_y).kill_lock = kKillLock;
 

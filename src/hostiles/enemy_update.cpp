@@ -5,6 +5,7 @@
 #include "hostiles/enemy_hit.h"
 #include "hostiles/relocation.h"
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::hostiles {
 
@@ -99,7 +100,7 @@ void stalk(Game& game, Enemy& e) {
 void roar(Game& game, Enemy& e, int i) {
   if (e.attack_timer != e.attack_delay || !player_in_room(game, e)) return;
   const shell::AssetSlots& a = game.assets;
-  game.platform.play_sound(i < kBoss ? a.groar_wav : i == kBoss ? a.roar_wav : a.bullroar_wav);
+  shell::play_sound(game, i < kBoss ? a.groar_wav : i == kBoss ? a.roar_wav : a.bullroar_wav, {e.room_x, e.room_y, 0});
   e.committed = 1;
 }
 
@@ -138,7 +139,7 @@ void kill_target(Game& game, const Enemy& e) {
   if (e.attack_timer < e.attack_delay + kLungeFrames || !crew::valid_member(e.target)) return;
   const int t = e.target;
   crew::CrewMember& m = member(game, t);
-  game.platform.play_sound(game.assets.die_snd[t]);
+  shell::play_sound(game, game.assets.die_snd[t], {0, 0, t});
   m.dead = 1;
   // Death ends a ladder approach or climb, so the player's keys work again
   // at once and Change char can leave the dead member.

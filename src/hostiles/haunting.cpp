@@ -1,6 +1,7 @@
 #include "hostiles/haunting.h"
 
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::hostiles {
 
@@ -34,7 +35,7 @@ void scare(Game& game, int n, const crew::CrewMember& m) {
   p.pause_channel(a.shot_channel);
   p.pause_channel(a.big_alarm_channel);
   p.pause_channel(a.small_alarm_channel);
-  p.play_sound(a.moan_wav);
+  shell::play_sound(game, a.moan_wav);
   // Play may have ended earlier in this frame: then the painting is used up
   // but no interlude starts.
   if (game.game_state != 1) return;

@@ -1,6 +1,7 @@
 #include "hud/alarms.h"
 
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::hud {
 
@@ -13,7 +14,7 @@ void update_alarms(Game& game) {
   if (game.ambient.enemy_in_view[1] + game.ambient.enemy_in_view[2] == 0 && p.channel_playing(a.big_alarm_channel))
     p.stop_channel(a.big_alarm_channel);
   if (game.ambient.other_alarm != 0) {
-    if (!p.channel_playing(a.small_alarm_channel)) a.small_alarm_channel = p.play_sound(a.smallalarm_wav);
+    if (!p.channel_playing(a.small_alarm_channel)) a.small_alarm_channel = shell::play_sound(game, a.smallalarm_wav);
   } else if (p.channel_playing(a.small_alarm_channel)) {
     p.stop_channel(a.small_alarm_channel);
   }

@@ -1,6 +1,7 @@
 #include "hud/ambient.h"
 
 #include "shell/game.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::hud {
 
@@ -24,7 +25,7 @@ void start_hum(Game& game, int playing, int sound_index) {
   platform::Platform& p = game.platform;
   p.stop_channel(game.assets.hum_channel);
   game.ambient.hum_playing = playing;
-  game.assets.hum_channel = p.play_sound(game.assets.hum_loop_snd[sound_index]);
+  game.assets.hum_channel = shell::play_sound(game, game.assets.hum_loop_snd[sound_index]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/lighting.h"
 #include "shell/table.h"
 #include "view/screen_layout.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::hud {
 
@@ -77,7 +78,7 @@ int floor_of_waiting_painting(const Game& game) {
 void minimap_key(Game& game) {
   AmbientState& a = game.ambient;
   if (shell::key_hit(game, kMinimapKey) != 0 && a.minimap_fade == 0) {
-    game.platform.play_sound(game.assets.snap_wav);
+    shell::play_sound(game, game.assets.snap_wav);
     if (a.minimap_visible == 0) {
       a.minimap_fade = 1;
       a.minimap_visible = 1;

@@ -12,6 +12,7 @@
 #include "shell/game.h"
 #include "shell/marked_setting.h"
 #include "shell/menu_keys.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::shell {
 
@@ -239,6 +240,7 @@ void launcher_frame(Game& game, Launcher& l) {
   hide_highlight_outside(game, l);
   drag_window(game, l);
   draw_launcher(game, l);
+  if (game.program != nullptr) game.program->launcher_drawn(game);
   p.present();
   p.clear_screen();
   if (p.close_requested()) p.end_program();
@@ -253,7 +255,7 @@ int run_launcher(Game& game) {
   l.driver_choice = first_driver_choice(game);
   if (!open_launcher_window(game, l)) return kLaunchRunning;
   load_launcher_assets(game);
-  game.platform.play_sound(game.assets.launcher.laugh_wav);
+  play_sound(game, game.assets.launcher.laugh_wav);
   while (l.launch_choice == kLaunchRunning) launcher_frame(game, l);
   steer_menu(game, kLauncherScreen, {});  // the game window starts with the mouse's own pointer
   free_launcher_assets(game);

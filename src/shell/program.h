@@ -10,6 +10,13 @@ struct Game;
 
 namespace vaultmire::shell {
 
+// What a sound is about: a room of the outpost (its cell), a crew member,
+// or, with neither, the whole game.
+struct SoundSource {
+  int room_x = 0, room_y = 0;
+  int member = 0;
+};
+
 class Program {
  public:
   virtual ~Program() = default;
@@ -31,6 +38,10 @@ class Program {
   virtual bool before_present(Game& /*game*/) { return false; }
   // After the present, before the window-close test.
   virtual void after_present(Game& /*game*/) {}
+  // The launcher's frame is drawn, before it is presented.
+  virtual void launcher_drawn(Game& /*game*/) {}
+  // The game has just started `sound` (a handle of its asset slots).
+  virtual void sound_started(Game& /*game*/, int /*sound*/, const SoundSource& /*source*/) {}
 };
 
 }  // namespace vaultmire::shell

@@ -8,6 +8,7 @@
 #include "view/darkness.h"
 #include "view/passes.h"
 #include "view/screen_layout.h"
+#include "shell/sounds.h"
 
 namespace vaultmire::view {
 
@@ -115,7 +116,7 @@ void draw_enemies(Game& game, int x, int y, int pass) {
     hostiles::draw_enemy(game, e, pass);
     if (pass != kMainPass) continue;
     if (!game.platform.channel_playing(game.assets.big_alarm_channel))
-      game.assets.big_alarm_channel = game.platform.play_sound(game.assets.bigalarm_wav);
+      game.assets.big_alarm_channel = shell::play_sound(game, game.assets.bigalarm_wav);
     game.ambient.enemy_in_view[p] = 1;
   }
 }

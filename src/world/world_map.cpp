@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/game.h"
+#include "shell/sounds.h"
 #include "world/world_map_internal.h"
 
 namespace vaultmire::world {
@@ -210,11 +211,11 @@ void lights_event(Game& game, int x, int y) {
   // A dark flickering room stops flickering; a lit room goes dark. Lights
   // never come back on during a game.
   if (room.lights_out == 1 && room.flickering == 1) {
-    game.platform.play_sound(game.assets.shock_wav);
+    shell::play_sound(game, game.assets.shock_wav, {x, y, 0});
     room.flickering = 0;
   }
   if (room.lights_out == 0) {
-    game.platform.play_sound(game.assets.shock_wav);
+    shell::play_sound(game, game.assets.shock_wav, {x, y, 0});
     room.lights_out = 1;
   }
 }

@@ -1,12 +1,15 @@
 // Settings with the real binary under Xvfb, driven like a player: F10 opens
 // it over the title and over play, the keys change a value, Escape closes it
-// and settings.cfg holds the value.
+// and settings.cfg holds the value; with captions on, the launcher's laugh
+// shows its caption.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "e2e/x_session.h"
+#include "platform/png_decode.h"
 #include "support/headless_game.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +89,43 @@ TEST_F(SettingsE2e, F10OpensAndEscapeClosesOverTheTitleAndOverPlay) {
   ASSERT_TRUE(bar_shown(wx, wy, false)) << "F10 did not close Settings";
   EXPECT_NE(saved().find("master_volume = 80"), std::string::npos) << saved();
   EXPECT_FALSE(game->wait_exit(0.5).has_value()) << "the Escape that closed Settings left play alone";
+}
+
+// The launcher's pixels that are nearly white in the band between its heading
+// and its Play button, where the laugh's caption goes; -1 without a picture.
+int white_in_caption_band(const vme2e::XSession& x, const std::string& window, const fs::path& png) {
+  x.sh("import -window " + window + " png24:" + png.string() + " 2>/dev/null");
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto decoded = vaultmire::platform::decode_png(bytes);
+  if (!decoded || decoded->pixels.width != 480 || decoded->pixels.height != 360) return -1;
+  int n = 0;
+  for (int y = 70; y < 100; ++y)
+    for (int x1 = 120; x1 < 360; ++x1) {
+      const unsigned char* p = &decoded->pixels.rgba[(static_cast<std::size_t>(y) * 480 + x1) * 4];
+      n += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    }
+  return n;
+}
+
+TEST_F(SettingsE2e, WithCaptionsOnTheLaunchersLaughIsCaptioned) {
+  std::ofstream(dir.path() / "settings.cfg") << "captions = 1\n";
+  std::vector<std::string> argv{(dir.path() / "vaultmire").string()};
+  game = std::make_unique<vme2e::Process>(argv, x.env({"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}),
+                                          dir.path() / "game.log");
+  const std::string launcher = x.wait_window("Vaultmire - Startup Menu", 15);
+  ASSERT_FALSE(launcher.empty()) << "no launcher: " << log();
+  // The caption stays 120 launcher frames: look until it has been seen and gone.
+  int most = 0, last = -1;
+  for (int i = 0; i < 40 && (most < 60 || last != 0); ++i) {
+    last = white_in_caption_band(x, launcher, dir.path() / "launcher.png");
+    most = std::max(most, last);
+    x.sh("sleep 0.1");
+  }
+  EXPECT_GE(most, 60) << "the caption's white letters";
+  EXPECT_EQ(last, 0) << "gone after its two seconds";
+  x.tap_key("Escape");
+  EXPECT_EQ(game->wait_exit(30), std::optional<int>(0));
 }
 
 }  // namespace

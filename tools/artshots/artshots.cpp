@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/captions/captions.h"
 #include "app/settings/settings_screen.h"
 #include "crew/control.h"
 #include "ending/ending_text.h"
@@ -491,6 +492,75 @@ int main(int argc, char** argv) {
     shown.screen.row = vaultmire::app::kRowBrightness;
     const auto settings = [&shown](Game& game) { vaultmire::app::settings_screen(game, shown); };
     ok = write_png(out / "settings.png", crop(s.draw_block(settings), 128, 168, 768, 576)) && ok;
+  }
+  // Captions with two players: an alien shrieks in player 1's lit room with
+  // the crosshair low (the captions go up), player 2 stands in a dark room
+  // whose lights have just died; the alarm is everyone's.
+  {
+    Game& g = s.game();
+    auto [x, y] = s.enter_room(9, 0);
+    s.place(1, s.me().view_position + 380);
+    s.me().aim_x = 520;
+    s.me().aim_y = 262;
+    g.players = 2;
+    g.crew.player_crew[1] = 1;
+    g.crew.player_crew[2] = 3;
+    vaultmire::crew::CrewMember& other = g.crew.crew_table[3];
+    other = s.me();
+    other.aim_x = 300;
+    other.aim_y = 120;
+    bool moved = false;
+    for (int cx = 1; cx <= vaultmire::world::kMapWidth && !moved; ++cx)
+      for (int cy = 1; cy <= vaultmire::world::kMapHeight && !moved; ++cy) {
+        vaultmire::world::Cell& c = s.cell(cx, cy);
+        if (c.room_id <= 106 || c.room_id == 555 || (cx == x && cy == y)) continue;
+        c.lights_out = 1;
+        c.flickering = 0;
+        other.room_x = cx;
+        other.room_y = cy;
+        moved = true;
+      }
+    vaultmire::app::Captions captions;
+    const auto& a = g.assets;
+    vaultmire::app::caption_sound(g, captions, a.groar_wav, {x, y, 0});
+    vaultmire::app::caption_sound(g, captions, a.bigalarm_wav, {});
+    vaultmire::app::caption_sound(g, captions, a.shock_wav, {other.room_x, other.room_y, 0});
+    g.game_state = 1;
+    const auto play = [&captions](Game& game) {
+      for (int p = 1; p <= 2; ++p) {
+        vaultmire::view::draw_player_view(game, p);
+        vaultmire::hud::draw_view_hud(game, p);
+      }
+      vaultmire::hud::update_crew_alerts(game);
+      vaultmire::hud::draw_lower_bar(game);
+      vaultmire::app::show_captions(game, captions);
+    };
+    const Pixels two = crop(s.draw_block(play), 0, 0, 1024, 568);
+    // Below it one player in a bright red room: the boss roars, a painting is taken.
+    g.players = 1;
+    g.crew.player_crew[2] = 0;
+    auto [rx, ry] = s.enter_room(1, 0);
+    s.place(34, s.me().view_position + 560);
+    vaultmire::world::Painting& painting = g.world.painting_table[2];
+    painting = {};
+    painting.room_x = rx;
+    painting.room_y = ry;
+    painting.ring_position = s.me().view_position + 250;
+    captions = {};
+    vaultmire::app::caption_sound(g, captions, a.roar_wav, {rx, ry, 0});
+    vaultmire::app::caption_sound(g, captions, a.bigalarm_wav, {});
+    g.crew.crew_table[1].carried_painting = 1;
+    vaultmire::app::caption_sound(g, captions, a.pickup_wav, {0, 0, 1});
+    const auto one = [&captions](Game& game) {
+      vaultmire::view::draw_player_view(game, 1);
+      vaultmire::hud::draw_view_hud(game, 1);
+      vaultmire::hud::update_crew_alerts(game);
+      vaultmire::hud::draw_lower_bar(game);
+      vaultmire::app::show_captions(game, captions);
+    };
+    const Pixels single = crop(s.draw_block(one), 0, 0, 1024, 322);
+    g.crew.crew_table[1].carried_painting = 0;
+    ok = write_png(out / "captions.png", stack({two, single})) && ok;
   }
   return ok ? 0 : 1;
 }
