@@ -26,7 +26,8 @@ using namespace vaultmire;
 namespace {
 
 // Virtual-key codes the scripts press.
-constexpr int kEscape = 27, kEnter = 13, kLeft = 37, kRight = 39, kDown = 40, kShoot = 163, kY = 89, kF10 = 121;
+constexpr int kEscape = 27, kEnter = 13, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kShoot = 163, kY = 89,
+              kF10 = 121;
 
 // A UDP port nobody holds now on this machine, over IPv4 and (where the
 // machine has it) IPv6: the host listens on both.
@@ -281,10 +282,13 @@ TEST_F(NetworkE2e, LeavingAndLosingTheOtherIsReportedWithinSixSeconds) {
 // One side's random generator nudged after frame 100: the digest exchange
 // of frame 120 catches it, both sides name the frame and the areas and write
 // their side as a demo (the host's under a fresh name: an earlier game's demo
-// is kept), and the host's demo plays back as the host's game.
+// is kept), and the host's demo plays back as the host's game, Settings
+// opened in play and closed by its Close row in the same frames.
 TEST_F(NetworkE2e, AGameOutOfStepIsCaughtNamedAndWrittenAsDemos) {
   write("host", "network-host.vmdemo", "an earlier game");
-  auto host = start("host", {"--host", port}, {{300, 303, kEscape}});
+  auto host = start("host", {"--host", port},
+                    {{30, 33, kDown}, {40, 43, kEnter}, {60, 62, kF10}, {70, 72, kUp}, {80, 82, kEnter},
+                     {300, 303, kEscape}});
   auto joiner = start("joiner", {"--join", "127.0.0.1:" + port}, {}, "100");
   EXPECT_EQ(joiner->wait_exit(30), 1) << log("joiner");
   EXPECT_EQ(host->wait_exit(30), 0) << log("host");
@@ -311,6 +315,7 @@ TEST_F(NetworkE2e, AGameOutOfStepIsCaughtNamedAndWrittenAsDemos) {
   ASSERT_TRUE(played.has_value());
   EXPECT_GE(played->frames.size(), 120U);
   EXPECT_EQ(demo::first_difference(digests("host"), *played), "");
+  EXPECT_GE(longest_hold(*played, 55), 10U) << "Settings held play";
 }
 
 }  // namespace

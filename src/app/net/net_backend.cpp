@@ -144,12 +144,35 @@ void NetBackend::merge(std::uint32_t frame) {
     mouse_y_ = 330;
     buttons_ = frame == 2 ? 2 : 0;
   }
+  // Settings opens in this frame when F10 goes down where it may.
+  const bool f10_now = keys_[static_cast<std::size_t>(app::kF10Key)];
+  const bool opening = !settings_open && f10_now && !f10_before_ && game_ != nullptr && app::settings_may_open(*game_);
+  f10_before_ = f10_now;
+  take_out_presses(settings_open || opening);
   reads_ = demo::Frame{};
   for (int k = 1; k <= demo::kMaxKey; ++k) reads_.set_key(k, keys_[static_cast<std::size_t>(k)]);
   reads_.mouse_x = mouse_x_;
   reads_.mouse_y = mouse_y_;
   for (int b = 1; b <= 2; ++b) reads_.set_button(b, (buttons_ >> b & 1U) != 0);
   reads_.set_focused(focused_);
+}
+
+// Under Settings, Enter, Space and the left button (which press its rows)
+// are each side's own: up in the merged frame, and one held as it closes
+// stays up until let go. So no row acts on the game's input, and a replay
+// of the game, which reads only that, opens and closes Settings in the same
+// frames as the game did.
+void NetBackend::take_out_presses(bool settings) {
+  for (const int k : {shell::kEnterKey, shell::kSpaceKey}) {
+    const auto i = static_cast<std::size_t>(k);
+    if (settings) taken_out_.set(i);
+    if (!keys_[i]) taken_out_.reset(i);
+    if (taken_out_[i]) keys_.reset(i);
+  }
+  constexpr std::uint8_t kLeft = 2;
+  if (settings) left_taken_out_ = true;
+  if ((buttons_ & kLeft) == 0) left_taken_out_ = false;
+  if (left_taken_out_) buttons_ = static_cast<std::uint8_t>(buttons_ & ~kLeft);
 }
 
 // The merged F10: down while either side asks, as one press however the two

@@ -111,6 +111,7 @@ class NetBackend final : public demo::ForwardingBackend {
   void send_inputs(const Input& newest);
   void take_input(const Input& in);
   bool settings_key(std::uint32_t frame, bool asked);
+  void take_out_presses(bool settings);
 
   class Own final : public app::OwnInput {
    public:
@@ -161,6 +162,10 @@ class NetBackend final : public demo::ForwardingBackend {
   bool settings_flag_before_ = false, settings_down_ = false;
   bool settings_was_open_ = false;
   std::uint32_t settings_changed_ = 0;
+  bool f10_before_ = false;  // F10 in the merged frame before
+  // Enter, Space and the left button held since Settings took them out.
+  std::bitset<256> taken_out_;
+  bool left_taken_out_ = false;
   bool settings_asked_ = false;  // this side's screen asked to close: flag the next input
   Own own_{*this};
   // What the game read in each frame of the network game, and in this one.

@@ -43,14 +43,6 @@ struct RowInput {
 
 bool in_play(const Game& game) { return game.game_state == 1 || game.game_state == 2; }
 
-// Where F10 opens the screen: the title, the options (not while a key is
-// being captured: every key is the game's then) and play.
-bool may_open(const Game& game) {
-  const int s = game.game_state;
-  const bool place = s == 0 || s == 5 || in_play(game);
-  return place && !game_keys(game).test(kF10Key);
-}
-
 bool pad_row(int row) { return row >= kRowFirstPad && row < kRowDefaults; }
 // A pad row's pad (0 the first, 1 the second) and action.
 int pad_of(int row) { return (row - kRowFirstPad) / kPadActions; }
@@ -329,6 +321,14 @@ void draw(Game& game, Settings& set) {
 
 }  // namespace
 
+// The title, the options (not while a key is being captured: every key is
+// the game's then) and play.
+bool settings_may_open(const Game& game) {
+  const int s = game.game_state;
+  const bool place = s == 0 || s == 5 || in_play(game);
+  return place && !game_keys(game).test(kF10Key);
+}
+
 // Opening and closing read the game's input alone: in a network game it is
 // both sides' merged (either side's F10, Escape or close request), so both
 // screens open and close in the same frame.
@@ -336,7 +336,7 @@ bool settings_screen(Game& game, Settings& set) {
   SettingsScreenState& st = set.screen;
   const bool f10 = shell::key_hit(game, kF10Key) == 1 && !game_keys(game).test(kF10Key);
   if (!st.open) {
-    if (!f10 || !may_open(game)) return false;
+    if (!f10 || !settings_may_open(game)) return false;
     open(game, set);
   } else if (f10 || (st.waiting_row == 0 && shell::key_hit(game, shell::kEscapeKey) == 1)) {
     close(game, set);

@@ -65,6 +65,8 @@ struct Settings {
 // then while open reads the keys and mouse, applies and draws. True while it
 // is shown this frame: the frame's state blocks then do not run.
 bool settings_screen(Game& game, Settings& set);
+// Whether F10 opens the screen in the state the game is in.
+bool settings_may_open(const Game& game);
 
 // Row geometry, for the mouse and the tests: the row's top, and the x of its
 // value's left and right arrows (each kArrowW wide).

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -133,6 +134,7 @@ namespace {
 struct SettingsRun {
   std::vector<bool> open;     // the screen after each frame, from frame 1
   std::vector<bool> escape;   // Escape in the merged frame
+  std::vector<bool> enter;    // Enter in the merged frame
 };
 
 // `clock_step`: how far the side's clock goes on at each present before the
@@ -163,6 +165,7 @@ void run_settings(Side& s, Local local, SettingsRun& seen, double clock_step) {
     escape_before = escape;
     seen.open.push_back(screen.open);
     seen.escape.push_back(escape);
+    seen.enter.push_back(s.net->key_down(shell::kEnterKey));
   }
 }
 
@@ -170,7 +173,8 @@ void run_settings(Side& s, Local local, SettingsRun& seen, double clock_step) {
 // close request closes it on both, in the same frame. A request sent before
 // its side could see the screen close (both closing at once) is dropped, so
 // the screen does not open again; with the screen closed, away from a game,
-// the joiner's Escape stays its own.
+// the joiner's Escape stays its own. Enter, which presses the rows, is each
+// side's own under Settings: held as it closes, it stays out until let go.
 TEST(NetBackend, EitherSidesF10OrCloseOpensAndClosesSettingsOnBothInOneFrame) {
   const std::uint16_t port = free_udp_port();
   Side host(Role::Host, kBuild, port);
@@ -182,6 +186,7 @@ TEST(NetBackend, EitherSidesF10OrCloseOpensAndClosesSettingsOnBothInOneFrame) {
   const auto on_host = [&](std::uint32_t f) {
     host.backend.keys_held.clear();
     if (held(f, 60) || held(f, 100)) host.backend.keys_held.insert(app::kF10Key);
+    if ((f >= 70 && f <= 95) || held(f, 150)) host.backend.keys_held.insert(shell::kEnterKey);
     if (f == 120) host.net->own_input().ask_close();
   };
   const auto on_joiner = [&](std::uint32_t f) {
@@ -211,6 +216,10 @@ TEST(NetBackend, EitherSidesF10OrCloseOpensAndClosesSettingsOnBothInOneFrame) {
   EXPECT_FALSE(open_at(135)); // both closing at once: closed, and not opened again
   EXPECT_FALSE(open_at(159));
   for (std::size_t f = 140; f < 159; ++f) EXPECT_FALSE(h_seen.escape[f - 1]) << "frame " << f;
+  EXPECT_EQ(h_seen.enter, j_seen.enter);
+  const auto first_enter = std::find(h_seen.enter.begin(), h_seen.enter.end(), true) - h_seen.enter.begin() + 1;
+  EXPECT_GT(first_enter, 150) << "the Enter held under Settings and past its close never reached the game";
+  EXPECT_LT(first_enter, 160) << "the next Enter did";
 }
 
 }  // namespace
