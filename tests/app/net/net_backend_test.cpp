@@ -213,7 +213,7 @@ TEST(NetBackend, EitherSidesF10OrCloseOpensAndClosesSettingsOnBothInOneFrame) {
   EXPECT_TRUE(open_at(75));   // the host's F10
   EXPECT_FALSE(open_at(95));  // the joiner's Close
   EXPECT_TRUE(open_at(115));  // the host's F10 again
-  EXPECT_FALSE(open_at(135)); // both closing at once: closed, and not opened again
+  EXPECT_FALSE(open_at(135));  // both closing at once: closed, and not opened again
   EXPECT_FALSE(open_at(159));
   for (std::size_t f = 140; f < 159; ++f) EXPECT_FALSE(h_seen.escape[f - 1]) << "frame " << f;
   EXPECT_EQ(h_seen.enter, j_seen.enter);
