@@ -39,7 +39,11 @@ Platform::Platform(Backend& backend, fs::path settings_dir)
     : Platform(backend, SettingsFolders{std::move(settings_dir), {}}) {}
 
 Platform::Platform(Backend& backend, SettingsFolders folders)
-    : backend_(backend), settings_dir_(std::move(folders.write)), settings_read_also_(std::move(folders.read_also)) {}
+    : backend_(backend),
+      settings_dir_(std::move(folders.write)),
+      settings_read_also_(std::move(folders.read_also)),
+      settings_apart_(std::move(folders.apart)),
+      settings_apart_folder_(std::move(folders.apart_folder)) {}
 
 Platform::~Platform() = default;
 

@@ -41,10 +41,15 @@ inline constexpr int kGlyphHeight = 16;
 // executable when that folder is writable, else $XDG_CONFIG_HOME/vaultmire
 // (or ~/.config/vaultmire). A file not yet written there is read from
 // `read_also` when set: the folder beside a read-only executable, so settings
-// shipped or kept there are not lost.
+// shipped or kept there are not lost. The one file named `apart`, when set,
+// is not this computer's own: it is read from and written to `apart_folder`
+// alone (a network game's joiner plays with the host's keys.dat there, and
+// keeps every other file in its own folder).
 struct SettingsFolders {
   std::filesystem::path write;
   std::filesystem::path read_also;
+  std::string apart = {};
+  std::filesystem::path apart_folder = {};
 };
 SettingsFolders default_settings_folders();
 // The rule behind it, given what the machine says.
@@ -253,6 +258,8 @@ class Platform {
   Backend& backend_;
   std::filesystem::path settings_dir_;
   std::filesystem::path settings_read_also_;
+  std::string settings_apart_;
+  std::filesystem::path settings_apart_folder_;
   Driver driver_ = Driver::OpenGL;
   std::string app_title_;
   std::string window_title_;

@@ -110,12 +110,17 @@ void Platform::file_step(std::string_view step) {
 std::optional<fs::path> Platform::settings_path(std::string_view name) const {
   // No settings folder means no settings files, never the current folder's.
   if (name.empty() || settings_dir_.empty() || shell::embedded_name_of(name)) return std::nullopt;
+  if (!settings_apart_.empty() && name == settings_apart_) {
+    if (settings_apart_folder_.empty()) return std::nullopt;
+    return settings_apart_folder_ / fs::path(name);
+  }
   return settings_dir_ / fs::path(name);
 }
 
 std::optional<fs::path> Platform::settings_read_path(std::string_view name) const {
   auto path = settings_path(name);
-  if (!path || settings_read_also_.empty()) return path;
+  const bool apart = !settings_apart_.empty() && name == settings_apart_;
+  if (!path || apart || settings_read_also_.empty()) return path;
   struct stat st {};
   if (::lstat(path->c_str(), &st) == 0) return path;
   return settings_read_also_ / path->filename();

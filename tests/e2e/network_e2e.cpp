@@ -17,6 +17,7 @@
 
 #include "e2e/x_session.h"
 #include "app/demo/state_digest.h"
+#include "app/settings/player_settings.h"
 #include "support/headless_game.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,8 @@ using namespace vaultmire;
 namespace {
 
 // Virtual-key codes the scripts press.
-constexpr int kEscape = 27, kEnter = 13, kLeft = 37, kRight = 39, kDown = 40, kShoot = 163, kY = 89;
+constexpr int kEscape = 27, kEnter = 13, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kShoot = 163, kY = 89,
+              kF10 = 121;
 
 // A UDP port nobody holds now on this machine, over IPv4 and (where the
 // machine has it) IPv6: the host listens on both.
@@ -124,15 +126,55 @@ class NetworkE2e : public ::testing::Test {
   std::string port;
 };
 
+// `n` taps of `vk`, `every` frames apart from `from`.
+std::vector<Hold> taps(int from, int n, int vk, int every = 8) {
+  std::vector<Hold> holds;
+  for (int i = 0; i < n; ++i) holds.push_back({from + i * every, from + i * every + 2, vk});
+  return holds;
+}
+std::vector<Hold> operator+(std::vector<Hold> a, const std::vector<Hold>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The longest run of frames in which play held still (the game's state that
+// of frame `in_play`, its counters and crew unmoved).
+std::size_t longest_hold(const demo::DigestLog& log, std::size_t in_play) {
+  std::size_t longest = 0, run = 0;
+  const std::uint32_t play = log.frames.at(in_play).field[demo::kShellField];
+  for (std::size_t i = 1; i < log.frames.size(); ++i) {
+    const demo::Digest &d = log.frames[i], &before = log.frames[i - 1];
+    const bool still = d.field[demo::kShellField] == play && before.field[demo::kShellField] == play &&
+                       d.field[demo::kStatsField] == before.field[demo::kStatsField] &&
+                       d.field[demo::kCrewField] == before.field[demo::kCrewField];
+    run = still ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+std::string text_of(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The host chooses New game by keys and turns right; the joiner, with its
-// own arrows, turns left and shoots, then asks to quit and answers Y: both
-// go back to the title in the same frame, the joiner ends, and the host,
-// told the other left, leaves the title with Escape.
+// own arrows, turns left and shoots. The joiner's F10 opens Settings on
+// both sides and play holds on both; there each side's own keys change its
+// own settings (the joiner's master volume and window mode, the host's
+// brightness), and the joiner's Escape closes it on both. Then the joiner
+// asks to quit and answers Y: both go back to the title in the same frame,
+// the joiner ends, and the host, told the other left, leaves the title with
+// Escape.
 TEST_F(NetworkE2e, TwoComputersPlayTheSameGameFrameForFrame) {
+  write("host", "settings.cfg", "master_volume = 50\n");
   auto host = start("host", {"--host", port},
-                    {{30, 33, kDown}, {40, 43, kEnter}, {100, 160, kRight}, {420, 423, kEscape}});
+                    std::vector<Hold>{{30, 33, kDown}, {40, 43, kEnter}, {100, 160, kRight}} + taps(220, 4, kDown) +
+                        taps(254, 1, kRight) + std::vector<Hold>{{520, 523, kEscape}});
   auto joiner = start("joiner", {"--join", "127.0.0.1:" + port},
-                      {{100, 150, kLeft}, {180, 183, kShoot}, {300, 303, kEscape}, {330, 333, kY}});
+                      std::vector<Hold>{{100, 150, kLeft}, {180, 183, kShoot}, {200, 203, kF10}} +
+                          taps(220, 1, kDown) + taps(230, 3, kLeft) + taps(260, 5, kDown) + taps(302, 1, kRight) +
+                          std::vector<Hold>{{320, 323, kEscape}, {400, 403, kEscape}, {430, 433, kY}});
   // A second joiner is told the game is full and ends at once.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   auto third = start("third", {"--join", "localhost:" + port}, {});
@@ -156,6 +198,19 @@ TEST_F(NetworkE2e, TwoComputersPlayTheSameGameFrameForFrame) {
   }
   EXPECT_GE(states.size(), 3U);
   EXPECT_GT(crews.size(), 100U);
+  // Settings held play on both sides from the joiner's F10 to its Escape.
+  EXPECT_GE(longest_hold(h, 150), 100U);
+  EXPECT_LT(longest_hold(h, 150), 140U);
+  // Each side's settings are its own, in its own folder.
+  const auto host_cfg = app::parse_settings(text_of(dir.path() / "host" / "settings.cfg")).settings;
+  const auto joiner_cfg = app::parse_settings(text_of(dir.path() / "joiner" / "settings.cfg")).settings;
+  EXPECT_EQ(host_cfg.master_volume, 50);
+  EXPECT_EQ(host_cfg.brightness, 1);
+  EXPECT_EQ(joiner_cfg.master_volume, 70);
+  EXPECT_EQ(joiner_cfg.brightness, 0);
+  EXPECT_TRUE(fs::exists(dir.path() / "joiner" / "window.dat")) << "the joiner's Display row, kept";
+  EXPECT_FALSE(fs::exists(dir.path() / "host" / "window.dat"));
+  EXPECT_FALSE(fs::exists(dir.path() / "joiner" / "keys.dat")) << "the host's keys.dat stays apart";
 }
 
 // The same over IPv6, through the bridge on both sides: the host plays, asks
@@ -227,10 +282,13 @@ TEST_F(NetworkE2e, LeavingAndLosingTheOtherIsReportedWithinSixSeconds) {
 // One side's random generator nudged after frame 100: the digest exchange
 // of frame 120 catches it, both sides name the frame and the areas and write
 // their side as a demo (the host's under a fresh name: an earlier game's demo
-// is kept), and the host's demo plays back as the host's game.
+// is kept), and the host's demo plays back as the host's game, Settings
+// opened in play and closed by its Close row in the same frames.
 TEST_F(NetworkE2e, AGameOutOfStepIsCaughtNamedAndWrittenAsDemos) {
   write("host", "network-host.vmdemo", "an earlier game");
-  auto host = start("host", {"--host", port}, {{300, 303, kEscape}});
+  auto host = start("host", {"--host", port},
+                    {{30, 33, kDown}, {40, 43, kEnter}, {60, 62, kF10}, {70, 72, kUp}, {80, 82, kEnter},
+                     {300, 303, kEscape}});
   auto joiner = start("joiner", {"--join", "127.0.0.1:" + port}, {}, "100");
   EXPECT_EQ(joiner->wait_exit(30), 1) << log("joiner");
   EXPECT_EQ(host->wait_exit(30), 0) << log("host");
@@ -257,6 +315,7 @@ TEST_F(NetworkE2e, AGameOutOfStepIsCaughtNamedAndWrittenAsDemos) {
   ASSERT_TRUE(played.has_value());
   EXPECT_GE(played->frames.size(), 120U);
   EXPECT_EQ(demo::first_difference(digests("host"), *played), "");
+  EXPECT_GE(longest_hold(*played, 55), 10U) << "Settings held play";
 }
 
 }  // namespace

@@ -233,6 +233,34 @@ TEST(SettingsFolder, SettingsBesideAReadOnlyProgramAreReadAndTheNewOnesWrittenTo
   EXPECT_EQ(settings_folders_for("/opt/vm", true, "/x", nullptr).read_also, fs::path());
 }
 
+// A network game's joiner: the host's keys.dat apart, in a folder of its
+// own (never the player's, nor the one beside the program), every other
+// file the player's own.
+TEST(SettingsFolder, TheFileApartIsReadAndWrittenInItsOwnFolderAlone) {
+  vmtest::TempDir own, beside, apart;
+  std::ofstream(own.path() / "keys.dat", std::ios::binary) << std::string("\x29\0\0\0", 4);
+  std::ofstream(beside.path() / "keys.dat", std::ios::binary) << std::string("\x2a\0\0\0", 4);
+  vaultmire::platform::HeadlessBackend backend;
+  vaultmire::platform::SettingsFolders folders{own.path(), beside.path()};
+  folders.apart = "keys.dat";
+  folders.apart_folder = apart.path();
+  vaultmire::platform::Platform p(backend, folders);
+  EXPECT_EQ(p.file_kind("keys.dat"), 0) << "neither the player's keys.dat nor the one beside the program";
+  for (const char* name : {"keys.dat", "window.dat"}) {
+    const int out = p.open_write(name);
+    p.write_int(out, 7);
+    ASSERT_TRUE(p.close_file(out)) << name;
+  }
+  const int in = p.open_read("keys.dat");
+  EXPECT_EQ(p.read_int(in), 7);
+  p.close_file(in);
+  EXPECT_TRUE(fs::exists(apart.path() / "keys.dat"));
+  EXPECT_TRUE(fs::exists(own.path() / "window.dat"));
+  EXPECT_FALSE(fs::exists(apart.path() / "window.dat"));
+  std::ifstream kept(own.path() / "keys.dat", std::ios::binary);
+  EXPECT_EQ(kept.get(), 0x29) << "the player's own keys.dat is never written";
+}
+
 TEST(SettingsFolder, AnInstalledCopyIsToldByItsAppStreamEntryWhereverItsBinaryLies) {
   vmtest::TempDir prefix;
   fs::create_directories(prefix.path() / "bin");

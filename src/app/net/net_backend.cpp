@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/desktop.h"
 #include "shell/game.h"
@@ -25,6 +26,12 @@ void set_bit(std::array<std::uint8_t, 32>& bits, int k) {
 }
 bool bit(const std::array<std::uint8_t, 32>& bits, int k) {
   return (bits[static_cast<std::size_t>(k) / 8] >> (static_cast<unsigned>(k) % 8) & 1U) != 0;
+}
+
+bool bound_in_row_1(const frontend::KeyBindings& keys, int vk) {
+  for (int a = 1; a <= frontend::kBoundActions; ++a)
+    if (keys[1][a] == vk) return true;
+  return false;
 }
 
 // Silence is measured in real time, whatever clock the backend keeps.
@@ -57,6 +64,11 @@ Input NetBackend::sample_local(std::uint32_t frame) {
     if (local_key(vk)) in.flags |= f;
   };
   if (!inner().has_focus()) in.flags |= Input::kUnfocused;
+  // F10 (unless this side's own player has it) or the Settings screen's
+  // request to close, on both sides alike.
+  const bool own_f10 = setup_.role == Role::Joiner ? bound_in_row_1(setup_.own_keys, app::kF10Key)
+                                                   : game_ != nullptr && app::game_keys(*game_).test(app::kF10Key);
+  if ((local_key(app::kF10Key) && !own_f10) || std::exchange(settings_asked_, false)) in.flags |= Input::kSettings;
   if (setup_.role == Role::Host) {
     for (int k = 1; k <= 255; ++k)
       if (local_key(k)) set_bit(in.keys, k);
@@ -81,7 +93,8 @@ Input NetBackend::sample_local(std::uint32_t frame) {
 // The frame both games read: the host's keyboard and mouse, with the keys of
 // player 2's row that are not also player 1's taken out during a game and
 // pressed instead by the joiner's actions; either side's Escape, Y, N and F1
-// during a game; either side's Pause, F12 and lost focus always.
+// during a game (Escape also under Settings); either side's Pause, F12, lost
+// focus and Settings flag (as F10) always.
 void NetBackend::merge(std::uint32_t frame) {
   const Input& h = setup_.role == Role::Host ? local_.at(frame) : remote_.at(frame);
   const Input& j = setup_.role == Role::Host ? remote_.at(frame) : local_.at(frame);
@@ -112,6 +125,18 @@ void NetBackend::merge(std::uint32_t frame) {
   }
   if ((j.flags & Input::kPause) != 0) press(app::kPauseKey);
   if ((j.flags & Input::kF12) != 0) press(kF12Key);
+  // Settings open (after the frame before, alike on both sides): either
+  // side's Escape closes it.
+  const bool settings_open = settings_screen_ != nullptr && settings_screen_->open;
+  if (settings_open != settings_was_open_) settings_changed_ = frame;
+  settings_was_open_ = settings_open;
+  if (settings_open && (j.flags & Input::kEscape) != 0) press(shell::kEscapeKey);
+  // F10 opens and closes Settings from either side's flag, unless a player
+  // has bound it (then it is the host's key like any other).
+  const bool f10_free = game_ == nullptr || !app::game_keys(*game_).test(app::kF10Key);
+  const bool asked = f10_free && ((h.flags | j.flags) & Input::kSettings) != 0;
+  const bool f10 = settings_key(frame, asked);
+  if (f10_free) keys_.set(static_cast<std::size_t>(app::kF10Key), f10);
   if (frame <= kOpeningFrames) {
     // Over the players item, the button up, down in the second frame, up.
     keys_.reset();
@@ -119,12 +144,51 @@ void NetBackend::merge(std::uint32_t frame) {
     mouse_y_ = 330;
     buttons_ = frame == 2 ? 2 : 0;
   }
+  // Settings opens in this frame when F10 goes down where it may.
+  const bool f10_now = keys_[static_cast<std::size_t>(app::kF10Key)];
+  const bool opening = !settings_open && f10_now && !f10_before_ && game_ != nullptr && app::settings_may_open(*game_);
+  f10_before_ = f10_now;
+  take_out_presses(settings_open || opening);
   reads_ = demo::Frame{};
   for (int k = 1; k <= demo::kMaxKey; ++k) reads_.set_key(k, keys_[static_cast<std::size_t>(k)]);
   reads_.mouse_x = mouse_x_;
   reads_.mouse_y = mouse_y_;
   for (int b = 1; b <= 2; ++b) reads_.set_button(b, (buttons_ >> b & 1U) != 0);
   reads_.set_focused(focused_);
+}
+
+// Under Settings, Enter, Space and the left button (which press its rows)
+// are each side's own: up in the merged frame, and one held as it closes
+// stays up until let go. So no row acts on the game's input, and a replay
+// of the game, which reads only that, opens and closes Settings in the same
+// frames as the game did.
+void NetBackend::take_out_presses(bool settings) {
+  for (const int k : {shell::kEnterKey, shell::kSpaceKey}) {
+    const auto i = static_cast<std::size_t>(k);
+    if (settings) taken_out_.set(i);
+    if (!keys_[i]) taken_out_.reset(i);
+    if (taken_out_[i]) keys_.reset(i);
+  }
+  constexpr std::uint8_t kLeft = 2;
+  if (settings) left_taken_out_ = true;
+  if ((buttons_ & kLeft) == 0) left_taken_out_ = false;
+  if (left_taken_out_) buttons_ = static_cast<std::uint8_t>(buttons_ & ~kLeft);
+}
+
+// The merged F10: down while either side asks, as one press however the two
+// overlap. A press that begins within the input delay after the screen
+// opened or closed was asked before its side could see that (both sides
+// closing at once, say): it is dropped whole, so the screen does not open
+// again at once.
+bool NetBackend::settings_key(std::uint32_t frame, bool asked) {
+  const bool begins = asked && !settings_flag_before_;
+  settings_flag_before_ = asked;
+  if (!asked) {
+    settings_down_ = false;
+  } else if (begins) {
+    settings_down_ = settings_changed_ == 0 || frame >= settings_changed_ + static_cast<std::uint32_t>(delay_);
+  }
+  return settings_down_;
 }
 
 demo::Demo NetBackend::recorded() const {
@@ -397,6 +461,13 @@ int NetBackend::millisecs() {
 }
 
 bool NetBackend::has_focus() { return running_ ? focused_ : inner().has_focus(); }
+
+// With a script (a test's keys) this side's mouse plays no part.
+bool NetBackend::Own::mouse_down(int button) {
+  return net_.setup_.script == nullptr && net_.inner().mouse_down(button);
+}
+int NetBackend::Own::mouse_x() { return net_.setup_.script == nullptr ? net_.inner().mouse_x() : -1; }
+int NetBackend::Own::mouse_y() { return net_.setup_.script == nullptr ? net_.inner().mouse_y() : -1; }
 
 // The first pad plays this computer's local player: on the joiner it presses
 // the joiner's own player-1 keys, which its actions are read from; a second

@@ -17,6 +17,8 @@
 #include "app/net/link.h"
 #include "app/net/protocol.h"
 #include "app/net/script.h"
+#include "app/settings/own_input.h"
+#include "app/settings/settings_screen.h"
 #include "frontend/key_bindings.h"
 #include "app/demo/demo_backends.h"
 #include "app/demo/state_digest.h"
@@ -45,6 +47,8 @@ class NetBackend final : public demo::ForwardingBackend {
 
   // The game whose bindings map the joiner's actions onto player 2's keys.
   void watch(const Game* game) { game_ = game; }
+  // The Settings screen, open or not (the same on both sides, frame by frame).
+  void watch_settings(const app::SettingsScreenState* screen) { settings_screen_ = screen; }
   // The handshake is done: the session resets its game and calls begin().
   bool ready() const { return ready_ && !started_ && ending_ == Ending::None; }
   const Welcome& welcome() const { return welcome_; }
@@ -88,6 +92,9 @@ class NetBackend final : public demo::ForwardingBackend {
   std::optional<platform::PadLayout::Button> pad_button_pressed(int pad) override {
     return ending_ != Ending::None ? inner().pad_button_pressed(pad) : std::nullopt;
   }
+  // This computer's own keyboard (or its script), mouse and first pad, for
+  // the Settings screen; its close request goes out in the next input.
+  app::OwnInput& own_input() { return own_; }
 
  private:
   bool local_key(int vk);
@@ -103,6 +110,21 @@ class NetBackend final : public demo::ForwardingBackend {
   void wait_for_other(std::uint32_t frame);
   void send_inputs(const Input& newest);
   void take_input(const Input& in);
+  bool settings_key(std::uint32_t frame, bool asked);
+  void take_out_presses(bool settings);
+
+  class Own final : public app::OwnInput {
+   public:
+    explicit Own(NetBackend& net) : net_(net) {}
+    bool key_down(int vk) override { return net_.local_key(vk); }
+    bool mouse_down(int button) override;
+    int mouse_x() override;
+    int mouse_y() override;
+    void ask_close() override { net_.settings_asked_ = true; }
+
+   private:
+    NetBackend& net_;
+  };
 
   Link& link_;
   Setup setup_;
@@ -132,6 +154,20 @@ class NetBackend final : public demo::ForwardingBackend {
   bool focused_ = true;
   bool yes_here_ = false;
   std::int32_t clock_ = 0;
+  // The Settings screen's F10 from either side's flag: whether a side asked
+  // in the frame before and whether that F10 is down; whether the screen was
+  // open after the frame before, and the first frame after it last opened or
+  // closed (0 never).
+  const app::SettingsScreenState* settings_screen_ = nullptr;
+  bool settings_flag_before_ = false, settings_down_ = false;
+  bool settings_was_open_ = false;
+  std::uint32_t settings_changed_ = 0;
+  bool f10_before_ = false;  // F10 in the merged frame before
+  // Enter, Space and the left button held since Settings took them out.
+  std::bitset<256> taken_out_;
+  bool left_taken_out_ = false;
+  bool settings_asked_ = false;  // this side's screen asked to close: flag the next input
+  Own own_{*this};
   // What the game read in each frame of the network game, and in this one.
   std::vector<demo::Frame> history_;
   demo::Frame reads_;

@@ -32,9 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kKeysFile = "keys.dat";
-// The joiner's own settings files copied into its private folder, this far
-// (far more than the game writes).
-constexpr std::size_t kMostCopiedBytes = 64 * 1024;
 constexpr int kGoodbyeFrames = 120;  // the joiner shows why it ends for two seconds
 // At most this many demos of games out of step side by side; past that the
 // newest is not written.
@@ -62,11 +59,10 @@ void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 
 // A settings file as the game reads it: its own folder's, else the one
 // beside a read-only program.
-std::optional<std::vector<std::uint8_t>> settings_file(const platform::SettingsFolders& s, std::string_view name,
-                                                       std::size_t most = kMaxKeysFileBytes) {
-  if (auto own = read_file(s.write / name, most)) return own;
+std::optional<std::vector<std::uint8_t>> settings_file(const platform::SettingsFolders& s, std::string_view name) {
+  if (auto own = read_file(s.write / name, kMaxKeysFileBytes)) return own;
   if (s.read_also.empty()) return std::nullopt;
-  return read_file(s.read_also / name, most);
+  return read_file(s.read_also / name, kMaxKeysFileBytes);
 }
 
 std::string waiting_text(const app::Options& o, std::uint16_t port) {
@@ -96,6 +92,7 @@ void to_title(Game& game, app::DesktopState& desktop, const std::string& line) {
   if (desktop.holding) p.hold_sound(false);
   desktop.holding = false;
   desktop.paused_by_key = false;
+  desktop.settings.own = nullptr;  // alone again: Settings reads the game's input
   game.game_state = 0;
   game.game_in_progress = 0;
   game.front.network_game = false;
@@ -309,9 +306,10 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
   setup.build = {std::string(shell::kGameVersion), embedded_files_hash(), demo::kFormatVersion};
   setup.script = script ? &*script : nullptr;
 
-  // The joiner plays in a folder of its own holding the host's keys.dat, so
-  // its own keys.dat stays as it is; the renderer, the window mode and the
-  // settings (volumes, picture, captions, pads) are its own.
+  // The joiner plays with the host's keys.dat, kept in a private folder of
+  // its own so that its own keys.dat stays as it is; every other settings
+  // file (the renderer, the window mode, settings.cfg) is read from and
+  // written to its own folder, as in a game alone.
   platform::SettingsFolders folders = settings;
   std::unique_ptr<demo::PrivateSettings> private_settings;
   if (role == Role::Joiner) {
@@ -320,10 +318,8 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
       std::fprintf(stderr, "vaultmire: %s\n", why.c_str());
       return 2;
     }
-    folders = {private_settings->path(), {}};
-    for (const std::string_view file : {std::string_view("api.dat"), std::string_view("window.dat"),
-                                        app::kSettingsFile})
-      if (const auto bytes = settings_file(settings, file, kMostCopiedBytes)) write_file(folders.write / file, *bytes);
+    folders.apart = kKeysFile;
+    folders.apart_folder = private_settings->path();
   }
 
   NetBackend net(real, *link, std::move(setup));
@@ -335,10 +331,14 @@ int run_network_game(const app::Options& o, platform::Backend& real, const platf
   // The player's own volumes, picture and captions, on each side.
   desktop.state.settings.player = app::load_settings(platform);
   app::apply_settings(*game, desktop.state.settings.player);
+  // Settings opens and closes through the merged input on both sides; its
+  // rows are this computer's own player's.
+  desktop.state.settings.own = &net.own_input();
+  net.watch_settings(&desktop.state.settings.screen);
   game->players = 2;
   game->front.network_game = true;
   game->front.network_message = waiting_text(o, port);
-  Run r{o, role, net, platform, desktop.state, nullptr, std::nullopt, folders.write, settings.write, {}, 0, -1, 0};
+  Run r{o, role, net, platform, desktop.state, nullptr, std::nullopt, folders.apart_folder, settings.write, {}, 0, -1, 0};
   if (const char* nudge = std::getenv(kNudgeVariable)) r.nudge_at = static_cast<std::uint32_t>(std::atoi(nudge));
   try {
     if (!open_game(*game, o)) return 1;

@@ -15,7 +15,7 @@
 
 namespace vaultmire::net {
 
-inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::uint8_t kProtocolVersion = 2;
 inline constexpr std::uint16_t kDefaultPort = 24727;
 inline constexpr std::size_t kMaxTextBytes = 160;
 inline constexpr std::size_t kMaxKeysFileBytes = 256;
@@ -55,7 +55,9 @@ struct Input {
   std::int16_t mouse_x = 0, mouse_y = 0;
   std::uint8_t buttons = 0;  // bit 1 left, bit 2 right (host)
   std::int32_t clock = 0;    // host
-  static constexpr std::uint8_t kEscape = 1, kYes = 2, kNo = 4, kPause = 8, kF1 = 16, kF12 = 32, kUnfocused = 64;
+  // kSettings: F10 held, or the Settings screen asked to close from its rows.
+  static constexpr std::uint8_t kEscape = 1, kYes = 2, kNo = 4, kPause = 8, kF1 = 16, kF12 = 32, kUnfocused = 64,
+                                kSettings = 128;
   bool operator==(const Input&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "app/settings/settings_screen.h"
 
 #include <array>
+#include <bitset>
 #include <string>
 
 #include "app/desktop.h"
@@ -27,16 +28,20 @@ constexpr std::string_view kHint = "Up/Down a row, Left/Right a value, Enter pre
 constexpr std::array<std::string_view, kRowCaptions + 1> kLabels = {
     "", "Master volume", "Effects volume", "Ambience volume", "Brightness", "Scaling", "Display", "Captions"};
 constexpr std::array<std::string_view, kPadActions> kPadLabels = {"Shoot", "Action", "Use ladder", "Change char"};
+// The keys the rows read.
+constexpr std::array<int, 7> kRowKeys = {shell::kEscapeKey, shell::kArrowUp,  shell::kArrowDown, shell::kArrowLeft,
+                                         shell::kArrowRight, shell::kEnterKey, shell::kSpaceKey};
+
+// What drives the rows in a frame: the game's input, or in a network game
+// this computer's own.
+struct RowInput {
+  std::bitset<256> hit;  // the keys that went down
+  bool click = false;    // the left button went down
+  int mouse_x = 0, mouse_y = 0;
+  bool key(int vk) const { return hit.test(static_cast<std::size_t>(vk)); }
+};
 
 bool in_play(const Game& game) { return game.game_state == 1 || game.game_state == 2; }
-
-// Where F10 opens the screen: the title, the options (not while a key is
-// being captured: every key is the game's then) and play.
-bool may_open(const Game& game) {
-  const int s = game.game_state;
-  const bool place = s == 0 || s == 5 || in_play(game);
-  return place && !game_keys(game).test(kF10Key);
-}
 
 bool pad_row(int row) { return row >= kRowFirstPad && row < kRowDefaults; }
 // A pad row's pad (0 the first, 1 the second) and action.
@@ -77,10 +82,15 @@ void change(Game& game, Settings& set, int row, int by, bool wrap) {
 }
 
 // Enter or a click on a row: a pad row waits for its button, any other
-// goes one step forward and round.
+// goes one step forward and round. In a network game a pad row does not
+// wait (no pad press is read there): the hint says why.
 void press(Game& game, Settings& set, int row) {
   if (pad_row(row)) {
-    set.screen.waiting_row = row;
+    if (set.own != nullptr) {
+      set.screen.pad_row_pressed = row;
+    } else {
+      set.screen.waiting_row = row;
+    }
   } else {
     change(game, set, row, +1, true);
   }
@@ -89,9 +99,9 @@ void press(Game& game, Settings& set, int row) {
 // While a pad row waits: the next button pressed on its pad that an action
 // may take is the action's (Start presses Escape here); Escape keeps the
 // old one, and nothing else counts this frame.
-void wait_for_button(Game& game, Settings& set) {
+void wait_for_button(Game& game, Settings& set, const RowInput& in) {
   SettingsScreenState& st = set.screen;
-  if (shell::key_hit(game, shell::kEscapeKey) == 1) {
+  if (in.key(shell::kEscapeKey)) {
     st.waiting_row = 0;
     shell::input_flush(game);
     return;
@@ -102,13 +112,52 @@ void wait_for_button(Game& game, Settings& set) {
   st.waiting_row = 0;
 }
 
+// This computer's keys and button as they are now: held ones are no press.
+void note_own_input(Settings& set) {
+  SettingsScreenState& st = set.screen;
+  for (const int k : kRowKeys) st.own_keys_down[static_cast<std::size_t>(k)] = set.own->key_down(k);
+  st.own_button_down = set.own->mouse_down(1);
+}
+
+RowInput row_input(Game& game, Settings& set) {
+  RowInput in;
+  OwnInput* own = set.own;
+  if (own == nullptr) {
+    for (const int k : kRowKeys) in.hit[static_cast<std::size_t>(k)] = shell::key_hit(game, k) == 1;
+    in.click = shell::mouse_hit(game, 1) == 1;
+    in.mouse_x = game.platform.mouse_x();
+    in.mouse_y = game.platform.mouse_y();
+    return in;
+  }
+  SettingsScreenState& st = set.screen;
+  for (const int k : kRowKeys) {
+    const auto i = static_cast<std::size_t>(k);
+    const bool down = own->key_down(k);
+    in.hit[i] = down && !st.own_keys_down[i];
+    st.own_keys_down[i] = down;
+  }
+  const bool button = own->mouse_down(1);
+  in.click = button && !st.own_button_down;
+  st.own_button_down = button;
+  in.mouse_x = own->mouse_x();
+  in.mouse_y = own->mouse_y();
+  return in;
+}
+
 void open(Game& game, Settings& set) {
   SettingsScreenState& st = set.screen;
   st.open = true;
   st.row = 0;
   st.waiting_row = 0;
-  st.mouse_x = game.platform.mouse_x();
-  st.mouse_y = game.platform.mouse_y();
+  st.pad_row_pressed = 0;
+  if (set.own != nullptr) {
+    note_own_input(set);
+    st.mouse_x = set.own->mouse_x();
+    st.mouse_y = set.own->mouse_y();
+  } else {
+    st.mouse_x = game.platform.mouse_x();
+    st.mouse_y = game.platform.mouse_y();
+  }
   st.held_play = in_play(game);
   if (st.held_play) game.platform.hold_sound(true);
 }
@@ -123,53 +172,62 @@ void close(Game& game, Settings& set) {
   shell::input_flush(game);
 }
 
-bool over(platform::Platform& p, int x, int y, int w, int h) {
-  return shell::rects_overlap(x, y, w, h, p.mouse_x(), p.mouse_y(), 1, 1) == 1;
+// Enter or a click on Close: closes at once, or in a network game asks
+// through the network, so both sides close together.
+void ask_close(Game& game, Settings& set) {
+  if (set.own != nullptr) {
+    set.own->ask_close();
+  } else {
+    close(game, set);
+  }
+}
+
+bool over(const RowInput& in, int x, int y, int w, int h) {
+  return shell::rects_overlap(x, y, w, h, in.mouse_x, in.mouse_y, 1, 1) == 1;
 }
 
 // The row under the mouse, 0 none.
-int row_at_mouse(platform::Platform& p) {
+int row_at_mouse(const RowInput& in) {
   for (int row = 1; row <= kRows; ++row) {
-    if (over(p, kRowX, row_top(row), kRowW, kRowH)) return row;
+    if (over(in, kRowX, row_top(row), kRowW, kRowH)) return row;
   }
   return 0;
 }
 
-void read_mouse(Game& game, Settings& set) {
-  platform::Platform& p = game.platform;
+void read_mouse(Game& game, Settings& set, const RowInput& in) {
   SettingsScreenState& st = set.screen;
-  const bool moved = p.mouse_x() != st.mouse_x || p.mouse_y() != st.mouse_y;
-  st.mouse_x = p.mouse_x();
-  st.mouse_y = p.mouse_y();
-  const int row = row_at_mouse(p);
+  const bool moved = in.mouse_x != st.mouse_x || in.mouse_y != st.mouse_y;
+  st.mouse_x = in.mouse_x;
+  st.mouse_y = in.mouse_y;
+  const int row = row_at_mouse(in);
   if (row == 0) return;
-  const bool clicked = shell::mouse_hit(game, 1) == 1;
+  const bool clicked = in.click;
   // A still mouse leaves the keys' choice alone.
   if (moved || clicked) st.row = row;
   if (!clicked) return;
   if (row == kRowClose) {
-    close(game, set);
+    ask_close(game, set);
   } else if (pad_row(row)) {
     press(game, set, row);
-  } else if (over(p, kLeftArrowX, row_top(row), kArrowW, kRowH)) {
+  } else if (over(in, kLeftArrowX, row_top(row), kArrowW, kRowH)) {
     change(game, set, row, -1, false);
-  } else if (over(p, kRightArrowX, row_top(row), kArrowW, kRowH)) {
+  } else if (over(in, kRightArrowX, row_top(row), kArrowW, kRowH)) {
     change(game, set, row, +1, false);
   } else {
     press(game, set, row);
   }
 }
 
-void read_keys(Game& game, Settings& set) {
+void read_keys(Game& game, Settings& set, const RowInput& in) {
   SettingsScreenState& st = set.screen;
-  if (shell::key_hit(game, shell::kArrowDown) == 1) st.row = st.row == 0 ? 1 : std::min(st.row + 1, int{kRows});
-  if (shell::key_hit(game, shell::kArrowUp) == 1) st.row = st.row == 0 ? int{kRows} : std::max(st.row - 1, 1);
+  if (in.key(shell::kArrowDown)) st.row = st.row == 0 ? 1 : std::min(st.row + 1, int{kRows});
+  if (in.key(shell::kArrowUp)) st.row = st.row == 0 ? int{kRows} : std::max(st.row - 1, 1);
   if (st.row == 0) return;
-  if (shell::key_hit(game, shell::kArrowLeft) == 1) change(game, set, st.row, -1, false);
-  if (shell::key_hit(game, shell::kArrowRight) == 1) change(game, set, st.row, +1, false);
-  if (shell::key_hit(game, shell::kEnterKey) == 1 || shell::key_hit(game, shell::kSpaceKey) == 1) {
+  if (in.key(shell::kArrowLeft)) change(game, set, st.row, -1, false);
+  if (in.key(shell::kArrowRight)) change(game, set, st.row, +1, false);
+  if (in.key(shell::kEnterKey) || in.key(shell::kSpaceKey)) {
     if (st.row == kRowClose) {
-      close(game, set);
+      ask_close(game, set);
     } else {
       press(game, set, st.row);
     }
@@ -222,6 +280,12 @@ std::string wait_hint(int row) {
   return "Press the button for it on pad " + std::to_string(pad_of(row) + 1) + "; Escape keeps the old one";
 }
 
+std::string hint(const SettingsScreenState& st) {
+  if (st.waiting_row != 0) return wait_hint(st.waiting_row);
+  if (st.pad_row_pressed != 0 && st.row == st.pad_row_pressed) return std::string(kPadRowsApart);
+  return std::string(kHint);
+}
+
 void draw(Game& game, Settings& set) {
   platform::Platform& p = game.platform;
   frontend::draw_specks(game);
@@ -250,18 +314,29 @@ void draw(Game& game, Settings& set) {
   p.set_color(255, 255, 255);
   for (int r = 1; r <= kRows; ++r) draw_row(game, set, r);
   p.set_color(150, 150, 150);
-  frontend::draw_centred_text(game, waiting != 0 ? wait_hint(waiting) : std::string(kHint), kHintY);
+  frontend::draw_centred_text(game, hint(set.screen), kHintY);
   p.set_color(255, 255, 255);
   frontend::draw_version(game);
 }
 
 }  // namespace
 
+// The title, the options (not while a key is being captured: every key is
+// the game's then) and play.
+bool settings_may_open(const Game& game) {
+  const int s = game.game_state;
+  const bool place = s == 0 || s == 5 || in_play(game);
+  return place && !game_keys(game).test(kF10Key);
+}
+
+// Opening and closing read the game's input alone: in a network game it is
+// both sides' merged (either side's F10, Escape or close request), so both
+// screens open and close in the same frame.
 bool settings_screen(Game& game, Settings& set) {
   SettingsScreenState& st = set.screen;
   const bool f10 = shell::key_hit(game, kF10Key) == 1 && !game_keys(game).test(kF10Key);
   if (!st.open) {
-    if (!f10 || !may_open(game)) return false;
+    if (!f10 || !settings_may_open(game)) return false;
     open(game, set);
   } else if (f10 || (st.waiting_row == 0 && shell::key_hit(game, shell::kEscapeKey) == 1)) {
     close(game, set);
@@ -269,11 +344,12 @@ bool settings_screen(Game& game, Settings& set) {
   }
   // The pointer is the mouse's (or a pad's) here; the keys choose rows themselves.
   shell::steer_menu(game, kMenuScreen, {});
+  const RowInput in = row_input(game, set);
   if (st.waiting_row != 0) {
-    wait_for_button(game, set);
+    wait_for_button(game, set, in);
   } else {
-    read_mouse(game, set);
-    if (st.open) read_keys(game, set);
+    read_mouse(game, set, in);
+    if (st.open) read_keys(game, set, in);
   }
   if (!st.open) return false;
   draw(game, set);

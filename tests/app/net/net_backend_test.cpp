@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -121,6 +122,104 @@ TEST(NetBackend, BothSidesReadTheSameMergedInput) {
     EXPECT_EQ(s.mouse, 300);
   }
   EXPECT_EQ(on_host.clock, on_joiner.clock);
+}
+
+}  // namespace
+
+namespace {
+
+// One side's frames for the Settings test: `local(frame)` sets this side's
+// keys (and may ask to close) before the present that samples them; the
+// screen follows the merged F10 and Escape as the real one does.
+struct SettingsRun {
+  std::vector<bool> open;     // the screen after each frame, from frame 1
+  std::vector<bool> escape;   // Escape in the merged frame
+  std::vector<bool> enter;    // Enter in the merged frame
+};
+
+// `clock_step`: how far the side's clock goes on at each present before the
+// game begins (on the host, 5 ms make every round trip at least that long,
+// and the input delay 2 frames or more).
+template <typename Local>
+void run_settings(Side& s, Local local, SettingsRun& seen, double clock_step) {
+  app::SettingsScreenState screen;
+  s.net->watch_settings(&screen);
+  bool f10_before = false, escape_before = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  for (int i = 0; i < 8000 && std::chrono::steady_clock::now() < end && s.net->frame() < 160; ++i) {
+    if (s.net->ready()) s.net->begin();
+    if (s.net->running()) local(s.net->frame());
+    s.net->present(60);
+    if (!s.net->running()) {
+      s.backend.clock_ms += clock_step;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    const bool f10 = s.net->key_down(app::kF10Key), escape = s.net->key_down(shell::kEscapeKey);
+    if (f10 && !f10_before) {
+      screen.open = !screen.open;
+    } else if (escape && !escape_before && screen.open) {
+      screen.open = false;
+    }
+    f10_before = f10;
+    escape_before = escape;
+    seen.open.push_back(screen.open);
+    seen.escape.push_back(escape);
+    seen.enter.push_back(s.net->key_down(shell::kEnterKey));
+  }
+}
+
+// Either side's F10 opens Settings on both sides, either side's Escape or
+// close request closes it on both, in the same frame. A request sent before
+// its side could see the screen close (both closing at once) is dropped, so
+// the screen does not open again; with the screen closed, away from a game,
+// the joiner's Escape stays its own. Enter, which presses the rows, is each
+// side's own under Settings: held as it closes, it stays out until let go.
+TEST(NetBackend, EitherSidesF10OrCloseOpensAndClosesSettingsOnBothInOneFrame) {
+  const std::uint16_t port = free_udp_port();
+  Side host(Role::Host, kBuild, port);
+  Side joiner(Role::Joiner, kBuild, port);
+  vmtest::HeadlessGame game;  // the title: no game in progress
+  host.net->watch(game.game.get());
+  joiner.net->watch(game.game.get());
+  const auto held = [](std::uint32_t f, std::uint32_t from) { return f >= from && f <= from + 2; };
+  const auto on_host = [&](std::uint32_t f) {
+    host.backend.keys_held.clear();
+    if (held(f, 60) || held(f, 100)) host.backend.keys_held.insert(app::kF10Key);
+    if ((f >= 70 && f <= 95) || held(f, 150)) host.backend.keys_held.insert(shell::kEnterKey);
+    if (f == 120) host.net->own_input().ask_close();
+  };
+  const auto on_joiner = [&](std::uint32_t f) {
+    joiner.backend.keys_held.clear();
+    if (held(f, 20)) joiner.backend.keys_held.insert(app::kF10Key);
+    if (held(f, 40) || held(f, 140)) joiner.backend.keys_held.insert(shell::kEscapeKey);
+    if (f == 80 || f == 122) joiner.net->own_input().ask_close();
+  };
+  SettingsRun h_seen, j_seen;
+  std::thread h([&] { run_settings(host, on_host, h_seen, 5); });
+  std::thread j([&] { run_settings(joiner, on_joiner, j_seen, 0); });
+  h.join();
+  j.join();
+  ASSERT_EQ(h_seen.open.size(), 159U);
+  EXPECT_GE(host.net->delay(), 2) << "the two requests to close are then two frames apart, and the second stale";
+  EXPECT_EQ(h_seen.open, j_seen.open);
+  EXPECT_EQ(h_seen.escape, j_seen.escape);
+  int changes = 0;
+  for (std::size_t i = 1; i < h_seen.open.size(); ++i) changes += h_seen.open[i] != h_seen.open[i - 1] ? 1 : 0;
+  EXPECT_EQ(changes, 6);
+  const auto open_at = [&](std::size_t frame) { return h_seen.open[frame - 1]; };
+  EXPECT_TRUE(open_at(35));   // the joiner's F10
+  EXPECT_FALSE(open_at(55));  // the joiner's Escape
+  EXPECT_TRUE(open_at(75));   // the host's F10
+  EXPECT_FALSE(open_at(95));  // the joiner's Close
+  EXPECT_TRUE(open_at(115));  // the host's F10 again
+  EXPECT_FALSE(open_at(135));  // both closing at once: closed, and not opened again
+  EXPECT_FALSE(open_at(159));
+  for (std::size_t f = 140; f < 159; ++f) EXPECT_FALSE(h_seen.escape[f - 1]) << "frame " << f;
+  EXPECT_EQ(h_seen.enter, j_seen.enter);
+  const auto first_enter = std::find(h_seen.enter.begin(), h_seen.enter.end(), true) - h_seen.enter.begin() + 1;
+  EXPECT_GT(first_enter, 150) << "the Enter held under Settings and past its close never reached the game";
+  EXPECT_LT(first_enter, 160) << "the next Enter did";
 }
 
 }  // namespace

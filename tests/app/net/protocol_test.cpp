@@ -18,7 +18,7 @@ Input sample_input() {
   Input in;
   in.frame = 0x01020304;
   in.actions = 0xA5;
-  in.flags = Input::kEscape | Input::kUnfocused;
+  in.flags = Input::kEscape | Input::kUnfocused | Input::kSettings;
   in.keys[4] = 0x80;
   in.mouse_x = 1023;
   in.mouse_y = -1;
@@ -72,7 +72,7 @@ TEST(NetProtocol, PacketsOfTheWrongSizeKindOrVersionAreRefused) {
   std::vector<std::uint8_t> longer = input;
   longer.push_back(0);
   std::vector<std::uint8_t> other_version = input;
-  other_version[1] = kProtocolVersion + 1;
+  other_version[1] = 1;  // the build before the Settings flag
   std::vector<std::uint8_t> unknown = input;
   unknown[0] = 99;
   std::vector<std::uint8_t> long_text = encode(Refuse{"x"});
@@ -91,7 +91,7 @@ TEST(NetProtocol, PacketsOfTheWrongSizeKindOrVersionAreRefused) {
       {not_consecutive, "wrong size"},
       {none, "wrong size"},
       {too_many, "wrong size"},
-      {other_version, "protocol version 2, not 1"},
+      {other_version, "protocol version 1, not 2"},
       {unknown, "unknown kind 99"},
       {long_text, "wrong size"},
       {big_keys, "wrong size"},

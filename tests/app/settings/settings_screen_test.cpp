@@ -262,3 +262,76 @@ TEST_F(SettingsScreen, AButtonTakenFromAnotherActionSwaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// This computer's own keys in a network game, apart from the game's input
+// (which is then both sides' merged).
+struct OwnKeys final : app::OwnInput {
+  bool key_down(int vk) override { return keys.count(vk) != 0; }
+  bool mouse_down(int button) override { return button == 1 && button_down; }
+  int mouse_x() override { return x; }
+  int mouse_y() override { return y; }
+  void ask_close() override { ++asked; }
+  std::set<int> keys;
+  bool button_down = false;
+  int x = -1, y = -1;
+  int asked = 0;
+};
+
+// In a network game the rows follow this computer's own keys and mouse, not
+// the game's; the screen opens and closes by the game's F10 and Escape
+// alone, its Close asks through the network, and a pad row says why it does
+// not wait.
+TEST_F(SettingsScreen, InANetworkGameTheRowsAreThisComputersOwn) {
+  ASSERT_TRUE(started);
+  OwnKeys own;
+  desktop.state.settings.own = &own;
+  frame();
+  own.keys = {kF10};
+  frame();
+  EXPECT_FALSE(shown()) << "this side's F10 goes through the network";
+  own.keys = {};
+  tap(kF10);
+  ASSERT_TRUE(shown());
+  // The other side's arrows in the game's input change nothing here.
+  for (int i = 0; i < 2; ++i) tap(kDown);
+  tap(kLeft);
+  EXPECT_EQ(settings.master_volume, 100);
+  const auto own_tap = [&](int key) {
+    own.keys = {key};
+    frame();
+    own.keys = {};
+    frame();
+  };
+  own_tap(kDown);
+  own_tap(kLeft);
+  EXPECT_EQ(settings.master_volume, 90);
+  own.x = app::kRightArrowX + 5;
+  own.y = app::row_top(app::kRowBrightness) + 5;
+  own.button_down = true;
+  frame();
+  own.button_down = false;
+  frame();
+  EXPECT_EQ(settings.brightness, 1);
+  own.y = app::row_top(app::kRowFirstPad) + 5;
+  own.button_down = true;
+  frame();
+  own.button_down = false;
+  frame();
+  EXPECT_FALSE(drawn(std::string(app::kPressAButton)));
+  EXPECT_TRUE(drawn(std::string(app::kPadRowsApart)));
+  own.y = app::row_top(app::kRowClose) + 5;
+  own.button_down = true;
+  frame();
+  own.button_down = false;
+  frame();
+  EXPECT_EQ(own.asked, 1);
+  EXPECT_TRUE(shown()) << "closed when the request comes back in the game's input";
+  EXPECT_TRUE(saved().empty());
+  tap(kEscape);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(app::parse_settings(saved()).settings.master_volume, 90);
+}
+
+}  // namespace
