@@ -342,10 +342,10 @@ void NetBackend::on_host_message(const Message& m) {
     if (!(*hello == mine)) {
       char line[320];
       std::snprintf(line, sizeof line,
-                    "another build: the host has version %s (files %08x, demo format %u), the joiner %s (files "
-                    "%08x, demo format %u)",
-                    mine.game_version.c_str(), mine.files_hash, mine.demo_format, hello->game_version.c_str(),
-                    hello->files_hash, hello->demo_format);
+                    "another build: the host has version %s (files %08x, demo format %u, protocol %u), the joiner "
+                    "%s (files %08x, demo format %u, protocol %u)",
+                    mine.game_version.c_str(), mine.files_hash, mine.demo_format, unsigned{mine.protocol},
+                    hello->game_version.c_str(), hello->files_hash, hello->demo_format, unsigned{hello->protocol});
       std::fprintf(stderr, "vaultmire: a player could not join: %s\n", line);
       link_.send(Refuse{line}, kControlChannel);
       return;

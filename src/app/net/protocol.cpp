@@ -6,7 +6,7 @@ namespace {
 
 class Writer {
  public:
-  explicit Writer(Kind kind) { out_ = {static_cast<std::uint8_t>(kind), kProtocolVersion}; }
+  explicit Writer(Kind kind, std::uint8_t version = kProtocolVersion) { out_ = {static_cast<std::uint8_t>(kind), version}; }
   Writer& u8(std::uint32_t v) {
     out_.push_back(static_cast<std::uint8_t>(v));
     return *this;
@@ -75,7 +75,7 @@ class Reader {
 constexpr std::uint32_t kNoKeysFile = 0xFFFFU;
 
 std::vector<std::uint8_t> encode_one(const Hello& m) {
-  return Writer(Kind::Hello).text(m.game_version).u32(m.files_hash).u32(m.demo_format).take();
+  return Writer(Kind::Hello, m.protocol).text(m.game_version).u32(m.files_hash).u32(m.demo_format).take();
 }
 std::vector<std::uint8_t> encode_one(const Welcome& m) {
   Writer w(Kind::Welcome);
@@ -183,12 +183,15 @@ Decoded decode(std::span<const std::uint8_t> bytes) {
   const std::uint8_t kind = bytes[0];
   if (kind < static_cast<std::uint8_t>(Kind::Hello) || kind > static_cast<std::uint8_t>(Kind::Pong))
     return refused("a packet of unknown kind " + std::to_string(kind));
-  if (bytes[1] != kProtocolVersion)
+  // The handshake's two messages are read in any version; the host compares.
+  const bool any_version = kind == static_cast<std::uint8_t>(Kind::Hello) || kind == static_cast<std::uint8_t>(Kind::Refuse);
+  if (!any_version && bytes[1] != kProtocolVersion)
     return refused("a packet of protocol version " + std::to_string(bytes[1]) + ", not " +
                    std::to_string(kProtocolVersion));
   Reader r(bytes);
   std::optional<Message> m = read_body(static_cast<Kind>(kind), r);
   if (!m || !r.ok() || !r.at_end()) return refused("a packet of the wrong size for its kind");
+  if (auto* hello = std::get_if<Hello>(&*m)) hello->protocol = bytes[1];
   return {std::move(m), {}};
 }
 

@@ -24,10 +24,13 @@ inline constexpr int kDigestWords = 12;
 enum class Kind : std::uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Input = 4, Digest = 5, Bye = 6, Ping = 7, Pong = 8 };
 
 // The joiner's build, refused by the host when any part differs from its own.
+// Hello and Refuse keep their layout in every protocol version, so builds of
+// different protocols still meet far enough for the host to name both.
 struct Hello {
   std::string game_version;
   std::uint32_t files_hash = 0;   // the embedded files
   std::uint32_t demo_format = 0;
+  std::uint8_t protocol = kProtocolVersion;  // carried in the header's version byte
   bool operator==(const Hello&) const = default;
 };
 

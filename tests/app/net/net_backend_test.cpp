@@ -66,15 +66,25 @@ bool run_until(Side& host, Side& joiner, Done done) {
 }
 
 TEST(NetBackend, TheHostRefusesAnotherBuildNamingBothVersions) {
-  const std::uint16_t port = free_udp_port();
-  Side host(Role::Host, kBuild, port);
-  Side joiner(Role::Joiner, Hello{"0.9", 0x9999, 1}, port);
-  ASSERT_TRUE(run_until(host, joiner, [&] { return joiner.net->ending() != Ending::None; }));
-  EXPECT_EQ(joiner.net->ending(), Ending::Refused);
-  const std::string& line = joiner.net->ending_line();
-  EXPECT_NE(line.find("version 1.0 (files 00001234"), std::string::npos) << line;
-  EXPECT_NE(line.find("the joiner 0.9 (files 00009999"), std::string::npos) << line;
-  EXPECT_FALSE(host.net->running());
+  const struct {
+    Hello joiner;
+    const char* named;
+  } cases[] = {
+      {Hello{"0.9", 0x9999, 1}, "the joiner 0.9 (files 00009999, demo format 1, protocol 2)"},
+      {Hello{"1.0", 0x1234, 1, 1}, "the joiner 1.0 (files 00001234, demo format 1, protocol 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::uint16_t port = free_udp_port();
+    Side host(Role::Host, kBuild, port);
+    Side joiner(Role::Joiner, c.joiner, port);
+    ASSERT_TRUE(run_until(host, joiner, [&] { return joiner.net->ending() != Ending::None; }));
+    EXPECT_EQ(joiner.net->ending(), Ending::Refused);
+    const std::string& line = joiner.net->ending_line();
+    EXPECT_NE(line.find("version 1.0 (files 00001234, demo format 1, protocol 2)"), std::string::npos) << line;
+    EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    EXPECT_FALSE(host.net->running());
+  }
 }
 
 // In a game, the joiner's own Left arrow plays player 2's Left (A) on both

@@ -42,6 +42,7 @@ TEST(NetProtocol, EveryMessageReadsBackAsWritten) {
   for (int i = 0; i < kDigestWords; ++i) digest.fields[static_cast<std::size_t>(i)] = 0xDEAD0000U + static_cast<unsigned>(i);
   const std::vector<Message> messages{
       Hello{"1.0", 0xCAFEF00DU, 1},
+      Hello{"0.9", 0xCAFEF00DU, 1, 1},  // another protocol's handshake still reads, to be refused by name
       Welcome{-5, 3, std::vector<std::uint8_t>(68, 7)},
       Welcome{42, 1, std::nullopt},
       Refuse{"the game is full"},
@@ -56,6 +57,9 @@ TEST(NetProtocol, EveryMessageReadsBackAsWritten) {
     ASSERT_TRUE(d.message.has_value()) << d.error;
     EXPECT_EQ(*d.message, m);
   }
+  std::vector<std::uint8_t> old_refuse = encode(Refuse{"another build"});
+  old_refuse[1] = 1;
+  EXPECT_EQ(decode(old_refuse).message, Message{Refuse{"another build"}});
   EXPECT_EQ(encode(Inputs{{sample_input()}}).size(), 3 + kInputBytes);
   EXPECT_EQ(encode(digest).size(), kDigestBytes);
 }

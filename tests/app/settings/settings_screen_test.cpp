@@ -21,6 +21,9 @@ using namespace vaultmire;
 
 namespace {
 
+// The Settings row of pad `pad`'s (0 or 1) action.
+constexpr int pad_row(int pad, int action) { return int{app::kRowFirstPad} + pad * int{app::kPadActions} + action; }
+
 constexpr int kF10 = app::kF10Key, kEscape = 27, kDown = 40, kLeft = 37, kRight = 39, kEnter = 13;
 using platform::PadLayout;
 
@@ -148,7 +151,7 @@ TEST_F(SettingsScreen, TheMouseClicksTheArrowsAndDefaults) {
   EXPECT_EQ(settings.brightness, 2);
   click(app::kLeftArrowX + 5, app::kRowEffects);
   EXPECT_EQ(settings.effects_volume, 90);
-  click(app::kRightArrowX + 5, app::kRowFirstPad + app::kPadActions);  // pad 2's Shoot waits
+  click(app::kRightArrowX + 5, pad_row(1, app::kPadShoot));  // pad 2's Shoot waits
   pad_press(1, PadLayout::LeftStick);
   EXPECT_EQ(pad_button(1, app::kPadShoot), PadLayout::LeftStick);
   click(512, app::kRowDefaults);  // the pads' buttons too
@@ -223,7 +226,7 @@ TEST_F(SettingsScreen, EscapeKeepsTheOldButtonAndF10Closes) {
   ASSERT_TRUE(started);
   frame();
   tap(kF10);
-  enter_row(app::kRowFirstPad + app::kPadActions + app::kPadAction);  // pad 2's Action
+  enter_row(pad_row(1, app::kPadAction));  // pad 2's Action
   pad_press(1, PadLayout::Back, {kEscape});
   EXPECT_TRUE(shown());
   EXPECT_FALSE(drawn(std::string(app::kPressAButton)));
@@ -246,7 +249,7 @@ TEST_F(SettingsScreen, AButtonTakenFromAnotherActionSwaps) {
   frame();
   tap(kF10);
   hg.backend.mouse_at_x = 400;
-  hg.backend.mouse_at_y = app::row_top(app::kRowFirstPad + app::kPadLadder) + 5;  // pad 1's Use ladder (X)
+  hg.backend.mouse_at_y = app::row_top(pad_row(0, app::kPadLadder)) + 5;  // pad 1's Use ladder (X)
   frame();
   hg.backend.buttons_held[1] = true;
   hg.backend.pad_pressed[0] = PadLayout::A;
