@@ -2,14 +2,12 @@
 // machine, over IPv4 (ENet alone) and over IPv6 (through the bridge on both
 // sides): what the bridge adds to the ping the game measures.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
 
 #include "app/net/link.h"
+#include "support/udp_ports.h"
 
 namespace {
 
@@ -17,29 +15,6 @@ using vaultmire::net::Link;
 using vaultmire::net::Message;
 using vaultmire::net::Ping;
 using vaultmire::net::Pong;
-
-// A port free over IPv4 and IPv6.
-std::uint16_t free_port() {
-  for (int tries = 0; tries < 50; ++tries) {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    const int six = ::socket(AF_INET6, SOCK_DGRAM, 0);
-    sockaddr_in6 b{};
-    b.sin6_family = AF_INET6;
-    b.sin6_port = a.sin_port;
-    const int one = 1;
-    ::setsockopt(six, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
-    const bool ok = ::bind(six, reinterpret_cast<sockaddr*>(&b), sizeof b) == 0;
-    ::close(six);
-    if (ok) return ntohs(a.sin_port);
-  }
-  return 0;
-}
 
 // Services both links, without waiting, until `done` (at most a million turns).
 template <typename Done>
@@ -54,7 +29,7 @@ bool turn_until(Link& a, Link& b, const Link::Handlers& ha, const Link::Handlers
 
 void BM_LinkRoundTrip(benchmark::State& state) {
   const bool ipv6 = state.range(0) == 1;
-  const std::uint16_t port = free_port();
+  const std::uint16_t port = vmtest::free_udp_port();
   std::string why;
   const auto host = Link::host(port, why);
   const auto joiner = host ? Link::join(ipv6 ? "::1" : "127.0.0.1", port, why) : nullptr;

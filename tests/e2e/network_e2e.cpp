@@ -3,9 +3,7 @@
 // and lose each other as players meet it. Offscreen video and no sound
 // device: nothing here needs X.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "app/demo/state_digest.h"
 #include "app/settings/player_settings.h"
 #include "support/headless_game.h"
+#include "support/udp_ports.h"
 
 namespace fs = std::filesystem;
 using namespace vaultmire;
@@ -29,49 +28,13 @@ namespace {
 constexpr int kEscape = 27, kEnter = 13, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kShoot = 163, kY = 89,
               kF10 = 121;
 
-// A UDP port nobody holds now on this machine, over IPv4 and (where the
-// machine has it) IPv6: the host listens on both.
-int free_udp_port() {
-  for (int tries = 0;; ++tries) {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    const int six = ::socket(AF_INET6, SOCK_DGRAM, 0);
-    sockaddr_in6 b{};
-    b.sin6_family = AF_INET6;
-    b.sin6_addr = in6addr_any;
-    b.sin6_port = a.sin_port;
-    const int one = 1;
-    ::setsockopt(six, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
-    const bool free6 = six < 0 || ::bind(six, reinterpret_cast<sockaddr*>(&b), sizeof b) == 0;
-    if (six >= 0) ::close(six);
-    if (free6 || tries == 20) return ntohs(a.sin_port);
-  }
-}
-
-bool has_ipv6_loopback() {
-  const int s = ::socket(AF_INET6, SOCK_DGRAM, 0);
-  if (s < 0) return false;
-  sockaddr_in6 a{};
-  a.sin6_family = AF_INET6;
-  a.sin6_addr = in6addr_loopback;
-  const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(s);
-  return ok;
-}
-
 struct Hold {
   int from, to, vk;
 };
 
 class NetworkE2e : public ::testing::Test {
  protected:
-  void SetUp() override { port = std::to_string(free_udp_port()); }
+  void SetUp() override { port = std::to_string(vmtest::free_udp_port()); }
 
   // One side in its own folder (its own settings beside its own copy of the
   // binary), its local player pressing `holds`.
@@ -219,7 +182,7 @@ TEST_F(NetworkE2e, TwoComputersPlayTheSameGameFrameForFrame) {
 // settings.cfg: the joiner's silent master volume leaves its sound silent
 // while the host's plays, and each names only its own file's bad entry.
 TEST_F(NetworkE2e, TwoComputersPlayOverIPv6WithTheirOwnSettings) {
-  if (!has_ipv6_loopback()) GTEST_SKIP() << "no IPv6 on this machine's loopback (::1): the IPv6 game cannot run";
+  if (!vmtest::has_ipv6_loopback()) GTEST_SKIP() << "no IPv6 on this machine's loopback (::1): the IPv6 game cannot run";
   write("host", "settings.cfg", "brightness = 9\n");
   write("joiner", "settings.cfg", "master_volume = 0\ncaptions = 7\n");
   auto host = start("host", {"--host", port},
@@ -265,7 +228,7 @@ TEST_F(NetworkE2e, LeavingAndLosingTheOtherIsReportedWithinSixSeconds) {
     EXPECT_EQ(joiner->wait_exit(10), 0);
     host->wait_exit(5);
   }
-  port = std::to_string(free_udp_port());
+  port = std::to_string(vmtest::free_udp_port());
   fs::remove_all(dir.path() / "host");
   fs::remove_all(dir.path() / "joiner");
   auto host = start("host", {"--host", port}, {{30, 33, kDown}, {40, 43, kEnter}, {500, 503, kEscape}});

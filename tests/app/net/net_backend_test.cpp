@@ -1,9 +1,6 @@
 // Two network decorators in one process, over loopback, each on its own
 // headless backend: the handshake, and the merged input both games read.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,24 +10,12 @@
 #include "app/net/link.h"
 #include "app/net/net_backend.h"
 #include "support/headless_game.h"
+#include "support/udp_ports.h"
 
 using namespace vaultmire;
 using namespace vaultmire::net;
 
 namespace {
-
-// A UDP port nobody holds now (tests run side by side).
-std::uint16_t free_udp_port() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
 
 struct Side {
   Side(Role role, Hello build, std::uint16_t port) {
@@ -75,7 +60,7 @@ TEST(NetBackend, TheHostRefusesAnotherBuildNamingBothVersions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
-    const std::uint16_t port = free_udp_port();
+    const std::uint16_t port = vmtest::free_udp_port();
     Side host(Role::Host, kBuild, port);
     Side joiner(Role::Joiner, c.joiner, port);
     ASSERT_TRUE(run_until(host, joiner, [&] { return joiner.net->ending() != Ending::None; }));
@@ -91,7 +76,7 @@ TEST(NetBackend, TheHostRefusesAnotherBuildNamingBothVersions) {
 // sides, the host's A does nothing there, and the mouse and clock are the
 // host's. Each side runs on its own thread, as on its own computer.
 TEST(NetBackend, BothSidesReadTheSameMergedInput) {
-  const std::uint16_t port = free_udp_port();
+  const std::uint16_t port = vmtest::free_udp_port();
   Side host(Role::Host, kBuild, port);
   Side joiner(Role::Joiner, kBuild, port);
   vmtest::HeadlessGame game;
@@ -186,7 +171,7 @@ void run_settings(Side& s, Local local, SettingsRun& seen, double clock_step) {
 // the joiner's Escape stays its own. Enter, which presses the rows, is each
 // side's own under Settings: held as it closes, it stays out until let go.
 TEST(NetBackend, EitherSidesF10OrCloseOpensAndClosesSettingsOnBothInOneFrame) {
-  const std::uint16_t port = free_udp_port();
+  const std::uint16_t port = vmtest::free_udp_port();
   Side host(Role::Host, kBuild, port);
   Side joiner(Role::Joiner, kBuild, port);
   vmtest::HeadlessGame game;  // the title: no game in progress
