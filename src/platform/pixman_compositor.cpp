@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace vaultmire::platform {
 
@@ -39,6 +40,33 @@ Rect band_rows(int band, int bands, int width, int height) {
 // Snaps the sine and cosine of whole quarter turns to exact values.
 double snapped(double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; }
 
+// The largest rectangle of texels whose alpha is at least `min_alpha`: row
+// by row, the height of the run above each column, and the widest box each
+// height allows.
+Rect largest_rect_of(const Words& straight, int width, int height, std::uint32_t min_alpha) {
+  std::vector<int> run(static_cast<std::size_t>(width), 0);
+  std::vector<int> rising;  // columns whose runs rise left to right
+  Rect best;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int& r = run[static_cast<std::size_t>(x)];
+      r = straight[static_cast<std::size_t>(y) * width + x] >> 24U >= min_alpha ? r + 1 : 0;
+    }
+    rising.clear();
+    for (int x = 0; x <= width; ++x) {
+      const int here = x < width ? run[static_cast<std::size_t>(x)] : 0;
+      while (!rising.empty() && run[static_cast<std::size_t>(rising.back())] >= here) {
+        const int h = run[static_cast<std::size_t>(rising.back())];
+        rising.pop_back();
+        const int left = rising.empty() ? 0 : rising.back() + 1;
+        if (h * (x - left) > best.w * best.h) best = {left, y - h + 1, x - left, h};
+      }
+      rising.push_back(x);
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 // A picture's pixels, as 0xAARRGGBB words, in the copies its blends need.
@@ -60,6 +88,9 @@ struct PixmanCompositor::Picture {
   // Copies times a tint, made on first use: a tint scales the colour and
   // leaves the coverage alone, which no solid mask can do under OVER.
   std::vector<std::unique_ptr<Tinted>> tinted;
+  // The largest box of texels a copy draws opaque (alpha 255 as loaded, or
+  // at least one half for the masked copy), found on first use.
+  std::optional<Rect> core_over, core_mask;
 
   const Words& words(Copy copy) {
     switch (copy) {
@@ -100,6 +131,18 @@ struct PixmanCompositor::Picture {
     return shade;
   }
 
+  // Where the copy (tinted or not: a tint keeps the alpha) covers whatever
+  // lies under it. Small pictures hide too little to be worth the search.
+  Rect core(Copy copy) {
+    constexpr int kMinPixels = 64 * 64;
+    if (copy == Copy::Shade) return {};
+    if (opaque || copy == Copy::Solid) return {0, 0, width, height};
+    if (width * height < kMinPixels) return {};
+    std::optional<Rect>& found = copy == Copy::Mask ? core_mask : core_over;
+    if (!found) found = largest_rect_of(straight, width, height, copy == Copy::Mask ? 0x80U : 0xFFU);
+    return *found;
+  }
+
   // The copy with every colour channel times tint / 255, alpha kept.
   const Words& tinted_copy(Copy copy, Rgb tint, std::size_t& tinted_bytes) {
     for (const auto& t : tinted) {
@@ -138,6 +181,15 @@ struct PixmanCompositor::Composite {
   pixman_repeat_t repeat = PIXMAN_REPEAT_PAD;
   bool rotated = false;
   Rect box;  // frame pixels it may touch, inside the viewport
+  Rect covers;  // frame pixels it draws opaque at full alpha (shifted views only)
+
+  // Reads the same texels the same way into the same box.
+  bool same_as(const Composite& o) const {
+    return bits == o.bits && stride_words == o.stride_words && width == o.width && height == o.height &&
+           format == o.format && shifted == o.shifted && origin_x == o.origin_x && origin_y == o.origin_y &&
+           std::memcmp(&transform, &o.transform, sizeof transform) == 0 && filter == o.filter && repeat == o.repeat &&
+           box == o.box;
+  }
 };
 
 // One composite as every band replays it: a picture view and/or a solid
@@ -151,6 +203,14 @@ struct PixmanCompositor::Command {
   Composite view;
   pixman_color_t colour{};
   Rect box;
+  Rect hides;  // frame pixels it leaves the same whatever lay under them
+
+  // Draws the same pixels over the same ones.
+  bool same_as(const Command& o) const {
+    return solid == o.solid && op == o.op && has_view == o.has_view && (!has_view || view.same_as(o.view)) &&
+           colour.red == o.colour.red && colour.green == o.colour.green && colour.blue == o.colour.blue &&
+           colour.alpha == o.colour.alpha && box == o.box;
+  }
 };
 
 PixmanCompositor::PixmanCompositor(int width, int height, int threads, Replay replay)
@@ -231,6 +291,7 @@ void PixmanCompositor::clear(Rgb color) {
       if (p) p->tinted.clear();
     }
     tinted_bytes_ = 0;
+    forget_window();
     drop_resampled();  // keyed by the copies' addresses
   }
   if (tile_count_ > kMaxTiles) drop_tiles();
@@ -334,6 +395,10 @@ void PixmanCompositor::record_view(pixman_op_t op, const Composite& view, int al
   if (alpha < 255) {
     c.solid = Command::Solid::Mask;
     c.colour = solid_alpha(alpha);
+  } else if (op == PIXMAN_OP_SRC) {
+    c.hides = c.box;
+  } else if (op == PIXMAN_OP_OVER) {
+    c.hides = view.covers;  // OVER by an opaque texel is that texel
   }
   add_command(c);
 }
@@ -382,8 +447,17 @@ bool PixmanCompositor::view_of(Picture& p, Copy copy, Rgb tint, const Placement&
   if (!place(words, p.width, p.height, at, view)) return false;
   view.format = alpha_ignored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
   view.opaque = alpha_ignored || p.opaque;
+  if (view.shifted && replay_ == Replay::Fast) view.covers = covered_by(p, copy, at, view.box);
   reuse_resampled(view);
   return true;
+}
+
+// The frame pixels of `box` that a picture drawn at its own size covers
+// with opaque texels.
+Rect PixmanCompositor::covered_by(Picture& p, Copy copy, const Placement& at, const Rect& box) {
+  const Rect core = intersect(p.core(copy), at.source);
+  if (empty(core)) return {};
+  return intersect({core.x - at.source.x + at.dest.x, core.y - at.source.y + at.dest.y, core.w, core.h}, box);
 }
 
 std::size_t PixmanCompositor::ResampleKeyHash::operator()(const ResampleKey& k) const {
@@ -427,7 +501,9 @@ void PixmanCompositor::reuse_resampled(Composite& view) {
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, box.x, box.y, 0, 0, 0, 0, box.w, box.h);
     pixman_image_unref(target);
     pixman_image_unref(source);
+    r.core = largest_rect_of(r.words, box.w, box.h, 0xFFU);
   }
+  view.covers = intersect({box.x + r.core.x, box.y + r.core.y, r.core.w, r.core.h}, box);
   view.bits = r.words.data();
   view.stride_words = box.w;
   view.width = box.w;
@@ -438,16 +514,18 @@ void PixmanCompositor::reuse_resampled(Composite& view) {
 }
 
 void PixmanCompositor::drop_resampled() {
+  forget_window();
   resampled_.clear();
   resampled_bytes_ = 0;
 }
 
 void PixmanCompositor::forget_unseen_resampled() {
-  std::erase_if(resampled_, [this](const auto& entry) {
-    if (entry.second.seen) return false;
-    resampled_bytes_ -= entry.second.words.size() * 4;
-    return true;
-  });
+  if (std::erase_if(resampled_, [this](const auto& entry) {
+        if (entry.second.seen) return false;
+        resampled_bytes_ -= entry.second.words.size() * 4;
+        return true;
+      }) > 0)
+    forget_window();
   for (auto& [_, r] : resampled_) r.seen = false;
 }
 
@@ -526,6 +604,7 @@ std::unique_ptr<PixmanCompositor::Tile>* PixmanCompositor::degree_slot(const Til
 }
 
 void PixmanCompositor::drop_tiles() {
+  forget_window();  // the kept draws may read the tiles
   tiles_.clear();
   turned_.clear();
   tile_count_ = 0;
@@ -600,6 +679,7 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
 
 void PixmanCompositor::flush() {
   if (commands_.empty()) return;
+  find_occluder();
   run_bands([this](int band) {
     replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_], width_);
   });
@@ -607,6 +687,48 @@ void PixmanCompositor::flush() {
   command_pixels_ = 0;
   drawn_from_clear_ = false;
 }
+
+// The draw after the first that hides the most of the frame, when that is
+// enough to matter (the title's menu panel).
+void PixmanCompositor::find_occluder() {
+  constexpr std::int64_t kMinPixels = 128 * 128;
+  occluder_ = {};
+  if (replay_ != Replay::Fast) return;
+  std::int64_t most = kMinPixels - 1;
+  for (std::size_t i = 1; i < commands_.size(); ++i) {
+    const Rect& hides = commands_[i].hides;
+    const std::int64_t pixels = empty(hides) ? 0 : std::int64_t{hides.w} * hides.h;
+    if (pixels > most) {
+      most = pixels;
+      occluder_ = {i, hides};
+    }
+  }
+}
+
+// Whether the window still holds the occluder's box as this frame draws it:
+// the same window, and the occluder and every draw over it in that box the
+// same as at the last present into it. Remembers this frame's for the next.
+bool PixmanCompositor::window_keeps_occluded(const std::uint32_t* window, int stride_bytes) {
+  std::vector<Command>& now = occluded_scratch_;
+  now.clear();
+  if (occluder_.index != 0) {
+    for (std::size_t i = occluder_.index; i < commands_.size(); ++i) {
+      if (!empty(intersect(commands_[i].box, occluder_.box))) now.push_back(commands_[i]);
+    }
+  }
+  const bool same = kept_.valid && occluder_.index != 0 && kept_.window == window &&
+                    kept_.stride_bytes == stride_bytes && kept_.box == occluder_.box &&
+                    std::equal(now.begin(), now.end(), kept_.draws.begin(), kept_.draws.end(),
+                               [](const Command& a, const Command& b) { return a.same_as(b); });
+  std::swap(kept_.draws, now);
+  kept_.valid = occluder_.index != 0;
+  kept_.window = window;
+  kept_.stride_bytes = stride_bytes;
+  kept_.box = occluder_.box;
+  return same;
+}
+
+void PixmanCompositor::forget_window() { kept_.valid = false; }
 
 void PixmanCompositor::add_command(const Command& c) {
   commands_.push_back(c);
@@ -648,6 +770,8 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
   const Rect rows = band_rows(band, bands_, width_, height_);
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, stride_words * 4);
   const std::vector<int>& mine = band_commands_[static_cast<std::size_t>(band)];
+  // Pieces of a draw's box outside the occluder's (top, bottom, left, right).
+  std::array<Rect, 4> pieces;
   for (std::size_t k = 0; k < mine.size(); ++k) {
     // A small draw costs little more than fetching its picture: fetch the
     // picture of a draw a few ahead while this one is drawn.
@@ -657,39 +781,72 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
         for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead.view.bits + line * 16);
       }
     }
-    const Command& c = commands_[static_cast<std::size_t>(mine[k])];
+    const auto index = static_cast<std::size_t>(mine[k]);
+    const Command& c = commands_[index];
     const Rect box = intersect(c.box, rows);
     if (empty(box)) continue;
-    if (replay_small(c, box, band_pixels + static_cast<std::ptrdiff_t>(box.y - rows.y) * stride_words + box.x,
-                     stride_words))
+    // Under the occluder, a draw before it cannot show; a draw from it on
+    // is already there when the window keeps that box as it was.
+    const bool outside_only = occluder_.index != 0 && (index < occluder_.index || keep_occluded_);
+    if (!outside_only) {
+      replay_box(c, box, dest, band_pixels, stride_words, rows);
       continue;
-    pixman_image_t* view = nullptr;
-    int view_x = box.x, view_y = box.y;  // where pixman reads the view
-    if (c.has_view) {
-      const Composite& v = c.view;
-      // Read only: pixman's signature is not const.
-      view = pixman_image_create_bits(v.format, v.width, v.height, const_cast<std::uint32_t*>(v.bits),
-                                      v.stride_words * 4);
-      if (v.shifted) {
-        view_x -= v.origin_x;
-        view_y -= v.origin_y;
-      } else {
-        pixman_image_set_transform(view, &v.transform);
-      }
-      pixman_image_set_filter(view, v.filter, nullptr, 0);
-      pixman_image_set_repeat(view, v.repeat);
     }
-    pixman_image_t* solid = c.solid != Command::Solid::None ? pixman_image_create_solid_fill(&c.colour) : nullptr;
-    const bool solid_source = c.solid == Command::Solid::Source;
-    pixman_image_t* src = solid_source ? solid : view;
-    pixman_image_t* mask = solid_source ? view : solid;
-    const int src_x = solid_source ? box.x : view_x, src_y = solid_source ? box.y : view_y;
-    const int mask_x = solid_source ? view_x : box.x, mask_y = solid_source ? view_y : box.y;
-    pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y - rows.y, box.w, box.h);
-    if (view != nullptr) pixman_image_unref(view);
-    if (solid != nullptr) pixman_image_unref(solid);
+    for (const Rect& piece : pieces_outside(box, occluder_.box, pieces)) {
+      replay_box(c, piece, dest, band_pixels, stride_words, rows);
+    }
   }
   pixman_image_unref(dest);
+}
+
+// The pieces of `box` outside `hole`, into `out`.
+std::span<const Rect> PixmanCompositor::pieces_outside(const Rect& box, const Rect& hole, std::array<Rect, 4>& out) {
+  const Rect in = intersect(box, hole);
+  if (empty(in)) {
+    out[0] = box;
+    return {out.data(), 1};
+  }
+  std::size_t n = 0;
+  const int in_bottom = in.y + in.h, in_right = in.x + in.w;
+  for (const Rect& r : {Rect{box.x, box.y, box.w, in.y - box.y}, Rect{box.x, in_bottom, box.w, box.y + box.h - in_bottom},
+                        Rect{box.x, in.y, in.x - box.x, in.h}, Rect{in_right, in.y, box.x + box.w - in_right, in.h}}) {
+    if (!empty(r)) out[n++] = r;
+  }
+  return {out.data(), n};
+}
+
+// One draw over `box` (inside the band's rows): our own loop for a small
+// fade, else one pixman composite.
+void PixmanCompositor::replay_box(const Command& c, const Rect& box, pixman_image_t* dest, std::uint32_t* band_pixels,
+                                  int stride_words, const Rect& rows) {
+  if (replay_small(c, box, band_pixels + static_cast<std::ptrdiff_t>(box.y - rows.y) * stride_words + box.x,
+                   stride_words))
+    return;
+  pixman_image_t* view = nullptr;
+  int view_x = box.x, view_y = box.y;  // where pixman reads the view
+  if (c.has_view) {
+    const Composite& v = c.view;
+    // Read only: pixman's signature is not const.
+    view = pixman_image_create_bits(v.format, v.width, v.height, const_cast<std::uint32_t*>(v.bits),
+                                    v.stride_words * 4);
+    if (v.shifted) {
+      view_x -= v.origin_x;
+      view_y -= v.origin_y;
+    } else {
+      pixman_image_set_transform(view, &v.transform);
+    }
+    pixman_image_set_filter(view, v.filter, nullptr, 0);
+    pixman_image_set_repeat(view, v.repeat);
+  }
+  pixman_image_t* solid = c.solid != Command::Solid::None ? pixman_image_create_solid_fill(&c.colour) : nullptr;
+  const bool solid_source = c.solid == Command::Solid::Source;
+  pixman_image_t* src = solid_source ? solid : view;
+  pixman_image_t* mask = solid_source ? view : solid;
+  const int src_x = solid_source ? box.x : view_x, src_y = solid_source ? box.y : view_y;
+  const int mask_x = solid_source ? view_x : box.x, mask_y = solid_source ? view_y : box.y;
+  pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y - rows.y, box.w, box.h);
+  if (view != nullptr) pixman_image_unref(view);
+  if (solid != nullptr) pixman_image_unref(solid);
 }
 
 // A small fade of a picture drawn at its own size, by our own loop: below
@@ -733,14 +890,20 @@ void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int win
     // pool, each from its clear to its last draw in the cache of the thread
     // that draws it. The frame itself is left undrawn: the draws are kept
     // until the next clear, and a flush (a screenshot) draws it from them.
+    // The occluder's box is left alone when the window holds it as this
+    // frame would draw it (the title's menu, frame after frame).
     auto* bytes = reinterpret_cast<unsigned char*>(window);
+    find_occluder();
+    keep_occluded_ = window_keeps_occluded(window, stride_bytes);
     run_bands([&](int band) {
       const int top = band_rows(band, bands_, width_, height_).y;
       replay(band, reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(top) * stride_bytes),
              stride_bytes / 4);
     });
+    keep_occluded_ = false;
     return;
   }
+  forget_window();
   flush();
   pool_.run(bands_, [&](int band) { present_band(band, window, window_w, window_h, stride_bytes, into); });
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,9 @@ class PixmanCompositor {
   // Copies the frame into a window's pixels (0xXXRRGGBB words), scaled into
   // `into` with nearest sampling, the rest of the window black.
   void present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes, const Rect& into);
+  // The window's pixels were changed by someone else (or it is a new one):
+  // the next present draws all of it.
+  void forget_window();
 
  private:
   // The copies of a picture the blends read.
@@ -117,6 +121,7 @@ class PixmanCompositor {
   struct Resampled {
     bool seen = false;  // in the frame being recorded
     std::vector<std::uint32_t> words;  // made when a draw comes back
+    Rect core;  // the largest box of opaque texels in `words`
   };
   void reuse_resampled(Composite& view);
   void forget_unseen_resampled();
@@ -129,6 +134,7 @@ class PixmanCompositor {
   void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
   void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
   bool view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view);
+  static Rect covered_by(Picture& p, Copy copy, const Placement& at, const Rect& box);
   void record_over(const Composite& view, int alpha);
   void record_add(const Composite& view, int alpha);
   void record_shade(const Composite& view, Rgb tint);
@@ -136,6 +142,11 @@ class PixmanCompositor {
   // Draws the recorded draws over the band's rows, held at `band_pixels`
   // (the band's first row), `stride_words` to a row.
   void replay(int band, std::uint32_t* band_pixels, int stride_words);
+  static std::span<const Rect> pieces_outside(const Rect& box, const Rect& hole, std::array<Rect, 4>& out);
+  void replay_box(const Command& c, const Rect& box, pixman_image_t* dest, std::uint32_t* band_pixels,
+                  int stride_words, const Rect& rows);
+  void find_occluder();
+  bool window_keeps_occluded(const std::uint32_t* window, int stride_bytes);
   void add_command(const Command& c);
   void sort_into_bands();
   void run_bands(const std::function<void(int)>& job);
@@ -166,6 +177,26 @@ class PixmanCompositor {
   std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
   static constexpr std::size_t kResampledBudgetBytes = 16U << 20U;
   std::size_t resampled_bytes_ = 0;
+  // The draw that hides the most of the frame whatever lay under it (index
+  // 0: none): the draws before it are not drawn in its box.
+  struct Occluder {
+    std::size_t index = 0;
+    Rect box;
+  };
+  Occluder occluder_;
+  // What the window holds in the occluder's box since the last present into
+  // it: the occluder and the draws over it there. While a frame draws the
+  // same, that box is not drawn again.
+  struct KeptBox {
+    bool valid = false;
+    const std::uint32_t* window = nullptr;
+    int stride_bytes = 0;
+    Rect box;
+    std::vector<Command> draws;
+  };
+  KeptBox kept_;
+  std::vector<Command> occluded_scratch_;
+  bool keep_occluded_ = false;  // during a present that leaves the kept box alone
   static constexpr int kBandsPerThread = 4;
   BandPool pool_;
   int bands_;
