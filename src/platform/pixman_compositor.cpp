@@ -267,6 +267,7 @@ void PixmanCompositor::remove_picture(int id) {
   flush();
   drop_tiles();  // keyed by the pixels' address, which a new picture may reuse
   drop_resampled();
+  drop_lines();
   pictures_[static_cast<std::size_t>(id - 1)].reset();
 }
 
@@ -296,6 +297,7 @@ void PixmanCompositor::clear(Rgb color) {
   }
   if (tile_count_ > kMaxTiles) drop_tiles();
   forget_unseen_resampled();
+  forget_unseen_lines();
   Command fill;
   fill.solid = Command::Solid::Source;
   fill.op = PIXMAN_OP_SRC;
@@ -652,6 +654,7 @@ void PixmanCompositor::draw(const DrawCall& call, int id) {
 void PixmanCompositor::draw_text(const DrawCall& call, int font, int glyph_w, int glyph_h) {
   Picture* p = picture(font);
   if (p == nullptr) return;
+  if (record_line(*p, call, glyph_w, glyph_h)) return;
   int x = call.dest.x;
   for (const char ch : call.text) {
     const auto code = static_cast<unsigned char>(ch);
@@ -660,19 +663,86 @@ void PixmanCompositor::draw_text(const DrawCall& call, int font, int glyph_w, in
   }
 }
 
-// Text blends by the font's own alpha; only ALPHA fades it and LIGHT adds it.
 void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x) {
   Placement at;
   at.source = cell;
   at.dest = {x, call.dest.y, cell.w, cell.h};
   at.clip = call.clip;
   Composite view;
-  if (!view_of(font, Copy::Over, call.color, at, view)) return;
+  if (view_of(font, Copy::Over, call.color, at, view)) record_text(call, view);
+}
+
+// Text blends by the font's own alpha; only ALPHA fades it and LIGHT adds it.
+void PixmanCompositor::record_text(const DrawCall& call, const Composite& view) {
   if (call.blend == Blend::Light) {
     record_add(view, 255);
   } else {
     record_over(view, call.blend == Blend::Alpha ? alpha_level(call.alpha) : 255);
   }
+}
+
+std::size_t PixmanCompositor::LineKeyHash::operator()(const LineKey& k) const {
+  std::size_t h = std::hash<std::string>{}(k.text);
+  for (const int v : {k.tint.r, k.tint.g, k.tint.b, k.glyph_w, k.glyph_h})
+    h ^= std::hash<int>{}(v) + 0x9E3779B97F4A7C15ULL + (h << 6U) + (h >> 2U);
+  return h ^ std::hash<const void*>{}(k.font);
+}
+
+// A line of text that comes back frame after frame (the first-start card's
+// thirty) is set once into a picture of its own and drawn as one draw: the
+// cells of its glyphs abut and never overlap, so every pixel gets the same
+// blend of the same texel as glyph by glyph. The first time a line is seen
+// it is drawn glyph by glyph; a line not seen in a frame is forgotten at the
+// next clear.
+bool PixmanCompositor::record_line(Picture& font, const DrawCall& call, int glyph_w, int glyph_h) {
+  const int length = static_cast<int>(call.text.size());
+  if (replay_ != Replay::Fast || length < 2 || glyph_w * 16 > font.width || glyph_h * 16 > font.height) return false;
+  const auto [found, first_time] = lines_.try_emplace(LineKey{&font, call.color, call.text, glyph_w, glyph_h});
+  Line& line = found->second;
+  line.seen = true;
+  if (first_time) return false;
+  const int width = length * glyph_w;
+  if (line.words.empty()) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * glyph_h * 4;
+    if (lines_bytes_ + bytes > kLinesBudgetBytes) return false;
+    lines_bytes_ += bytes;
+    const Words& cells = is_white(call.color) ? font.words(Copy::Over) : font.tinted_copy(Copy::Over, call.color, tinted_bytes_);
+    line.words.resize(static_cast<std::size_t>(width) * glyph_h);
+    for (int i = 0; i < length; ++i) {
+      const auto code = static_cast<unsigned char>(call.text[static_cast<std::size_t>(i)]);
+      const std::uint32_t* cell = cells.data() + static_cast<std::size_t>(code / 16 * glyph_h) * font.width + code % 16 * glyph_w;
+      for (int y = 0; y < glyph_h; ++y) {
+        std::memcpy(&line.words[static_cast<std::size_t>(y) * width + i * glyph_w],
+                    cell + static_cast<std::ptrdiff_t>(y) * font.width, static_cast<std::size_t>(glyph_w) * 4);
+      }
+    }
+  }
+  Placement at;
+  at.source = {0, 0, width, glyph_h};
+  at.dest = {call.dest.x, call.dest.y, width, glyph_h};
+  at.clip = call.clip;
+  Composite view;
+  if (!place(line.words, width, glyph_h, at, view)) return true;  // nothing of it shows
+  view.format = PIXMAN_a8r8g8b8;
+  view.opaque = false;
+  record_text(call, view);
+  return true;
+}
+
+void PixmanCompositor::forget_unseen_lines() {
+  if (std::erase_if(lines_, [this](const auto& entry) {
+        if (entry.second.seen) return false;
+        lines_bytes_ -= entry.second.words.size() * 4;
+        return true;
+      }) > 0)
+    forget_window();  // the kept draws may read a line
+  for (auto& [_, line] : lines_) line.seen = false;
+}
+
+void PixmanCompositor::drop_lines() {
+  forget_window();
+  lines_.clear();
+  lines_bytes_ = 0;
 }
 
 // --- Rendering -------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -127,12 +128,32 @@ class PixmanCompositor {
   void forget_unseen_resampled();
   void drop_resampled();
 
+  // Lines of text set once, by font, tint and text.
+  struct LineKey {
+    const Picture* font;
+    Rgb tint;
+    std::string text;
+    int glyph_w, glyph_h;
+    bool operator==(const LineKey&) const = default;
+  };
+  struct LineKeyHash {
+    std::size_t operator()(const LineKey& k) const;
+  };
+  struct Line {
+    bool seen = false;  // in the frame being recorded
+    std::vector<std::uint32_t> words;  // made when a line comes back
+  };
+  bool record_line(Picture& font, const DrawCall& call, int glyph_w, int glyph_h);
+  void forget_unseen_lines();
+  void drop_lines();
+
   bool place(const std::vector<std::uint32_t>& copy, int copy_w, int copy_h, const Placement& at,
              Composite& out) const;
   const Tile* turned_tile(const std::vector<std::uint32_t>& words, int words_w, int words_h, bool alpha_ignored,
                           const Placement& at);
   void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
   void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
+  void record_text(const DrawCall& call, const Composite& view);
   bool view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view);
   static Rect covered_by(Picture& p, Copy copy, const Placement& at, const Rect& box);
   void record_over(const Composite& view, int alpha);
@@ -197,6 +218,9 @@ class PixmanCompositor {
   KeptBox kept_;
   std::vector<Command> occluded_scratch_;
   bool keep_occluded_ = false;  // during a present that leaves the kept box alone
+  std::unordered_map<LineKey, Line, LineKeyHash> lines_;
+  static constexpr std::size_t kLinesBudgetBytes = 4U << 20U;
+  std::size_t lines_bytes_ = 0;
   static constexpr int kBandsPerThread = 4;
   BandPool pool_;
   int bands_;

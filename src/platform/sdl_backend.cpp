@@ -972,9 +972,13 @@ void SdlBackend::sleep_until(double ms) {
     const timespec at{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
-    // How late lately: up at once, down slowly.
+    // How late lately: toward a later wake-up quickly, but by at most 10 us
+    // a frame (one stall must not make every frame spin), toward an earlier
+    // one slowly.
+    constexpr std::int64_t kMostRiseNs = 10'000;
     const std::int64_t late = monotonic_ns() - wake;
-    wake_late_ns_ = late > wake_late_ns_ ? late : wake_late_ns_ - (wake_late_ns_ - late) / 8;
+    wake_late_ns_ += late > wake_late_ns_ ? std::min((late - wake_late_ns_) / 2, kMostRiseNs)
+                                          : -(wake_late_ns_ - late) / 16;
   }
   while (monotonic_ns() < deadline) {
   }
