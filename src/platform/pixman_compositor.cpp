@@ -284,6 +284,7 @@ PixmanCompositor::Picture* PixmanCompositor::picture(int id) {
 void PixmanCompositor::clear(Rgb color) {
   // Nothing drawn before a clear can show: drop it unrendered.
   commands_.clear();
+  deferred_.clear();
   command_pixels_ = 0;
   drawn_from_clear_ = true;
   // No draw refers to a tinted copy now: past the budget, start afresh.
@@ -635,7 +636,11 @@ void PixmanCompositor::record_blend(Picture& p, const Placement& at, Blend blend
 
 void PixmanCompositor::draw(const DrawCall& call, int id) {
   Picture* p = picture(id);
-  if (p == nullptr) return;
+  if (p == nullptr || defer_if_hidden(call, id)) return;
+  record_draw(*p, call);
+}
+
+void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
   Placement at;
   at.source = call.source;
   at.dest = call.dest;
@@ -647,8 +652,58 @@ void PixmanCompositor::draw(const DrawCall& call, int id) {
   at.clip = call.clip;
   // Masked edges stay hard; a picture drawn at its own size needs no filter.
   const bool resampled = call.rotation != 0 || call.dest.w != call.source.w || call.dest.h != call.source.h;
-  at.smooth = p->filtered && call.blend != Blend::Mask && resampled;
-  record_blend(*p, at, call.blend, call.color, call.alpha);
+  at.smooth = p.filtered && call.blend != Blend::Mask && resampled;
+  record_blend(p, at, call.blend, call.color, call.alpha);
+}
+
+namespace {
+
+// Frame pixels a draw may touch, with a pixel to spare: its destination,
+// or the square round the pivot that holds it at every turn.
+Rect reach_of(const DrawCall& call) {
+  const Rect& d = call.dest;
+  if (call.rotation == 0) return {d.x - 1, d.y - 1, d.w + 2, d.h + 2};
+  const double cx = d.x + static_cast<double>(call.pivot_x), cy = d.y + static_cast<double>(call.pivot_y);
+  const double far_x = std::max(std::fabs(d.x - cx), std::fabs(d.x + d.w - cx));
+  const double far_y = std::max(std::fabs(d.y - cy), std::fabs(d.y + d.h - cy));
+  const double r = std::sqrt(far_x * far_x + far_y * far_y) + 1;
+  const int left = static_cast<int>(std::floor(cx - r)), top = static_cast<int>(std::floor(cy - r));
+  return {left, top, static_cast<int>(std::ceil(cx + r)) - left, static_cast<int>(std::ceil(cy + r)) - top};
+}
+
+}  // namespace
+
+// A small draw inside the box the last frame's occluder hid (a speck under
+// the menu) is most likely hidden again: it is kept as it was asked for, and
+// made into a composite only if this frame's occluder turns out not to hide it.
+bool PixmanCompositor::defer_if_hidden(const DrawCall& call, int id) {
+  if (empty(expected_hidden_) || call.blend == Blend::Shade) return false;  // a tinted shade is two draws
+  const Rect reach = intersect(intersect(reach_of(call), call.clip), {0, 0, width_, height_});
+  if (empty(reach) || std::int64_t{reach.w} * reach.h >= kMinOccluderPixels ||
+      intersect(reach, expected_hidden_) != reach)
+    return false;
+  Command c;
+  c.box = reach;
+  deferred_.push_back({commands_.size(), call, id});
+  add_command(c);
+  return true;
+}
+
+// Each deferred draw: dropped where the occluder hides it, else made into
+// its composite in its place.
+void PixmanCompositor::resolve_deferred() {
+  for (const Deferred& d : deferred_) {
+    Command& c = commands_[d.index];
+    const bool hidden = occluder_.index != 0 && d.index < occluder_.index && intersect(c.box, occluder_.box) == c.box;
+    Picture* p = picture(d.picture);
+    c.box = {};
+    if (hidden || p == nullptr) continue;
+    const std::size_t end = commands_.size();
+    record_draw(*p, d.call);
+    if (commands_.size() > end) commands_[d.index] = commands_.back();
+    commands_.resize(end);
+  }
+  deferred_.clear();
 }
 
 void PixmanCompositor::draw_text(const DrawCall& call, int font, int glyph_w, int glyph_h) {
@@ -760,19 +815,23 @@ void PixmanCompositor::flush() {
 
 // The draw after the first that hides the most of the frame, when that is
 // enough to matter (the title's menu panel).
+// A deferred draw is too small to be it. The next frame's small draws in
+// the same box are deferred.
 void PixmanCompositor::find_occluder() {
-  constexpr std::int64_t kMinPixels = 128 * 128;
   occluder_ = {};
-  if (replay_ != Replay::Fast) return;
-  std::int64_t most = kMinPixels - 1;
-  for (std::size_t i = 1; i < commands_.size(); ++i) {
-    const Rect& hides = commands_[i].hides;
-    const std::int64_t pixels = empty(hides) ? 0 : std::int64_t{hides.w} * hides.h;
-    if (pixels > most) {
-      most = pixels;
-      occluder_ = {i, hides};
+  if (replay_ == Replay::Fast) {
+    std::int64_t most = kMinOccluderPixels - 1;
+    for (std::size_t i = 1; i < commands_.size(); ++i) {
+      const Rect& hides = commands_[i].hides;
+      const std::int64_t pixels = empty(hides) ? 0 : std::int64_t{hides.w} * hides.h;
+      if (pixels > most) {
+        most = pixels;
+        occluder_ = {i, hides};
+      }
     }
   }
+  resolve_deferred();
+  expected_hidden_ = occluder_.box;
 }
 
 // Whether the window still holds the occluder's box as this frame draws it:
@@ -825,7 +884,7 @@ void PixmanCompositor::sort_into_bands() {
   auto top = [this](int band) { return band_rows(band, bands_, width_, height_).y; };
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     const Rect& box = commands_[i].box;
-    if (empty(box)) continue;
+    if (empty(box) || hidden_whole(i)) continue;
     // The band that holds the box's first row (none before it starts below
     // it), then each band that starts above the box's end.
     int band = std::clamp(static_cast<int>(static_cast<std::int64_t>(box.y) * bands_ / height_), 0, bands_ - 1);
@@ -836,7 +895,7 @@ void PixmanCompositor::sort_into_bands() {
 }
 
 void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_words) {
-  constexpr std::size_t kPrefetchAhead = 4;
+  constexpr std::size_t kPrefetchAhead = 12;
   const Rect rows = band_rows(band, bands_, width_, height_);
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, stride_words * 4);
   const std::vector<int>& mine = band_commands_[static_cast<std::size_t>(band)];
@@ -855,8 +914,6 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
     const Command& c = commands_[index];
     const Rect box = intersect(c.box, rows);
     if (empty(box)) continue;
-    // Under the occluder, a draw before it cannot show; a draw from it on
-    // is already there when the window keeps that box as it was.
     const bool outside_only = occluder_.index != 0 && (index < occluder_.index || keep_occluded_);
     if (!outside_only) {
       replay_box(c, box, dest, band_pixels, stride_words, rows);
@@ -867,6 +924,14 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
     }
   }
   pixman_image_unref(dest);
+}
+
+// Under the occluder, a draw before it cannot show; a draw from it on is
+// already there when the window keeps that box as it was. Whether all of
+// draw `index` is so.
+bool PixmanCompositor::hidden_whole(std::size_t index) const {
+  if (occluder_.index == 0 || (index >= occluder_.index && !keep_occluded_)) return false;
+  return intersect(commands_[index].box, occluder_.box) == commands_[index].box;
 }
 
 // The pieces of `box` outside `hole`, into `out`.

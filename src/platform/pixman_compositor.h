@@ -151,6 +151,9 @@ class PixmanCompositor {
              Composite& out) const;
   const Tile* turned_tile(const std::vector<std::uint32_t>& words, int words_w, int words_h, bool alpha_ignored,
                           const Placement& at);
+  void record_draw(Picture& p, const DrawCall& call);
+  bool defer_if_hidden(const DrawCall& call, int id);
+  void resolve_deferred();
   void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
   void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
   void record_text(const DrawCall& call, const Composite& view);
@@ -163,6 +166,7 @@ class PixmanCompositor {
   // Draws the recorded draws over the band's rows, held at `band_pixels`
   // (the band's first row), `stride_words` to a row.
   void replay(int band, std::uint32_t* band_pixels, int stride_words);
+  bool hidden_whole(std::size_t index) const;
   static std::span<const Rect> pieces_outside(const Rect& box, const Rect& hole, std::array<Rect, 4>& out);
   void replay_box(const Command& c, const Rect& box, pixman_image_t* dest, std::uint32_t* band_pixels,
                   int stride_words, const Rect& rows);
@@ -205,6 +209,16 @@ class PixmanCompositor {
     Rect box;
   };
   Occluder occluder_;
+  static constexpr std::int64_t kMinOccluderPixels = 128 * 128;
+  // Small draws inside the box the last frame's occluder hid wait, as
+  // asked for, until this frame's occluder is known.
+  struct Deferred {
+    std::size_t index;  // of the command that stands for it
+    DrawCall call;
+    int picture;
+  };
+  std::vector<Deferred> deferred_;
+  Rect expected_hidden_;
   // What the window holds in the occluder's box since the last present into
   // it: the occluder and the draws over it there. While a frame draws the
   // same, that box is not drawn again.
