@@ -674,36 +674,72 @@ Rect reach_of(const DrawCall& call) {
 }  // namespace
 
 // A small draw inside the box the last frame's occluder hid (a speck under
-// the menu) is most likely hidden again: it is kept as it was asked for, and
-// made into a composite only if this frame's occluder turns out not to hide it.
+// the menu) is most likely hidden again: it waits, as it was asked for, and
+// is made into a composite only if this frame's occluder turns out not to
+// hide it.
 bool PixmanCompositor::defer_if_hidden(const DrawCall& call, int id) {
   if (empty(expected_hidden_) || call.blend == Blend::Shade) return false;  // a tinted shade is two draws
   const Rect reach = intersect(intersect(reach_of(call), call.clip), {0, 0, width_, height_});
   if (empty(reach) || std::int64_t{reach.w} * reach.h >= kMinOccluderPixels ||
       intersect(reach, expected_hidden_) != reach)
     return false;
-  Command c;
-  c.box = reach;
-  deferred_.push_back({commands_.size(), call, id});
-  add_command(c);
+  Deferred& d = deferred_.emplace_back();
+  d.before = commands_.size();
+  d.reach = reach;
+  d.picture = id;
+  d.source = call.source;
+  d.dest = call.dest;
+  d.clip = call.clip;
+  d.pivot_x = call.pivot_x;
+  d.pivot_y = call.pivot_y;
+  d.rotation = call.rotation;
+  d.flip_x = call.flip_x;
+  d.flip_y = call.flip_y;
+  d.color = call.color;
+  d.alpha = call.alpha;
+  d.blend = call.blend;
   return true;
 }
 
-// Each deferred draw: dropped where the occluder hides it, else made into
-// its composite in its place.
+// The deferred draws the occluder does not hide, made into composites and
+// put in their places among the others.
 void PixmanCompositor::resolve_deferred() {
+  std::vector<std::pair<std::size_t, Command>>& shown = shown_scratch_;
+  shown.clear();
   for (const Deferred& d : deferred_) {
-    Command& c = commands_[d.index];
-    const bool hidden = occluder_.index != 0 && d.index < occluder_.index && intersect(c.box, occluder_.box) == c.box;
+    const bool hidden =
+        occluder_.index != 0 && d.before <= occluder_.index && intersect(d.reach, occluder_.box) == d.reach;
     Picture* p = picture(d.picture);
-    c.box = {};
     if (hidden || p == nullptr) continue;
+    DrawCall call;
+    call.source = d.source;
+    call.dest = d.dest;
+    call.clip = d.clip;
+    call.pivot_x = d.pivot_x;
+    call.pivot_y = d.pivot_y;
+    call.rotation = d.rotation;
+    call.flip_x = d.flip_x;
+    call.flip_y = d.flip_y;
+    call.color = d.color;
+    call.alpha = d.alpha;
+    call.blend = d.blend;
     const std::size_t end = commands_.size();
-    record_draw(*p, d.call);
-    if (commands_.size() > end) commands_[d.index] = commands_.back();
+    record_draw(*p, call);
+    for (std::size_t k = end; k < commands_.size(); ++k) shown.emplace_back(d.before, commands_[k]);
     commands_.resize(end);
   }
   deferred_.clear();
+  if (shown.empty()) return;
+  std::vector<Command> merged;
+  merged.reserve(commands_.size() + shown.size());
+  std::size_t next = 0, occluder_at = 0;
+  for (std::size_t i = 0; i <= commands_.size(); ++i) {
+    for (; next < shown.size() && shown[next].first == i; ++next) merged.push_back(shown[next].second);
+    if (i == occluder_.index) occluder_at = merged.size();
+    if (i < commands_.size()) merged.push_back(commands_[i]);
+  }
+  if (occluder_.index != 0) occluder_.index = occluder_at;
+  commands_.swap(merged);
 }
 
 void PixmanCompositor::draw_text(const DrawCall& call, int font, int glyph_w, int glyph_h) {

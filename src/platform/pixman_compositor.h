@@ -213,11 +213,18 @@ class PixmanCompositor {
   // Small draws inside the box the last frame's occluder hid wait, as
   // asked for, until this frame's occluder is known.
   struct Deferred {
-    std::size_t index;  // of the command that stands for it
-    DrawCall call;
+    std::size_t before;  // the draws recorded before it
+    Rect reach;
     int picture;
+    Rect source, dest, clip;
+    float pivot_x, pivot_y, rotation;
+    bool flip_x, flip_y;
+    Rgb color;
+    float alpha;
+    Blend blend;
   };
   std::vector<Deferred> deferred_;
+  std::vector<std::pair<std::size_t, Command>> shown_scratch_;
   Rect expected_hidden_;
   // What the window holds in the occluder's box since the last present into
   // it: the occluder and the draws over it there. While a frame draws the
