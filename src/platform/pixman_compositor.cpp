@@ -658,17 +658,19 @@ void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
 
 namespace {
 
-// Frame pixels a draw may touch, with a pixel to spare: its destination,
-// or the square round the pivot that holds it at every turn.
+// Frame pixels a draw may touch, with a pixel or two to spare: its
+// destination, or a square round the pivot that holds it at every turn (no
+// corner lies farther from the pivot than the sum of its two distances).
 Rect reach_of(const DrawCall& call) {
   const Rect& d = call.dest;
   if (call.rotation == 0) return {d.x - 1, d.y - 1, d.w + 2, d.h + 2};
-  const double cx = d.x + static_cast<double>(call.pivot_x), cy = d.y + static_cast<double>(call.pivot_y);
-  const double far_x = std::max(std::fabs(d.x - cx), std::fabs(d.x + d.w - cx));
-  const double far_y = std::max(std::fabs(d.y - cy), std::fabs(d.y + d.h - cy));
-  const double r = std::sqrt(far_x * far_x + far_y * far_y) + 1;
-  const int left = static_cast<int>(std::floor(cx - r)), top = static_cast<int>(std::floor(cy - r));
-  return {left, top, static_cast<int>(std::ceil(cx + r)) - left, static_cast<int>(std::ceil(cy + r)) - top};
+  const float px = call.pivot_x, py = call.pivot_y;
+  const float r = std::max(std::fabs(px), std::fabs(static_cast<float>(d.w) - px)) +
+                  std::max(std::fabs(py), std::fabs(static_cast<float>(d.h) - py));
+  // Whole pixels from the destination's corner, rounded outward.
+  const int left = static_cast<int>(px - r) - 2, top = static_cast<int>(py - r) - 2;
+  const int right = static_cast<int>(px + r) + 2, bottom = static_cast<int>(py + r) + 2;
+  return {d.x + left, d.y + top, right - left, bottom - top};
 }
 
 }  // namespace
@@ -938,8 +940,13 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
   // Pieces of a draw's box outside the occluder's (top, bottom, left, right).
   std::array<Rect, 4> pieces;
   for (std::size_t k = 0; k < mine.size(); ++k) {
-    // A small draw costs little more than fetching its picture: fetch the
-    // picture of a draw a few ahead while this one is drawn.
+    // A small draw costs little more than fetching it and its picture:
+    // fetch the draw a few ahead, and the picture of the one half as far,
+    // while this one is drawn.
+    if (k + 2 * kPrefetchAhead < mine.size()) {
+      const auto* further = reinterpret_cast<const char*>(&commands_[static_cast<std::size_t>(mine[k + 2 * kPrefetchAhead])]);
+      for (std::size_t line = 0; line < sizeof(Command); line += 64) __builtin_prefetch(further + line);
+    }
     if (k + kPrefetchAhead < mine.size()) {
       const Command& ahead = commands_[static_cast<std::size_t>(mine[k + kPrefetchAhead])];
       if (ahead.has_view) {
