@@ -7,7 +7,10 @@
 // to itself, so the frame depends neither on the number of bands nor on the
 // threads. What an idle menu repeats costs little: small fades are blended by
 // our own loop, a resampled draw that comes back in the same place is
-// resampled once, and a window of the frame's size is drawn into straight.
+// resampled once, a line of text that comes back is set once, and a window
+// of the frame's size is drawn into straight. The draw that hides the most
+// of the frame (a menu's panel) hides the draws before it in its box, and a
+// window that holds that box as the frame would draw it keeps it.
 #pragma once
 
 #include <pixman.h>
