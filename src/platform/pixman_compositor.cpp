@@ -933,7 +933,7 @@ void PixmanCompositor::sort_into_bands() {
 }
 
 void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_words) {
-  constexpr std::size_t kPrefetchAhead = 12;
+  constexpr std::size_t kPrefetchAhead = 4;
   const Rect rows = band_rows(band, bands_, width_, height_);
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, stride_words * 4);
   const std::vector<int>& mine = band_commands_[static_cast<std::size_t>(band)];
