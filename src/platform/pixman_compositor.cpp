@@ -555,8 +555,8 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   if (src.x < 0 || src.y < 0 || src.x + src.w > words_w || src.y + src.h > words_h) return nullptr;
   const TileKey key{words.data(), src.x, src.y, src.w, src.h, at.dest.w, at.dest.h, at.pivot_x, at.pivot_y,
                     static_cast<int>(at.rotation), at.flip_x, at.flip_y, at.smooth};
-  std::unique_ptr<Tile>* slot = degree_slot(key);
-  if (slot != nullptr && *slot) return slot->get();
+  Tile* slot = degree_slot(key);
+  if (slot != nullptr && !slot->words.empty()) return slot;
   if (slot == nullptr) {
     if (const auto found = tiles_.find(key); found != tiles_.end()) return &found->second;
   }
@@ -585,15 +585,15 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   pixman_image_unref(source);
   ++tile_count_;
   if (slot != nullptr) {
-    *slot = std::make_unique<Tile>(std::move(tile));
-    return slot->get();
+    *slot = std::move(tile);
+    return slot;
   }
   return &tiles_.emplace(key, std::move(tile)).first->second;
 }
 
 // Where the tile of a turn by 1 to 360 whole degrees is kept (empty until
 // made); null for other turns, or when too many families are kept.
-std::unique_ptr<PixmanCompositor::Tile>* PixmanCompositor::degree_slot(const TileKey& key) {
+PixmanCompositor::Tile* PixmanCompositor::degree_slot(const TileKey& key) {
   if (key.degrees < 1 || key.degrees > 360) return nullptr;
   TileKey base = key;
   base.degrees = 0;

@@ -99,12 +99,14 @@ class PixmanCompositor {
     std::size_t operator()(const TileKey& k) const;
   };
   // The tiles of one picture copy, source and size turned by each whole
-  // degree from 1 to 360 (the specks' turns), found without hashing.
+  // degree from 1 to 360 (the specks' turns), found without hashing, side
+  // by side (a frame of specks reads them all; apart, each one missed the
+  // cache). A tile not made yet has no words.
   struct TurnedTiles {
     TileKey base;  // degrees 0
-    std::array<std::unique_ptr<Tile>, 361> by_degree;
+    std::array<Tile, 361> by_degree;
   };
-  std::unique_ptr<Tile>* degree_slot(const TileKey& key);
+  Tile* degree_slot(const TileKey& key);
   void drop_tiles();
 
   // A scaled or turned draw resampled once into the pixels of its box, for
