@@ -4,6 +4,11 @@
 // is over. With VAULTMIRE_BASELINE naming another build of the game, the two
 // run in turn, pair by pair, and the ratio of their shares is reported too:
 // on a shared machine only a ratio measured in one run means much.
+//
+// Each run is a copy of the binary in a folder of its own, where it keeps its
+// settings: a first start, which opens the how-to-play card over the menu, or
+// a later one (an api.dat beside it), which shows the menu alone. The folder
+// the build left the binary in, and what a player saved there, change neither.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,11 +51,23 @@ double cpu_seconds_of(pid_t pid) {
   return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+enum class Start { First, Later };
+
 // Percent of a core `binary` uses on the idle title over `seconds`, after
 // two seconds of start-up; negative when it could not be measured.
-double idle_title_share(const std::string& binary, double seconds) {
+double idle_title_share(const std::string& binary, double seconds, Start start) {
   const std::filesystem::path home = std::filesystem::temp_directory_path() / ("vaultmire-idle-" + std::to_string(getpid()));
+  std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);
+  const std::filesystem::path copy = home / "vaultmire";
+  std::error_code copied;
+  std::filesystem::copy_file(binary, copy, copied);
+  if (copied) return -1;
+  if (start == Start::Later) {
+    // The launcher's choice as it saves it: the mark, then the driver.
+    const std::int32_t api[] = {2232, 1};
+    std::ofstream(home / "api.dat", std::ios::binary).write(reinterpret_cast<const char*>(api), sizeof api);
+  }
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string v = *e;
@@ -63,14 +81,14 @@ double idle_title_share(const std::string& binary, double seconds) {
   std::vector<char*> env;
   for (std::string& v : env_text) env.push_back(v.data());
   env.push_back(nullptr);
-  std::string renderer = "--renderer", software = "software", program = binary;
+  std::string renderer = "--renderer", software = "software", program = copy.string();
   char* argv[] = {program.data(), renderer.data(), software.data(), nullptr};
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  const bool started = posix_spawn(&pid, binary.c_str(), &quiet, nullptr, argv, env.data()) == 0;
+  const bool started = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, env.data()) == 0;
   posix_spawn_file_actions_destroy(&quiet);
   double share = -1;
   if (started) {
@@ -93,19 +111,21 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Argument 0: a first start (the card over the menu); 1: a later one.
 void BM_IdleTitleProcess(benchmark::State& state) {
+  const Start start = state.range(0) == 0 ? Start::First : Start::Later;
   const char* baseline = std::getenv("VAULTMIRE_BASELINE");
   std::vector<double> ours, theirs, ratios;
   for (auto _ : state) {
     for (int pair = 0; pair < 3; ++pair) {
-      const double a = idle_title_share(VAULTMIRE_BINARY, 5);
+      const double a = idle_title_share(VAULTMIRE_BINARY, 5, start);
       if (a < 0) {
         state.SkipWithError("the game did not start");
         return;
       }
       ours.push_back(a);
       if (baseline == nullptr) continue;
-      const double b = idle_title_share(baseline, 5);
+      const double b = idle_title_share(baseline, 5, start);
       if (b <= 0) {
         state.SkipWithError("the baseline did not start");
         return;
@@ -119,8 +139,9 @@ void BM_IdleTitleProcess(benchmark::State& state) {
     state.counters["baseline_cpu_pct"] = median(theirs);
     state.counters["ratio"] = median(ratios);
   }
-  state.SetLabel("software, offscreen");
+  state.SetLabel(start == Start::First ? "software, offscreen, first start: the card over the menu"
+                                        : "software, offscreen, the menu");
 }
-BENCHMARK(BM_IdleTitleProcess)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_IdleTitleProcess)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

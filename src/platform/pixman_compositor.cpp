@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace vaultmire::platform {
 
@@ -39,6 +40,33 @@ Rect band_rows(int band, int bands, int width, int height) {
 // Snaps the sine and cosine of whole quarter turns to exact values.
 double snapped(double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; }
 
+// The largest rectangle of texels whose alpha is at least `min_alpha`: row
+// by row, the height of the run above each column, and the widest box each
+// height allows.
+Rect largest_rect_of(const Words& straight, int width, int height, std::uint32_t min_alpha) {
+  std::vector<int> run(static_cast<std::size_t>(width), 0);
+  std::vector<int> rising;  // columns whose runs rise left to right
+  Rect best;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int& r = run[static_cast<std::size_t>(x)];
+      r = straight[static_cast<std::size_t>(y) * width + x] >> 24U >= min_alpha ? r + 1 : 0;
+    }
+    rising.clear();
+    for (int x = 0; x <= width; ++x) {
+      const int here = x < width ? run[static_cast<std::size_t>(x)] : 0;
+      while (!rising.empty() && run[static_cast<std::size_t>(rising.back())] >= here) {
+        const int h = run[static_cast<std::size_t>(rising.back())];
+        rising.pop_back();
+        const int left = rising.empty() ? 0 : rising.back() + 1;
+        if (h * (x - left) > best.w * best.h) best = {left, y - h + 1, x - left, h};
+      }
+      rising.push_back(x);
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 // A picture's pixels, as 0xAARRGGBB words, in the copies its blends need.
@@ -60,6 +88,9 @@ struct PixmanCompositor::Picture {
   // Copies times a tint, made on first use: a tint scales the colour and
   // leaves the coverage alone, which no solid mask can do under OVER.
   std::vector<std::unique_ptr<Tinted>> tinted;
+  // The largest box of texels a copy draws opaque (alpha 255 as loaded, or
+  // at least one half for the masked copy), found on first use.
+  std::optional<Rect> core_over, core_mask;
 
   const Words& words(Copy copy) {
     switch (copy) {
@@ -100,6 +131,18 @@ struct PixmanCompositor::Picture {
     return shade;
   }
 
+  // Where the copy (tinted or not: a tint keeps the alpha) covers whatever
+  // lies under it. Small pictures hide too little to be worth the search.
+  Rect core(Copy copy) {
+    constexpr int kMinPixels = 64 * 64;
+    if (copy == Copy::Shade) return {};
+    if (opaque || copy == Copy::Solid) return {0, 0, width, height};
+    if (width * height < kMinPixels) return {};
+    std::optional<Rect>& found = copy == Copy::Mask ? core_mask : core_over;
+    if (!found) found = largest_rect_of(straight, width, height, copy == Copy::Mask ? 0x80U : 0xFFU);
+    return *found;
+  }
+
   // The copy with every colour channel times tint / 255, alpha kept.
   const Words& tinted_copy(Copy copy, Rgb tint, std::size_t& tinted_bytes) {
     for (const auto& t : tinted) {
@@ -138,6 +181,15 @@ struct PixmanCompositor::Composite {
   pixman_repeat_t repeat = PIXMAN_REPEAT_PAD;
   bool rotated = false;
   Rect box;  // frame pixels it may touch, inside the viewport
+  Rect covers;  // frame pixels it draws opaque at full alpha (shifted views only)
+
+  // Reads the same texels the same way into the same box.
+  bool same_as(const Composite& o) const {
+    return bits == o.bits && stride_words == o.stride_words && width == o.width && height == o.height &&
+           format == o.format && shifted == o.shifted && origin_x == o.origin_x && origin_y == o.origin_y &&
+           std::memcmp(&transform, &o.transform, sizeof transform) == 0 && filter == o.filter && repeat == o.repeat &&
+           box == o.box;
+  }
 };
 
 // One composite as every band replays it: a picture view and/or a solid
@@ -151,6 +203,14 @@ struct PixmanCompositor::Command {
   Composite view;
   pixman_color_t colour{};
   Rect box;
+  Rect hides;  // frame pixels it leaves the same whatever lay under them
+
+  // Draws the same pixels over the same ones.
+  bool same_as(const Command& o) const {
+    return solid == o.solid && op == o.op && has_view == o.has_view && (!has_view || view.same_as(o.view)) &&
+           colour.red == o.colour.red && colour.green == o.colour.green && colour.blue == o.colour.blue &&
+           colour.alpha == o.colour.alpha && box == o.box;
+  }
 };
 
 PixmanCompositor::PixmanCompositor(int width, int height, int threads, Replay replay)
@@ -207,6 +267,7 @@ void PixmanCompositor::remove_picture(int id) {
   flush();
   drop_tiles();  // keyed by the pixels' address, which a new picture may reuse
   drop_resampled();
+  drop_lines();
   pictures_[static_cast<std::size_t>(id - 1)].reset();
 }
 
@@ -223,6 +284,7 @@ PixmanCompositor::Picture* PixmanCompositor::picture(int id) {
 void PixmanCompositor::clear(Rgb color) {
   // Nothing drawn before a clear can show: drop it unrendered.
   commands_.clear();
+  deferred_.clear();
   command_pixels_ = 0;
   drawn_from_clear_ = true;
   // No draw refers to a tinted copy now: past the budget, start afresh.
@@ -231,10 +293,12 @@ void PixmanCompositor::clear(Rgb color) {
       if (p) p->tinted.clear();
     }
     tinted_bytes_ = 0;
+    forget_window();
     drop_resampled();  // keyed by the copies' addresses
   }
   if (tile_count_ > kMaxTiles) drop_tiles();
   forget_unseen_resampled();
+  forget_unseen_lines();
   Command fill;
   fill.solid = Command::Solid::Source;
   fill.op = PIXMAN_OP_SRC;
@@ -334,6 +398,10 @@ void PixmanCompositor::record_view(pixman_op_t op, const Composite& view, int al
   if (alpha < 255) {
     c.solid = Command::Solid::Mask;
     c.colour = solid_alpha(alpha);
+  } else if (op == PIXMAN_OP_SRC) {
+    c.hides = c.box;
+  } else if (op == PIXMAN_OP_OVER) {
+    c.hides = view.covers;  // OVER by an opaque texel is that texel
   }
   add_command(c);
 }
@@ -382,8 +450,17 @@ bool PixmanCompositor::view_of(Picture& p, Copy copy, Rgb tint, const Placement&
   if (!place(words, p.width, p.height, at, view)) return false;
   view.format = alpha_ignored ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
   view.opaque = alpha_ignored || p.opaque;
+  if (view.shifted && replay_ == Replay::Fast) view.covers = covered_by(p, copy, at, view.box);
   reuse_resampled(view);
   return true;
+}
+
+// The frame pixels of `box` that a picture drawn at its own size covers
+// with opaque texels.
+Rect PixmanCompositor::covered_by(Picture& p, Copy copy, const Placement& at, const Rect& box) {
+  const Rect core = intersect(p.core(copy), at.source);
+  if (empty(core)) return {};
+  return intersect({core.x - at.source.x + at.dest.x, core.y - at.source.y + at.dest.y, core.w, core.h}, box);
 }
 
 std::size_t PixmanCompositor::ResampleKeyHash::operator()(const ResampleKey& k) const {
@@ -427,7 +504,9 @@ void PixmanCompositor::reuse_resampled(Composite& view) {
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, box.x, box.y, 0, 0, 0, 0, box.w, box.h);
     pixman_image_unref(target);
     pixman_image_unref(source);
+    r.core = largest_rect_of(r.words, box.w, box.h, 0xFFU);
   }
+  view.covers = intersect({box.x + r.core.x, box.y + r.core.y, r.core.w, r.core.h}, box);
   view.bits = r.words.data();
   view.stride_words = box.w;
   view.width = box.w;
@@ -438,16 +517,18 @@ void PixmanCompositor::reuse_resampled(Composite& view) {
 }
 
 void PixmanCompositor::drop_resampled() {
+  forget_window();
   resampled_.clear();
   resampled_bytes_ = 0;
 }
 
 void PixmanCompositor::forget_unseen_resampled() {
-  std::erase_if(resampled_, [this](const auto& entry) {
-    if (entry.second.seen) return false;
-    resampled_bytes_ -= entry.second.words.size() * 4;
-    return true;
-  });
+  if (std::erase_if(resampled_, [this](const auto& entry) {
+        if (entry.second.seen) return false;
+        resampled_bytes_ -= entry.second.words.size() * 4;
+        return true;
+      }) > 0)
+    forget_window();
   for (auto& [_, r] : resampled_) r.seen = false;
 }
 
@@ -474,8 +555,8 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   if (src.x < 0 || src.y < 0 || src.x + src.w > words_w || src.y + src.h > words_h) return nullptr;
   const TileKey key{words.data(), src.x, src.y, src.w, src.h, at.dest.w, at.dest.h, at.pivot_x, at.pivot_y,
                     static_cast<int>(at.rotation), at.flip_x, at.flip_y, at.smooth};
-  std::unique_ptr<Tile>* slot = degree_slot(key);
-  if (slot != nullptr && *slot) return slot->get();
+  Tile* slot = degree_slot(key);
+  if (slot != nullptr && !slot->words.empty()) return slot;
   if (slot == nullptr) {
     if (const auto found = tiles_.find(key); found != tiles_.end()) return &found->second;
   }
@@ -504,15 +585,15 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   pixman_image_unref(source);
   ++tile_count_;
   if (slot != nullptr) {
-    *slot = std::make_unique<Tile>(std::move(tile));
-    return slot->get();
+    *slot = std::move(tile);
+    return slot;
   }
   return &tiles_.emplace(key, std::move(tile)).first->second;
 }
 
 // Where the tile of a turn by 1 to 360 whole degrees is kept (empty until
 // made); null for other turns, or when too many families are kept.
-std::unique_ptr<PixmanCompositor::Tile>* PixmanCompositor::degree_slot(const TileKey& key) {
+PixmanCompositor::Tile* PixmanCompositor::degree_slot(const TileKey& key) {
   if (key.degrees < 1 || key.degrees > 360) return nullptr;
   TileKey base = key;
   base.degrees = 0;
@@ -526,6 +607,7 @@ std::unique_ptr<PixmanCompositor::Tile>* PixmanCompositor::degree_slot(const Til
 }
 
 void PixmanCompositor::drop_tiles() {
+  forget_window();  // the kept draws may read the tiles
   tiles_.clear();
   turned_.clear();
   tile_count_ = 0;
@@ -554,7 +636,11 @@ void PixmanCompositor::record_blend(Picture& p, const Placement& at, Blend blend
 
 void PixmanCompositor::draw(const DrawCall& call, int id) {
   Picture* p = picture(id);
-  if (p == nullptr) return;
+  if (p == nullptr || defer_if_hidden(call, id)) return;
+  record_draw(*p, call);
+}
+
+void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
   Placement at;
   at.source = call.source;
   at.dest = call.dest;
@@ -566,13 +652,102 @@ void PixmanCompositor::draw(const DrawCall& call, int id) {
   at.clip = call.clip;
   // Masked edges stay hard; a picture drawn at its own size needs no filter.
   const bool resampled = call.rotation != 0 || call.dest.w != call.source.w || call.dest.h != call.source.h;
-  at.smooth = p->filtered && call.blend != Blend::Mask && resampled;
-  record_blend(*p, at, call.blend, call.color, call.alpha);
+  at.smooth = p.filtered && call.blend != Blend::Mask && resampled;
+  record_blend(p, at, call.blend, call.color, call.alpha);
+}
+
+namespace {
+
+// Frame pixels a draw may touch, with a pixel or two to spare: its
+// destination, or a square round the pivot that holds it at every turn (no
+// corner lies farther from the pivot than the sum of its two distances).
+Rect reach_of(const DrawCall& call) {
+  const Rect& d = call.dest;
+  if (call.rotation == 0) return {d.x - 1, d.y - 1, d.w + 2, d.h + 2};
+  const float px = call.pivot_x, py = call.pivot_y;
+  const float r = std::max(std::fabs(px), std::fabs(static_cast<float>(d.w) - px)) +
+                  std::max(std::fabs(py), std::fabs(static_cast<float>(d.h) - py));
+  // Whole pixels from the destination's corner, rounded outward.
+  const int left = static_cast<int>(px - r) - 2, top = static_cast<int>(py - r) - 2;
+  const int right = static_cast<int>(px + r) + 2, bottom = static_cast<int>(py + r) + 2;
+  return {d.x + left, d.y + top, right - left, bottom - top};
+}
+
+}  // namespace
+
+// A small draw inside the box the last frame's occluder hid (a speck under
+// the menu) is most likely hidden again: it waits, as it was asked for, and
+// is made into a composite only if this frame's occluder turns out not to
+// hide it.
+bool PixmanCompositor::defer_if_hidden(const DrawCall& call, int id) {
+  if (empty(expected_hidden_) || call.blend == Blend::Shade) return false;  // a tinted shade is two draws
+  const Rect reach = intersect(intersect(reach_of(call), call.clip), {0, 0, width_, height_});
+  if (empty(reach) || std::int64_t{reach.w} * reach.h >= kMinOccluderPixels ||
+      intersect(reach, expected_hidden_) != reach)
+    return false;
+  Deferred& d = deferred_.emplace_back();
+  d.before = commands_.size();
+  d.reach = reach;
+  d.picture = id;
+  d.source = call.source;
+  d.dest = call.dest;
+  d.clip = call.clip;
+  d.pivot_x = call.pivot_x;
+  d.pivot_y = call.pivot_y;
+  d.rotation = call.rotation;
+  d.flip_x = call.flip_x;
+  d.flip_y = call.flip_y;
+  d.color = call.color;
+  d.alpha = call.alpha;
+  d.blend = call.blend;
+  return true;
+}
+
+// The deferred draws the occluder does not hide, made into composites and
+// put in their places among the others.
+void PixmanCompositor::resolve_deferred() {
+  std::vector<std::pair<std::size_t, Command>>& shown = shown_scratch_;
+  shown.clear();
+  for (const Deferred& d : deferred_) {
+    const bool hidden =
+        occluder_.index != 0 && d.before <= occluder_.index && intersect(d.reach, occluder_.box) == d.reach;
+    Picture* p = picture(d.picture);
+    if (hidden || p == nullptr) continue;
+    DrawCall call;
+    call.source = d.source;
+    call.dest = d.dest;
+    call.clip = d.clip;
+    call.pivot_x = d.pivot_x;
+    call.pivot_y = d.pivot_y;
+    call.rotation = d.rotation;
+    call.flip_x = d.flip_x;
+    call.flip_y = d.flip_y;
+    call.color = d.color;
+    call.alpha = d.alpha;
+    call.blend = d.blend;
+    const std::size_t end = commands_.size();
+    record_draw(*p, call);
+    for (std::size_t k = end; k < commands_.size(); ++k) shown.emplace_back(d.before, commands_[k]);
+    commands_.resize(end);
+  }
+  deferred_.clear();
+  if (shown.empty()) return;
+  std::vector<Command> merged;
+  merged.reserve(commands_.size() + shown.size());
+  std::size_t next = 0, occluder_at = 0;
+  for (std::size_t i = 0; i <= commands_.size(); ++i) {
+    for (; next < shown.size() && shown[next].first == i; ++next) merged.push_back(shown[next].second);
+    if (i == occluder_.index) occluder_at = merged.size();
+    if (i < commands_.size()) merged.push_back(commands_[i]);
+  }
+  if (occluder_.index != 0) occluder_.index = occluder_at;
+  commands_.swap(merged);
 }
 
 void PixmanCompositor::draw_text(const DrawCall& call, int font, int glyph_w, int glyph_h) {
   Picture* p = picture(font);
   if (p == nullptr) return;
+  if (record_line(*p, call, glyph_w, glyph_h)) return;
   int x = call.dest.x;
   for (const char ch : call.text) {
     const auto code = static_cast<unsigned char>(ch);
@@ -581,14 +756,17 @@ void PixmanCompositor::draw_text(const DrawCall& call, int font, int glyph_w, in
   }
 }
 
-// Text blends by the font's own alpha; only ALPHA fades it and LIGHT adds it.
 void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x) {
   Placement at;
   at.source = cell;
   at.dest = {x, call.dest.y, cell.w, cell.h};
   at.clip = call.clip;
   Composite view;
-  if (!view_of(font, Copy::Over, call.color, at, view)) return;
+  if (view_of(font, Copy::Over, call.color, at, view)) record_text(call, view);
+}
+
+// Text blends by the font's own alpha; only ALPHA fades it and LIGHT adds it.
+void PixmanCompositor::record_text(const DrawCall& call, const Composite& view) {
   if (call.blend == Blend::Light) {
     record_add(view, 255);
   } else {
@@ -596,10 +774,75 @@ void PixmanCompositor::record_glyph(Picture& font, const DrawCall& call, const R
   }
 }
 
+std::size_t PixmanCompositor::LineKeyHash::operator()(const LineKey& k) const {
+  std::size_t h = std::hash<std::string>{}(k.text);
+  for (const int v : {k.tint.r, k.tint.g, k.tint.b, k.glyph_w, k.glyph_h})
+    h ^= std::hash<int>{}(v) + 0x9E3779B97F4A7C15ULL + (h << 6U) + (h >> 2U);
+  return h ^ std::hash<const void*>{}(k.font);
+}
+
+// A line of text that comes back frame after frame (the first-start card's
+// thirty) is set once into a picture of its own and drawn as one draw: the
+// cells of its glyphs abut and never overlap, so every pixel gets the same
+// blend of the same texel as glyph by glyph. The first time a line is seen
+// it is drawn glyph by glyph; a line not seen in a frame is forgotten at the
+// next clear.
+bool PixmanCompositor::record_line(Picture& font, const DrawCall& call, int glyph_w, int glyph_h) {
+  const int length = static_cast<int>(call.text.size());
+  if (replay_ != Replay::Fast || length < 2 || glyph_w * 16 > font.width || glyph_h * 16 > font.height) return false;
+  const auto [found, first_time] = lines_.try_emplace(LineKey{&font, call.color, call.text, glyph_w, glyph_h});
+  Line& line = found->second;
+  line.seen = true;
+  if (first_time) return false;
+  const int width = length * glyph_w;
+  if (line.words.empty()) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * glyph_h * 4;
+    if (lines_bytes_ + bytes > kLinesBudgetBytes) return false;
+    lines_bytes_ += bytes;
+    const Words& cells = is_white(call.color) ? font.words(Copy::Over) : font.tinted_copy(Copy::Over, call.color, tinted_bytes_);
+    line.words.resize(static_cast<std::size_t>(width) * glyph_h);
+    for (int i = 0; i < length; ++i) {
+      const auto code = static_cast<unsigned char>(call.text[static_cast<std::size_t>(i)]);
+      const std::uint32_t* cell = cells.data() + static_cast<std::size_t>(code / 16 * glyph_h) * font.width + code % 16 * glyph_w;
+      for (int y = 0; y < glyph_h; ++y) {
+        std::memcpy(&line.words[static_cast<std::size_t>(y) * width + i * glyph_w],
+                    cell + static_cast<std::ptrdiff_t>(y) * font.width, static_cast<std::size_t>(glyph_w) * 4);
+      }
+    }
+  }
+  Placement at;
+  at.source = {0, 0, width, glyph_h};
+  at.dest = {call.dest.x, call.dest.y, width, glyph_h};
+  at.clip = call.clip;
+  Composite view;
+  if (!place(line.words, width, glyph_h, at, view)) return true;  // nothing of it shows
+  view.format = PIXMAN_a8r8g8b8;
+  view.opaque = false;
+  record_text(call, view);
+  return true;
+}
+
+void PixmanCompositor::forget_unseen_lines() {
+  if (std::erase_if(lines_, [this](const auto& entry) {
+        if (entry.second.seen) return false;
+        lines_bytes_ -= entry.second.words.size() * 4;
+        return true;
+      }) > 0)
+    forget_window();  // the kept draws may read a line
+  for (auto& [_, line] : lines_) line.seen = false;
+}
+
+void PixmanCompositor::drop_lines() {
+  forget_window();
+  lines_.clear();
+  lines_bytes_ = 0;
+}
+
 // --- Rendering -------------------------------------------------------------------
 
 void PixmanCompositor::flush() {
   if (commands_.empty()) return;
+  find_occluder();
   run_bands([this](int band) {
     replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_], width_);
   });
@@ -607,6 +850,52 @@ void PixmanCompositor::flush() {
   command_pixels_ = 0;
   drawn_from_clear_ = false;
 }
+
+// The draw after the first that hides the most of the frame, when that is
+// enough to matter (the title's menu panel).
+// A deferred draw is too small to be it. The next frame's small draws in
+// the same box are deferred.
+void PixmanCompositor::find_occluder() {
+  occluder_ = {};
+  if (replay_ == Replay::Fast) {
+    std::int64_t most = kMinOccluderPixels - 1;
+    for (std::size_t i = 1; i < commands_.size(); ++i) {
+      const Rect& hides = commands_[i].hides;
+      const std::int64_t pixels = empty(hides) ? 0 : std::int64_t{hides.w} * hides.h;
+      if (pixels > most) {
+        most = pixels;
+        occluder_ = {i, hides};
+      }
+    }
+  }
+  resolve_deferred();
+  expected_hidden_ = occluder_.box;
+}
+
+// Whether the window still holds the occluder's box as this frame draws it:
+// the same window, and the occluder and every draw over it in that box the
+// same as at the last present into it. Remembers this frame's for the next.
+bool PixmanCompositor::window_keeps_occluded(const std::uint32_t* window, int stride_bytes) {
+  std::vector<Command>& now = occluded_scratch_;
+  now.clear();
+  if (occluder_.index != 0) {
+    for (std::size_t i = occluder_.index; i < commands_.size(); ++i) {
+      if (!empty(intersect(commands_[i].box, occluder_.box))) now.push_back(commands_[i]);
+    }
+  }
+  const bool same = kept_.valid && occluder_.index != 0 && kept_.window == window &&
+                    kept_.stride_bytes == stride_bytes && kept_.box == occluder_.box &&
+                    std::equal(now.begin(), now.end(), kept_.draws.begin(), kept_.draws.end(),
+                               [](const Command& a, const Command& b) { return a.same_as(b); });
+  std::swap(kept_.draws, now);
+  kept_.valid = occluder_.index != 0;
+  kept_.window = window;
+  kept_.stride_bytes = stride_bytes;
+  kept_.box = occluder_.box;
+  return same;
+}
+
+void PixmanCompositor::forget_window() { kept_.valid = false; }
 
 void PixmanCompositor::add_command(const Command& c) {
   commands_.push_back(c);
@@ -633,7 +922,7 @@ void PixmanCompositor::sort_into_bands() {
   auto top = [this](int band) { return band_rows(band, bands_, width_, height_).y; };
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     const Rect& box = commands_[i].box;
-    if (empty(box)) continue;
+    if (empty(box) || hidden_whole(i)) continue;
     // The band that holds the box's first row (none before it starts below
     // it), then each band that starts above the box's end.
     int band = std::clamp(static_cast<int>(static_cast<std::int64_t>(box.y) * bands_ / height_), 0, bands_ - 1);
@@ -648,48 +937,94 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
   const Rect rows = band_rows(band, bands_, width_, height_);
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, rows.h, band_pixels, stride_words * 4);
   const std::vector<int>& mine = band_commands_[static_cast<std::size_t>(band)];
+  // Pieces of a draw's box outside the occluder's (top, bottom, left, right).
+  std::array<Rect, 4> pieces;
   for (std::size_t k = 0; k < mine.size(); ++k) {
-    // A small draw costs little more than fetching its picture: fetch the
-    // picture of a draw a few ahead while this one is drawn.
+    // A small draw costs little more than fetching it and its picture:
+    // fetch the draw a few ahead, and the picture of the one half as far,
+    // while this one is drawn.
+    if (k + 2 * kPrefetchAhead < mine.size()) {
+      const auto* further = reinterpret_cast<const char*>(&commands_[static_cast<std::size_t>(mine[k + 2 * kPrefetchAhead])]);
+      for (std::size_t line = 0; line < sizeof(Command); line += 64) __builtin_prefetch(further + line);
+    }
     if (k + kPrefetchAhead < mine.size()) {
       const Command& ahead = commands_[static_cast<std::size_t>(mine[k + kPrefetchAhead])];
       if (ahead.has_view) {
         for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead.view.bits + line * 16);
       }
     }
-    const Command& c = commands_[static_cast<std::size_t>(mine[k])];
+    const auto index = static_cast<std::size_t>(mine[k]);
+    const Command& c = commands_[index];
     const Rect box = intersect(c.box, rows);
     if (empty(box)) continue;
-    if (replay_small(c, box, band_pixels + static_cast<std::ptrdiff_t>(box.y - rows.y) * stride_words + box.x,
-                     stride_words))
+    const bool outside_only = occluder_.index != 0 && (index < occluder_.index || keep_occluded_);
+    if (!outside_only) {
+      replay_box(c, box, dest, band_pixels, stride_words, rows);
       continue;
-    pixman_image_t* view = nullptr;
-    int view_x = box.x, view_y = box.y;  // where pixman reads the view
-    if (c.has_view) {
-      const Composite& v = c.view;
-      // Read only: pixman's signature is not const.
-      view = pixman_image_create_bits(v.format, v.width, v.height, const_cast<std::uint32_t*>(v.bits),
-                                      v.stride_words * 4);
-      if (v.shifted) {
-        view_x -= v.origin_x;
-        view_y -= v.origin_y;
-      } else {
-        pixman_image_set_transform(view, &v.transform);
-      }
-      pixman_image_set_filter(view, v.filter, nullptr, 0);
-      pixman_image_set_repeat(view, v.repeat);
     }
-    pixman_image_t* solid = c.solid != Command::Solid::None ? pixman_image_create_solid_fill(&c.colour) : nullptr;
-    const bool solid_source = c.solid == Command::Solid::Source;
-    pixman_image_t* src = solid_source ? solid : view;
-    pixman_image_t* mask = solid_source ? view : solid;
-    const int src_x = solid_source ? box.x : view_x, src_y = solid_source ? box.y : view_y;
-    const int mask_x = solid_source ? view_x : box.x, mask_y = solid_source ? view_y : box.y;
-    pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y - rows.y, box.w, box.h);
-    if (view != nullptr) pixman_image_unref(view);
-    if (solid != nullptr) pixman_image_unref(solid);
+    for (const Rect& piece : pieces_outside(box, occluder_.box, pieces)) {
+      replay_box(c, piece, dest, band_pixels, stride_words, rows);
+    }
   }
   pixman_image_unref(dest);
+}
+
+// Under the occluder, a draw before it cannot show; a draw from it on is
+// already there when the window keeps that box as it was. Whether all of
+// draw `index` is so.
+bool PixmanCompositor::hidden_whole(std::size_t index) const {
+  if (occluder_.index == 0 || (index >= occluder_.index && !keep_occluded_)) return false;
+  return intersect(commands_[index].box, occluder_.box) == commands_[index].box;
+}
+
+// The pieces of `box` outside `hole`, into `out`.
+std::span<const Rect> PixmanCompositor::pieces_outside(const Rect& box, const Rect& hole, std::array<Rect, 4>& out) {
+  const Rect in = intersect(box, hole);
+  if (empty(in)) {
+    out[0] = box;
+    return {out.data(), 1};
+  }
+  std::size_t n = 0;
+  const int in_bottom = in.y + in.h, in_right = in.x + in.w;
+  for (const Rect& r : {Rect{box.x, box.y, box.w, in.y - box.y}, Rect{box.x, in_bottom, box.w, box.y + box.h - in_bottom},
+                        Rect{box.x, in.y, in.x - box.x, in.h}, Rect{in_right, in.y, box.x + box.w - in_right, in.h}}) {
+    if (!empty(r)) out[n++] = r;
+  }
+  return {out.data(), n};
+}
+
+// One draw over `box` (inside the band's rows): our own loop for a small
+// fade, else one pixman composite.
+void PixmanCompositor::replay_box(const Command& c, const Rect& box, pixman_image_t* dest, std::uint32_t* band_pixels,
+                                  int stride_words, const Rect& rows) {
+  if (replay_small(c, box, band_pixels + static_cast<std::ptrdiff_t>(box.y - rows.y) * stride_words + box.x,
+                   stride_words))
+    return;
+  pixman_image_t* view = nullptr;
+  int view_x = box.x, view_y = box.y;  // where pixman reads the view
+  if (c.has_view) {
+    const Composite& v = c.view;
+    // Read only: pixman's signature is not const.
+    view = pixman_image_create_bits(v.format, v.width, v.height, const_cast<std::uint32_t*>(v.bits),
+                                    v.stride_words * 4);
+    if (v.shifted) {
+      view_x -= v.origin_x;
+      view_y -= v.origin_y;
+    } else {
+      pixman_image_set_transform(view, &v.transform);
+    }
+    pixman_image_set_filter(view, v.filter, nullptr, 0);
+    pixman_image_set_repeat(view, v.repeat);
+  }
+  pixman_image_t* solid = c.solid != Command::Solid::None ? pixman_image_create_solid_fill(&c.colour) : nullptr;
+  const bool solid_source = c.solid == Command::Solid::Source;
+  pixman_image_t* src = solid_source ? solid : view;
+  pixman_image_t* mask = solid_source ? view : solid;
+  const int src_x = solid_source ? box.x : view_x, src_y = solid_source ? box.y : view_y;
+  const int mask_x = solid_source ? view_x : box.x, mask_y = solid_source ? view_y : box.y;
+  pixman_image_composite32(c.op, src, mask, dest, src_x, src_y, mask_x, mask_y, box.x, box.y - rows.y, box.w, box.h);
+  if (view != nullptr) pixman_image_unref(view);
+  if (solid != nullptr) pixman_image_unref(solid);
 }
 
 // A small fade of a picture drawn at its own size, by our own loop: below
@@ -733,14 +1068,20 @@ void PixmanCompositor::present_into(std::uint32_t* window, int window_w, int win
     // pool, each from its clear to its last draw in the cache of the thread
     // that draws it. The frame itself is left undrawn: the draws are kept
     // until the next clear, and a flush (a screenshot) draws it from them.
+    // The occluder's box is left alone when the window holds it as this
+    // frame would draw it (the title's menu, frame after frame).
     auto* bytes = reinterpret_cast<unsigned char*>(window);
+    find_occluder();
+    keep_occluded_ = window_keeps_occluded(window, stride_bytes);
     run_bands([&](int band) {
       const int top = band_rows(band, bands_, width_, height_).y;
       replay(band, reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(top) * stride_bytes),
              stride_bytes / 4);
     });
+    keep_occluded_ = false;
     return;
   }
+  forget_window();
   flush();
   pool_.run(bands_, [&](int band) { present_band(band, window, window_w, window_h, stride_bytes, into); });
 }

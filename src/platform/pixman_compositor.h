@@ -7,7 +7,10 @@
 // to itself, so the frame depends neither on the number of bands nor on the
 // threads. What an idle menu repeats costs little: small fades are blended by
 // our own loop, a resampled draw that comes back in the same place is
-// resampled once, and a window of the frame's size is drawn into straight.
+// resampled once, a line of text that comes back is set once, and a window
+// of the frame's size is drawn into straight. The draw that hides the most
+// of the frame (a menu's panel) hides the draws before it in its box, and a
+// window that holds that box as the frame would draw it keeps it.
 #pragma once
 
 #include <pixman.h>
@@ -16,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +69,9 @@ class PixmanCompositor {
   // Copies the frame into a window's pixels (0xXXRRGGBB words), scaled into
   // `into` with nearest sampling, the rest of the window black.
   void present_into(std::uint32_t* window, int window_w, int window_h, int stride_bytes, const Rect& into);
+  // The window's pixels were changed by someone else (or it is a new one):
+  // the next present draws all of it.
+  void forget_window();
 
  private:
   // The copies of a picture the blends read.
@@ -91,12 +99,14 @@ class PixmanCompositor {
     std::size_t operator()(const TileKey& k) const;
   };
   // The tiles of one picture copy, source and size turned by each whole
-  // degree from 1 to 360 (the specks' turns), found without hashing.
+  // degree from 1 to 360 (the specks' turns), found without hashing, side
+  // by side (a frame of specks reads them all; apart, each one missed the
+  // cache). A tile not made yet has no words.
   struct TurnedTiles {
     TileKey base;  // degrees 0
-    std::array<std::unique_ptr<Tile>, 361> by_degree;
+    std::array<Tile, 361> by_degree;
   };
-  std::unique_ptr<Tile>* degree_slot(const TileKey& key);
+  Tile* degree_slot(const TileKey& key);
   void drop_tiles();
 
   // A scaled or turned draw resampled once into the pixels of its box, for
@@ -117,18 +127,43 @@ class PixmanCompositor {
   struct Resampled {
     bool seen = false;  // in the frame being recorded
     std::vector<std::uint32_t> words;  // made when a draw comes back
+    Rect core;  // the largest box of opaque texels in `words`
   };
   void reuse_resampled(Composite& view);
   void forget_unseen_resampled();
   void drop_resampled();
 
+  // Lines of text set once, by font, tint and text.
+  struct LineKey {
+    const Picture* font;
+    Rgb tint;
+    std::string text;
+    int glyph_w, glyph_h;
+    bool operator==(const LineKey&) const = default;
+  };
+  struct LineKeyHash {
+    std::size_t operator()(const LineKey& k) const;
+  };
+  struct Line {
+    bool seen = false;  // in the frame being recorded
+    std::vector<std::uint32_t> words;  // made when a line comes back
+  };
+  bool record_line(Picture& font, const DrawCall& call, int glyph_w, int glyph_h);
+  void forget_unseen_lines();
+  void drop_lines();
+
   bool place(const std::vector<std::uint32_t>& copy, int copy_w, int copy_h, const Placement& at,
              Composite& out) const;
   const Tile* turned_tile(const std::vector<std::uint32_t>& words, int words_w, int words_h, bool alpha_ignored,
                           const Placement& at);
+  void record_draw(Picture& p, const DrawCall& call);
+  bool defer_if_hidden(const DrawCall& call, int id);
+  void resolve_deferred();
   void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
   void record_glyph(Picture& font, const DrawCall& call, const Rect& cell, int x);
+  void record_text(const DrawCall& call, const Composite& view);
   bool view_of(Picture& p, Copy copy, Rgb tint, const Placement& at, Composite& view);
+  static Rect covered_by(Picture& p, Copy copy, const Placement& at, const Rect& box);
   void record_over(const Composite& view, int alpha);
   void record_add(const Composite& view, int alpha);
   void record_shade(const Composite& view, Rgb tint);
@@ -136,6 +171,12 @@ class PixmanCompositor {
   // Draws the recorded draws over the band's rows, held at `band_pixels`
   // (the band's first row), `stride_words` to a row.
   void replay(int band, std::uint32_t* band_pixels, int stride_words);
+  bool hidden_whole(std::size_t index) const;
+  static std::span<const Rect> pieces_outside(const Rect& box, const Rect& hole, std::array<Rect, 4>& out);
+  void replay_box(const Command& c, const Rect& box, pixman_image_t* dest, std::uint32_t* band_pixels,
+                  int stride_words, const Rect& rows);
+  void find_occluder();
+  bool window_keeps_occluded(const std::uint32_t* window, int stride_bytes);
   void add_command(const Command& c);
   void sort_into_bands();
   void run_bands(const std::function<void(int)>& job);
@@ -166,6 +207,46 @@ class PixmanCompositor {
   std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
   static constexpr std::size_t kResampledBudgetBytes = 16U << 20U;
   std::size_t resampled_bytes_ = 0;
+  // The draw that hides the most of the frame whatever lay under it (index
+  // 0: none): the draws before it are not drawn in its box.
+  struct Occluder {
+    std::size_t index = 0;
+    Rect box;
+  };
+  Occluder occluder_;
+  static constexpr std::int64_t kMinOccluderPixels = 128 * 128;
+  // Small draws inside the box the last frame's occluder hid wait, as
+  // asked for, until this frame's occluder is known.
+  struct Deferred {
+    std::size_t before;  // the draws recorded before it
+    Rect reach;
+    int picture;
+    Rect source, dest, clip;
+    float pivot_x, pivot_y, rotation;
+    bool flip_x, flip_y;
+    Rgb color;
+    float alpha;
+    Blend blend;
+  };
+  std::vector<Deferred> deferred_;
+  std::vector<std::pair<std::size_t, Command>> shown_scratch_;
+  Rect expected_hidden_;
+  // What the window holds in the occluder's box since the last present into
+  // it: the occluder and the draws over it there. While a frame draws the
+  // same, that box is not drawn again.
+  struct KeptBox {
+    bool valid = false;
+    const std::uint32_t* window = nullptr;
+    int stride_bytes = 0;
+    Rect box;
+    std::vector<Command> draws;
+  };
+  KeptBox kept_;
+  std::vector<Command> occluded_scratch_;
+  bool keep_occluded_ = false;  // during a present that leaves the kept box alone
+  std::unordered_map<LineKey, Line, LineKeyHash> lines_;
+  static constexpr std::size_t kLinesBudgetBytes = 4U << 20U;
+  std::size_t lines_bytes_ = 0;
   static constexpr int kBandsPerThread = 4;
   BandPool pool_;
   int bands_;

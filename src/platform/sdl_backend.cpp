@@ -970,16 +970,24 @@ int SdlBackend::mouse_y() { return mouse_y_; }
 double SdlBackend::now_ms() { return static_cast<double>(monotonic_ns() - start_ns_) / 1e6; }
 
 // Sleeps to the deadline on the clock itself (no drift from relative sleeps),
-// waking a little early and spinning the last stretch: the kernel's wake-up
-// is a few tens of microseconds late.
+// waking a little early and spinning the last stretch. The kernel wakes us
+// late by an amount that depends on the machine and its load: we ask to wake
+// as early as it has been late lately, plus a margin, and spin only that.
 void SdlBackend::sleep_until(double ms) {
-  constexpr std::int64_t kSpinNs = 200'000;
+  constexpr std::int64_t kMarginNs = 20'000, kMostEarlyNs = 1'000'000;
   const std::int64_t deadline = start_ns_ + static_cast<std::int64_t>(ms * 1e6);
-  const std::int64_t wake = deadline - kSpinNs;
+  const std::int64_t wake = deadline - std::min(wake_late_ns_ + kMarginNs, kMostEarlyNs);
   if (monotonic_ns() < wake) {
     const timespec at{static_cast<time_t>(wake / 1'000'000'000), static_cast<long>(wake % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
+    // How late lately: toward a later wake-up quickly, but by at most 10 us
+    // a frame (one stall must not make every frame spin), toward an earlier
+    // one slowly.
+    constexpr std::int64_t kMostRiseNs = 10'000;
+    const std::int64_t late = monotonic_ns() - wake;
+    wake_late_ns_ += late > wake_late_ns_ ? std::min((late - wake_late_ns_) / 2, kMostRiseNs)
+                                          : -(wake_late_ns_ - late) / 16;
   }
   while (monotonic_ns() < deadline) {
   }

@@ -213,6 +213,7 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SdlMix> mix_;
 
   std::int64_t start_ns_ = 0;  // the frame clock when the backend started
+  std::int64_t wake_late_ns_ = 160'000;  // how late the pacer's sleeps ended lately
 };
 
 }  // namespace vaultmire::platform

@@ -7,7 +7,19 @@ namespace vaultmire::platform {
 void SdlCpuRenderer::prepare_window_surface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
 SdlCpuRenderer::SdlCpuRenderer(SDL_Window* window, int width, int height, int threads)
-    : window_(window), compositor_(width, height, threads) {}
+    : window_(window), compositor_(width, height, threads) {
+  SDL_AddEventWatch(&SdlCpuRenderer::watch_resizes, this);
+}
+
+SdlCpuRenderer::~SdlCpuRenderer() { SDL_DelEventWatch(&SdlCpuRenderer::watch_resizes, this); }
+
+int SdlCpuRenderer::watch_resizes(void* self, SDL_Event* event) {
+  auto* renderer = static_cast<SdlCpuRenderer*>(self);
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+      event->window.windowID == SDL_GetWindowID(renderer->window_))
+    renderer->resized_ = true;
+  return 0;
+}
 
 void SdlCpuRenderer::present(const SDL_Rect& into) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -15,15 +27,24 @@ void SdlCpuRenderer::present(const SDL_Rect& into) {
     compositor_.flush();
     return;
   }
+  // A surface made anew holds none of the last frame.
+  if (resized_.exchange(false) || surface != last_surface_ || surface->pixels != last_pixels_)
+    compositor_.forget_window();
+  last_surface_ = surface;
+  last_pixels_ = surface->pixels;
   const Uint32 format = surface->format->format;
   const bool our_layout = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
   if (our_layout && SDL_LockSurface(surface) == 0) {
     compositor_.present_into(static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch,
                              {into.x, into.y, into.w, into.h});
-    if (brightness_ > 0) lift(surface, into);
+    if (brightness_ > 0) {
+      lift(surface, into);
+      compositor_.forget_window();  // the lift is not the frame as drawn
+    }
     SDL_UnlockSurface(surface);
   } else {
     present_through_blit(surface, into);
+    compositor_.forget_window();
   }
   SDL_UpdateWindowSurface(window_);
 }

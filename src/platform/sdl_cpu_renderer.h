@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "platform/pixman_compositor.h"
@@ -18,6 +19,9 @@ class SdlCpuRenderer {
   static void prepare_window_surface();
 
   SdlCpuRenderer(SDL_Window* window, int width, int height, int threads);
+  ~SdlCpuRenderer();
+  SdlCpuRenderer(const SdlCpuRenderer&) = delete;
+  SdlCpuRenderer& operator=(const SdlCpuRenderer&) = delete;
   PixmanCompositor& compositor() { return compositor_; }
   // Shows the frame scaled into `into` (window pixels), black around it.
   void present(const SDL_Rect& into);
@@ -28,11 +32,18 @@ class SdlCpuRenderer {
   void present_through_blit(SDL_Surface* surface, const SDL_Rect& into);
 
   void lift(SDL_Surface* surface, const SDL_Rect& into) const;
+  static int watch_resizes(void* self, SDL_Event* event);
+
 
   SDL_Window* window_;
   PixmanCompositor compositor_;
   int brightness_ = 0;
   std::array<std::uint8_t, 256> lift_{};
+  // The compositor leaves pixels of the last frame in the window's surface;
+  // SDL makes a new surface when the window's size changes.
+  std::atomic<bool> resized_{false};
+  SDL_Surface* last_surface_ = nullptr;
+  void* last_pixels_ = nullptr;
 };
 
 }  // namespace vaultmire::platform

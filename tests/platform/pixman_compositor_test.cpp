@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <random>
 
+#include "platform/embedded.h"
 #include "platform/pixman_compositor.h"
+#include "platform/png_decode.h"
 #include "shell/frame_loop.h"
 #include "support/frame_replay.h"
 #include "support/headless_game.h"
@@ -86,6 +89,121 @@ TEST(PixmanCompositorThreads, TheTitleMenusSpecksAreTheSameEveryWay) {
   hg.game->game_state = 0;
   vaultmire::shell::run_frame(*hg.game);
   expect_same_every_way(hg);
+}
+
+TEST(PixmanCompositorThreads, TheFirstStartCardIsTheSameEveryWay) {
+  HeadlessGame hg;
+  hg.platform.open_window(1024, 768, 32, 60);
+  vaultmire::shell::load_game_assets(*hg.game);
+  hg.game->game_state = 0;
+  hg.game->front.card_at_first_title = true;
+  vaultmire::shell::run_frame(*hg.game);
+  ASSERT_TRUE(hg.game->front.card_open);
+  expect_same_every_way(hg);
+}
+
+// The pictures of one recorded game, uploaded once into a compositor, and
+// its frames drawn there as they were recorded.
+class RecordedInto {
+ public:
+  RecordedInto(PixmanCompositor& c, const vaultmire::platform::Platform& from) : c_(c), from_(from) {
+    const auto png = vaultmire::shell::embedded_file("font.png");
+    font_ = c_.add_picture(vaultmire::platform::decode_png(*png)->pixels, false);
+  }
+  void draw(const std::vector<DrawCall>& frame) {
+    c_.clear({0, 0, 0});
+    for (const DrawCall& call : frame) {
+      if (call.kind == DrawCall::Kind::Text) {
+        c_.draw_text(call, font_, vaultmire::platform::kGlyphWidth, vaultmire::platform::kGlyphHeight);
+        continue;
+      }
+      auto [at, first_time] = ids_.try_emplace(call.image, 0);
+      if (first_time) at->second = c_.add_picture(*from_.image_pixels(call.image), from_.image_filtered(call.image));
+      c_.draw(call, at->second);
+    }
+  }
+
+ private:
+  PixmanCompositor& c_;
+  const vaultmire::platform::Platform& from_;
+  std::map<int, int> ids_;
+  int font_ = 0;
+};
+
+std::vector<std::uint32_t> reference_frame(const vaultmire::platform::Platform& from, const std::vector<DrawCall>& frame) {
+  PixmanCompositor c(1024, 768, 1, Replay::PixmanOnly);
+  RecordedInto(c, from).draw(frame);
+  c.flush();
+  return {c.frame(), c.frame() + 1024 * 768};
+}
+
+std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// Frame after frame into one window: the first-start card, the title with
+// the pointer off and on an item, then play. The menu's box is left as the
+// window holds it while it is drawn the same, and every frame comes out as
+// pixman alone draws it.
+TEST(PixmanPresent, TheWindowKeepsTheMenuWhileItIsDrawnTheSame) {
+  HeadlessGame title;
+  title.platform.open_window(1024, 768, 32, 60);
+  vaultmire::shell::load_game_assets(*title.game);
+  title.game->front.card_at_first_title = true;
+  struct Step {
+    const char* what;
+    int mouse_x = 0, mouse_y = 0;
+    bool f1 = false;
+  };
+  std::vector<std::pair<std::string, std::vector<DrawCall>>> frames;
+  for (const Step& step : {Step{"card"}, Step{"card again"}, Step{"card a third time"}, Step{"card closed", 0, 0, true},
+                           Step{"title"}, Step{"title, New game lit", 512, 266}, Step{"title, New game lit again", 512, 266},
+                           Step{"title, Options lit", 512, 422}, Step{"title, none lit"}}) {
+    title.backend.mouse_at_x = step.mouse_x;
+    title.backend.mouse_at_y = step.mouse_y;
+    if (step.f1) title.backend.keys_held.insert(vaultmire::shell::kF1Key);
+    vaultmire::shell::run_frame(*title.game);
+    title.backend.keys_held.clear();
+    frames.emplace_back(step.what, title.backend.last_frame());
+  }
+  ASSERT_FALSE(title.game->front.card_open);
+
+  PixmanCompositor comp(1024, 768, 4);
+  RecordedInto into(comp, title.platform);
+  std::vector<std::uint32_t> window(1024 * 768, 0x12345678U);
+  auto present = [&] { comp.present_into(window.data(), 1024, 768, 1024 * 4, {0, 0, 1024, 768}); };
+  for (const auto& [what, frame] : frames) {
+    into.draw(frame);
+    present();
+    EXPECT_EQ(differing(window, reference_frame(title.platform, frame)), 0U) << what;
+  }
+
+  // A pixel inside the menu's box stays as someone else left it while the
+  // menu is drawn the same, until the compositor is told to forget the window.
+  const std::vector<DrawCall>& last = frames.back().second;
+  const auto reference = reference_frame(title.platform, last);
+  const std::size_t inside = 400 * 1024 + 512;
+  window[inside] = ~reference[inside];
+  into.draw(last);
+  present();
+  EXPECT_EQ(differing(window, reference), 1U) << "the menu's box was drawn again";
+  comp.forget_window();
+  into.draw(last);
+  present();
+  EXPECT_EQ(differing(window, reference), 0U) << "a forgotten window is drawn whole";
+
+  HeadlessGame play;
+  play.platform.open_window(1024, 768, 32, 60);
+  set_up_heavy_scene(*play.game);
+  RecordedInto play_into(comp, play.platform);
+  for (const char* what : {"play", "play again"}) {
+    vaultmire::shell::run_frame(*play.game);
+    play_into.draw(play.backend.last_frame());
+    present();
+    EXPECT_EQ(differing(window, reference_frame(play.platform, play.backend.last_frame())), 0U) << what;
+  }
 }
 
 // Small pictures of every alpha, faded, masked, added and turned, over a
