@@ -13,6 +13,7 @@
 #include "shell/frame_loop.h"
 #include "shell/launcher.h"
 #include "shell/startup.h"
+#include "support/desktop_game.h"
 #include "support/headless_game.h"
 
 using namespace vaultmire;
@@ -22,39 +23,14 @@ namespace {
 
 constexpr int kShootKey = 163, kPauseKey = 19, kShootSlot = 5;
 
-class Desktop : public ::testing::Test {
+class Desktop : public vmtest::DesktopGame {
  protected:
-  Desktop() {
-    game.program = &desktop;
-    started = shell::start_game_window(game, shell::kPlayOpenGL);
-  }
-
-  void frame(std::set<int> keys = {}) {
-    hg.backend.keys_held = std::move(keys);
-    shell::run_frame(game);
-  }
-  void new_game() {
-    hg.backend.mouse_at_x = 255;  // New game
-    hg.backend.mouse_at_y = 241;
-    frame();
-    hg.backend.buttons_held[1] = true;
-    frame();
-    hg.backend.buttons_held[1] = false;
-    ASSERT_EQ(game.game_state, 1);
-    for (auto& e : game.enemies) e.room_x = e.room_y = 0;  // nobody to disturb the crew
-    frame();
-  }
   bool paused_text_shown() const {
     for (const auto& call : hg.backend.last_frame())
       if (call.kind == platform::DrawCall::Kind::Text && call.text == app::kPausedText) return true;
     return false;
   }
   crew::CrewMember& me() { return game.crew.crew_table[game.crew.player_crew[1]]; }
-
-  vmtest::HeadlessGame hg;
-  Game& game = *hg.game;
-  app::Desktop desktop;
-  bool started = false;
 };
 
 TEST_F(Desktop, ThePauseKeyHoldsPlayAndKeysPressedMeanwhileAreNeverHits) {

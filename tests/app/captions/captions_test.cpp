@@ -17,6 +17,7 @@
 #include "shell/launcher.h"
 #include "shell/sounds.h"
 #include "shell/startup.h"
+#include "support/desktop_game.h"
 #include "support/headless_game.h"
 
 using namespace vaultmire;
@@ -35,14 +36,11 @@ struct Shown {
   Rect dest;
 };
 
-class Captions : public ::testing::Test {
+class Captions : public vmtest::DesktopGame {
  public:
-  Captions() {
-    game.program = &desktop;
-    desktop.state.settings.player.captions = true;
-    started = shell::start_game_window(game, shell::kPlayOpenGL);
-  }
+  Captions() { desktop.state.settings.player.captions = true; }
 
+  // A frame with the keys as the test left them.
   void frame() { shell::run_frame(game); }
   void new_game(int players) {
     game.players = players;
@@ -146,11 +144,6 @@ class Captions : public ::testing::Test {
             << "caption " << d.x << "," << d.y << " " << d.w << "x" << d.h << " covers " << k.x << "," << k.y << " "
             << k.w << "x" << k.h;
   }
-
-  vmtest::HeadlessGame hg;
-  Game& game = *hg.game;
-  app::Desktop desktop;
-  bool started = false;
 };
 
 // Two players, player 2 alone in another room: each sound's caption lands

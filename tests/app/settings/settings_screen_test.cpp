@@ -15,6 +15,7 @@
 #include "shell/frame_loop.h"
 #include "shell/launcher.h"
 #include "shell/startup.h"
+#include "support/desktop_game.h"
 #include "support/headless_game.h"
 
 using namespace vaultmire;
@@ -27,17 +28,8 @@ constexpr int pad_row(int pad, int action) { return int{app::kRowFirstPad} + pad
 constexpr int kF10 = app::kF10Key, kEscape = 27, kDown = 40, kLeft = 37, kRight = 39, kEnter = 13;
 using platform::PadLayout;
 
-class SettingsScreen : public ::testing::Test {
+class SettingsScreen : public vmtest::DesktopGame {
  protected:
-  SettingsScreen() {
-    game.program = &desktop;
-    started = shell::start_game_window(game, shell::kPlayOpenGL);
-  }
-
-  void frame(std::set<int> keys = {}) {
-    hg.backend.keys_held = std::move(keys);
-    shell::run_frame(game);
-  }
   // A key pressed for one frame and let go the next.
   void tap(int key) {
     frame({key});
@@ -91,23 +83,8 @@ class SettingsScreen : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  void new_game() {
-    hg.backend.mouse_at_x = 255;  // New game
-    hg.backend.mouse_at_y = 241;
-    frame();
-    hg.backend.buttons_held[1] = true;
-    frame();
-    hg.backend.buttons_held[1] = false;
-    ASSERT_EQ(game.game_state, 1);
-    for (auto& e : game.enemies) e.room_x = e.room_y = 0;  // nobody to disturb the crew
-    frame();
-  }
 
-  vmtest::HeadlessGame hg;
-  Game& game = *hg.game;
-  app::Desktop desktop;  // the program around the game, which keeps the settings
-  app::PlayerSettings& settings = desktop.state.settings.player;
-  bool started = false;
+  app::PlayerSettings& settings = desktop.state.settings.player;  // the desktop keeps the player's settings
 };
 
 TEST_F(SettingsScreen, KeysChangeValuesOverTheTitleAndClosingSavesThem) {
