@@ -29,9 +29,8 @@ class DesktopGame : public ::testing::Test {
     hg.backend.keys_held = std::move(keys);
     vaultmire::shell::run_frame(game);
   }
-  // Clicks New game on the title and runs the first frame of play with
-  // every enemy sent out of the building, so nobody disturbs the crew.
-  void new_game() {
+  // Clicks New game on the title: play begins.
+  void click_new_game() {
     hg.backend.mouse_at_x = 255;
     hg.backend.mouse_at_y = 241;
     frame();
@@ -39,6 +38,11 @@ class DesktopGame : public ::testing::Test {
     frame();
     hg.backend.buttons_held[1] = false;
     ASSERT_EQ(game.game_state, 1);
+  }
+  // A new game whose first frame runs with every enemy sent out of the
+  // building, so nobody disturbs the crew.
+  void new_game() {
+    click_new_game();
     for (auto& e : game.enemies) e.room_x = e.room_y = 0;
     frame();
   }

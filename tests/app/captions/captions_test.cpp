@@ -44,13 +44,7 @@ class Captions : public vmtest::DesktopGame {
   void frame() { shell::run_frame(game); }
   void new_game(int players) {
     game.players = players;
-    hg.backend.mouse_at_x = 255;  // New game
-    hg.backend.mouse_at_y = 241;
-    frame();
-    hg.backend.buttons_held[1] = true;
-    frame();
-    hg.backend.buttons_held[1] = false;
-    ASSERT_EQ(game.game_state, 1);
+    click_new_game();
     quiet();
     frame();
   }
