@@ -204,10 +204,14 @@ struct PixmanCompositor::Command {
   pixman_color_t colour{};
   Rect box;
   Rect hides;  // frame pixels it leaves the same whatever lay under them
+  // A run of specks (specks_[first_speck] on) in place of a view: `box`
+  // holds them all.
+  std::uint32_t first_speck = 0, speck_count = 0;
 
-  // Draws the same pixels over the same ones.
+  // Draws the same pixels over the same ones (a run's specks are gone by
+  // the next frame: never the same).
   bool same_as(const Command& o) const {
-    return solid == o.solid && op == o.op && has_view == o.has_view && (!has_view || view.same_as(o.view)) &&
+    return speck_count == 0 && o.speck_count == 0 && solid == o.solid && op == o.op && has_view == o.has_view && (!has_view || view.same_as(o.view)) &&
            colour.red == o.colour.red && colour.green == o.colour.green && colour.blue == o.colour.blue &&
            colour.alpha == o.colour.alpha && box == o.box;
   }
@@ -284,6 +288,7 @@ PixmanCompositor::Picture* PixmanCompositor::picture(int id) {
 void PixmanCompositor::clear(Rgb color) {
   // Nothing drawn before a clear can show: drop it unrendered.
   commands_.clear();
+  specks_.clear();
   deferred_.clear();
   command_pixels_ = 0;
   drawn_from_clear_ = true;
@@ -636,11 +641,11 @@ void PixmanCompositor::record_blend(Picture& p, const Placement& at, Blend blend
 
 void PixmanCompositor::draw(const DrawCall& call, int id) {
   Picture* p = picture(id);
-  if (p == nullptr || defer_if_hidden(call, id)) return;
+  if (p == nullptr || record_speck(*p, call) || defer_if_hidden(call, id)) return;
   record_draw(*p, call);
 }
 
-void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
+PixmanCompositor::Placement PixmanCompositor::placement_of(const Picture& p, const DrawCall& call) const {
   Placement at;
   at.source = call.source;
   at.dest = call.dest;
@@ -653,7 +658,49 @@ void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
   // Masked edges stay hard; a picture drawn at its own size needs no filter.
   const bool resampled = call.rotation != 0 || call.dest.w != call.source.w || call.dest.h != call.source.h;
   at.smooth = p.filtered && call.blend != Blend::Mask && resampled;
-  record_blend(p, at, call.blend, call.color, call.alpha);
+  return at;
+}
+
+void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
+  record_blend(p, placement_of(p, call), call.blend, call.color, call.alpha);
+}
+
+// A small untinted fade turned by whole degrees (each of the title's
+// thousand specks) is a few words in the run of such draws at the end of
+// the commands, not a composite of its own: the same tile, box and alpha
+// as its composite, blended by the same loop. Hidden specks are skipped as
+// the runs are sorted into bands. False: not such a draw.
+bool PixmanCompositor::record_speck(Picture& p, const DrawCall& call) {
+  constexpr int kMaxPixels = 32 * 32;  // what replay_small blends
+  if (replay_ != Replay::Fast || call.blend != Blend::Alpha || call.rotation == 0 || !is_white(call.color))
+    return false;
+  const Placement at = placement_of(p, call);
+  const Tile* tile = turned_tile(p.words(Copy::Over), p.width, p.height, false, at);
+  if (tile == nullptr || tile->width * tile->height > kMaxPixels) return false;
+  const int alpha = alpha_level(call.alpha);
+  const Rect box = intersect(
+      intersect({at.dest.x + tile->dx, at.dest.y + tile->dy, tile->width, tile->height}, at.clip),
+      {0, 0, width_, height_});
+  if (alpha <= 0 || empty(box)) return true;  // nothing of it shows
+  // A draw deferred after the last command comes after it: a new run.
+  const bool joins = !commands_.empty() && commands_.back().speck_count != 0 &&
+                     (deferred_.empty() || deferred_.back().before < commands_.size());
+  if (!joins) {
+    Command run;
+    run.first_speck = static_cast<std::uint32_t>(specks_.size());
+    run.box = box;
+    commands_.push_back(run);
+  }
+  Command& run = commands_.back();
+  const Rect& b = run.box;
+  const int left = std::min(b.x, box.x), top = std::min(b.y, box.y);
+  run.box = {left, top, std::max(b.x + b.w, box.x + box.w) - left, std::max(b.y + b.h, box.y + box.h) - top};
+  ++run.speck_count;
+  // The alpha a masked composite's solid carries, as replay_small reads it.
+  const unsigned level = alpha < 255 ? solid_alpha(alpha).alpha >> 8U : 255U;
+  specks_.push_back({tile->words.data(), tile->width, at.dest.x + tile->dx, at.dest.y + tile->dy, box, level, 0});
+  command_pixels_ += std::int64_t{box.w} * box.h;
+  return true;
 }
 
 namespace {
@@ -847,6 +894,7 @@ void PixmanCompositor::flush() {
     replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_], width_);
   });
   commands_.clear();
+  specks_.clear();
   command_pixels_ = 0;
   drawn_from_clear_ = false;
 }
@@ -920,15 +968,27 @@ void PixmanCompositor::sort_into_bands() {
   band_commands_.resize(static_cast<std::size_t>(bands_));
   for (auto& list : band_commands_) list.clear();
   auto top = [this](int band) { return band_rows(band, bands_, width_, height_).y; };
-  for (std::size_t i = 0; i < commands_.size(); ++i) {
-    const Rect& box = commands_[i].box;
-    if (empty(box) || hidden_whole(i)) continue;
-    // The band that holds the box's first row (none before it starts below
-    // it), then each band that starts above the box's end.
+  // The band that holds the box's first row (none before it starts below
+  // it), then each band that starts above the box's end.
+  auto add = [&](const Rect& box, int item) {
     int band = std::clamp(static_cast<int>(static_cast<std::int64_t>(box.y) * bands_ / height_), 0, bands_ - 1);
     while (band + 1 < bands_ && top(band + 1) <= box.y) ++band;
     for (; band < bands_ && top(band) < box.y + box.h; ++band)
-      band_commands_[static_cast<std::size_t>(band)].push_back(static_cast<int>(i));
+      band_commands_[static_cast<std::size_t>(band)].push_back(item);
+  };
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (empty(c.box) || hidden_whole(i)) continue;
+    if (c.speck_count == 0) {
+      add(c.box, static_cast<int>(i));
+      continue;
+    }
+    // A run's specks one by one, as ~index into specks_.
+    for (std::uint32_t k = c.first_speck; k < c.first_speck + c.speck_count; ++k) {
+      Speck& s = specks_[k];
+      s.command = static_cast<std::uint32_t>(i);
+      if (!hidden_box(i, s.box)) add(s.box, ~static_cast<int>(k));
+    }
   }
 }
 
@@ -939,25 +999,39 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
   const std::vector<int>& mine = band_commands_[static_cast<std::size_t>(band)];
   // Pieces of a draw's box outside the occluder's (top, bottom, left, right).
   std::array<Rect, 4> pieces;
+  auto outside_only_at = [this](std::size_t index) {
+    return occluder_.index != 0 && (index < occluder_.index || keep_occluded_);
+  };
   for (std::size_t k = 0; k < mine.size(); ++k) {
     // A small draw costs little more than fetching it and its picture:
     // fetch the draw a few ahead, and the picture of the one half as far,
     // while this one is drawn.
-    if (k + 2 * kPrefetchAhead < mine.size()) {
+    if (k + 2 * kPrefetchAhead < mine.size() && mine[k + 2 * kPrefetchAhead] >= 0) {
       const auto* further = reinterpret_cast<const char*>(&commands_[static_cast<std::size_t>(mine[k + 2 * kPrefetchAhead])]);
       for (std::size_t line = 0; line < sizeof(Command); line += 64) __builtin_prefetch(further + line);
     }
     if (k + kPrefetchAhead < mine.size()) {
-      const Command& ahead = commands_[static_cast<std::size_t>(mine[k + kPrefetchAhead])];
-      if (ahead.has_view) {
-        for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead.view.bits + line * 16);
+      const int item = mine[k + kPrefetchAhead];
+      const std::uint32_t* bits = nullptr;
+      if (item < 0) {
+        bits = specks_[static_cast<std::size_t>(~item)].bits;
+      } else if (commands_[static_cast<std::size_t>(item)].has_view) {
+        bits = commands_[static_cast<std::size_t>(item)].view.bits;
       }
+      if (bits != nullptr) {
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(bits + line * 16);
+      }
+    }
+    if (mine[k] < 0) {
+      const Speck& s = specks_[static_cast<std::size_t>(~mine[k])];
+      replay_speck(s, outside_only_at(s.command), band_pixels, stride_words, rows);
+      continue;
     }
     const auto index = static_cast<std::size_t>(mine[k]);
     const Command& c = commands_[index];
     const Rect box = intersect(c.box, rows);
     if (empty(box)) continue;
-    const bool outside_only = occluder_.index != 0 && (index < occluder_.index || keep_occluded_);
+    const bool outside_only = outside_only_at(index);
     if (!outside_only) {
       replay_box(c, box, dest, band_pixels, stride_words, rows);
       continue;
@@ -972,9 +1046,28 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
 // Under the occluder, a draw before it cannot show; a draw from it on is
 // already there when the window keeps that box as it was. Whether all of
 // draw `index` is so.
-bool PixmanCompositor::hidden_whole(std::size_t index) const {
+bool PixmanCompositor::hidden_whole(std::size_t index) const { return hidden_box(index, commands_[index].box); }
+
+// Whether `box` of draw `index` is all so.
+bool PixmanCompositor::hidden_box(std::size_t index, const Rect& box) const {
   if (occluder_.index == 0 || (index >= occluder_.index && !keep_occluded_)) return false;
-  return intersect(commands_[index].box, occluder_.box) == commands_[index].box;
+  return intersect(box, occluder_.box) == box;
+}
+
+// One speck of a run over the band's rows, as replay_small blends its
+// composite: the pieces outside the occluder's box when that hides it.
+void PixmanCompositor::replay_speck(const Speck& s, bool outside_only, std::uint32_t* band_pixels, int stride_words,
+                                    const Rect& rows) {
+  const Rect box = intersect(s.box, rows);
+  if (empty(box)) return;
+  std::array<Rect, 4> pieces;
+  const std::span<const Rect> parts =
+      outside_only ? pieces_outside(box, occluder_.box, pieces) : std::span<const Rect>(&box, 1);
+  for (const Rect& r : parts) {
+    small_over(band_pixels + static_cast<std::ptrdiff_t>(r.y - rows.y) * stride_words + r.x, stride_words,
+               s.bits + static_cast<std::ptrdiff_t>(r.y - s.origin_y) * s.stride_words + (r.x - s.origin_x),
+               s.stride_words, r.w, r.h, s.alpha);
+  }
 }
 
 // The pieces of `box` outside `hole`, into `out`.
