@@ -282,7 +282,8 @@ TEST(PixmanPresent, RunsOfTurnedFadesMatchPixmanAroundTheOccluder) {
     return p;
   };
   const std::vector<Pixels> pictures{picture(9, 7, false), picture(5, 5, false), picture(160, 150, true)};
-  auto small = [&](int image, float rotation) {
+  // Over the opaque picture, crowded: each draw lies on the ones before.
+  auto small = [&](int image, float rotation, bool crowded) {
     DrawCall call;
     call.image = image;
     const Pixels& p = pictures[static_cast<std::size_t>(image)];
@@ -293,7 +294,8 @@ TEST(PixmanPresent, RunsOfTurnedFadesMatchPixmanAroundTheOccluder) {
     call.pivot_y = static_cast<float>(p.height) / 2;
     call.clip = {0, 0, kSide, kSide};
     call.source = {0, 0, p.width, p.height};
-    call.dest = {below(kSide + 16) - 8, below(kSide + 16) - 8, p.width, p.height};
+    call.dest = crowded ? vaultmire::platform::Rect{60 + below(40), 60 + below(40), p.width, p.height}
+                        : vaultmire::platform::Rect{below(kSide + 16) - 8, below(kSide + 16) - 8, p.width, p.height};
     return call;
   };
   std::vector<DrawCall> calls;
@@ -307,7 +309,7 @@ TEST(PixmanPresent, RunsOfTurnedFadesMatchPixmanAroundTheOccluder) {
       panel.dest = {40, 50, 160, 150};
       calls.push_back(panel);
     }
-    calls.push_back(small(below(2), below(5) == 0 ? 0.0F : static_cast<float>(1 + below(360))));
+    calls.push_back(small(below(2), below(5) == 0 ? 0.0F : static_cast<float>(1 + below(360)), i > 400));
   }
   PixmanCompositor reference(kSide, kSide, 1, Replay::PixmanOnly);
   PixmanCompositor fast(kSide, kSide, 4);
