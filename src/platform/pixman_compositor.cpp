@@ -67,6 +67,19 @@ Rect largest_rect_of(const Words& straight, int width, int height, std::uint32_t
   return best;
 }
 
+// The box of the words that are not 0 (empty when all are).
+Rect lit_box(const Words& words, int width, int height) {
+  int left = width, top = height, right = 0, bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (words[static_cast<std::size_t>(y) * width + x] == 0) continue;
+      left = std::min(left, x), top = std::min(top, y);
+      right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    }
+  }
+  return right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
+}
+
 }  // namespace
 
 // A picture's pixels, as 0xAARRGGBB words, in the copies its blends need.
@@ -568,7 +581,7 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
 
   const Rect at_origin{0, 0, at.dest.w, at.dest.h};
   const Rect reach = bounds_of(forward_map(src, at_origin, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y), src);
-  Tile tile{reach.x, reach.y, std::max(reach.w, 1), std::max(reach.h, 1), {}};
+  Tile tile{reach.x, reach.y, std::max(reach.w, 1), std::max(reach.h, 1), {}, {}};
   tile.words.assign(static_cast<std::size_t>(tile.width) * tile.height, 0);
   const Rect in_tile{-reach.x, -reach.y, at.dest.w, at.dest.h};
   pixman_f_transform inverse{};
@@ -588,6 +601,7 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, tile.width, tile.height);
   pixman_image_unref(target);
   pixman_image_unref(source);
+  tile.lit = lit_box(tile.words, tile.width, tile.height);
   ++tile_count_;
   if (slot != nullptr) {
     *slot = std::move(tile);
@@ -667,8 +681,8 @@ void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
 
 // A small untinted fade turned by whole degrees (each of the title's
 // thousand specks) is a few words in the run of such draws at the end of
-// the commands, not a composite of its own: the same tile, box and alpha
-// as its composite, blended by the same loop. Hidden specks are skipped as
+// the commands, not a composite of its own: the same tile and alpha as its
+// composite, blended by the same loop. Hidden specks are skipped as
 // the runs are sorted into bands. False: not such a draw.
 bool PixmanCompositor::record_speck(Picture& p, const DrawCall& call) {
   constexpr int kMaxPixels = 32 * 32;  // what replay_small blends
@@ -678,9 +692,10 @@ bool PixmanCompositor::record_speck(Picture& p, const DrawCall& call) {
   const Tile* tile = turned_tile(p.words(Copy::Over), p.width, p.height, false, at);
   if (tile == nullptr || tile->width * tile->height > kMaxPixels) return false;
   const int alpha = alpha_level(call.alpha);
-  const Rect box = intersect(
-      intersect({at.dest.x + tile->dx, at.dest.y + tile->dy, tile->width, tile->height}, at.clip),
-      {0, 0, width_, height_});
+  // A clear texel blends to the pixel under it: only the lit ones are drawn.
+  const int origin_x = at.dest.x + tile->dx, origin_y = at.dest.y + tile->dy;
+  const Rect& lit = tile->lit;
+  const Rect box = intersect(intersect({origin_x + lit.x, origin_y + lit.y, lit.w, lit.h}, at.clip), {0, 0, width_, height_});
   if (alpha <= 0 || empty(box)) return true;  // nothing of it shows
   // A draw deferred after the last command comes after it: a new run.
   const bool joins = !commands_.empty() && commands_.back().speck_count != 0 &&
@@ -698,7 +713,7 @@ bool PixmanCompositor::record_speck(Picture& p, const DrawCall& call) {
   ++run.speck_count;
   // The alpha a masked composite's solid carries, as replay_small reads it.
   const unsigned level = alpha < 255 ? solid_alpha(alpha).alpha >> 8U : 255U;
-  specks_.push_back({tile->words.data(), tile->width, at.dest.x + tile->dx, at.dest.y + tile->dy, box, level, 0});
+  specks_.push_back({tile->words.data(), tile->width, origin_x, origin_y, box, level, 0});
   command_pixels_ += std::int64_t{box.w} * box.h;
   return true;
 }

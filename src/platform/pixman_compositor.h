@@ -87,6 +87,7 @@ class PixmanCompositor {
   struct Tile {
     int dx = 0, dy = 0, width = 0, height = 0;
     std::vector<std::uint32_t> words;
+    Rect lit;  // the box of its texels that are not clear: beyond it, a fade changes nothing
   };
   struct TileKey {
     const std::uint32_t* words;
