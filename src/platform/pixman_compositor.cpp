@@ -67,6 +67,19 @@ Rect largest_rect_of(const Words& straight, int width, int height, std::uint32_t
   return best;
 }
 
+// The box of the words that are not 0 (empty when all are).
+Rect lit_box(const Words& words, int width, int height) {
+  int left = width, top = height, right = 0, bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (words[static_cast<std::size_t>(y) * width + x] == 0) continue;
+      left = std::min(left, x), top = std::min(top, y);
+      right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    }
+  }
+  return right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
+}
+
 }  // namespace
 
 // A picture's pixels, as 0xAARRGGBB words, in the copies its blends need.
@@ -204,10 +217,14 @@ struct PixmanCompositor::Command {
   pixman_color_t colour{};
   Rect box;
   Rect hides;  // frame pixels it leaves the same whatever lay under them
+  // A run of specks (specks_[first_speck] on) in place of a view: `box`
+  // holds them all.
+  std::uint32_t first_speck = 0, speck_count = 0;
 
-  // Draws the same pixels over the same ones.
+  // Draws the same pixels over the same ones (a run's specks are gone by
+  // the next frame: never the same).
   bool same_as(const Command& o) const {
-    return solid == o.solid && op == o.op && has_view == o.has_view && (!has_view || view.same_as(o.view)) &&
+    return speck_count == 0 && o.speck_count == 0 && solid == o.solid && op == o.op && has_view == o.has_view && (!has_view || view.same_as(o.view)) &&
            colour.red == o.colour.red && colour.green == o.colour.green && colour.blue == o.colour.blue &&
            colour.alpha == o.colour.alpha && box == o.box;
   }
@@ -284,6 +301,7 @@ PixmanCompositor::Picture* PixmanCompositor::picture(int id) {
 void PixmanCompositor::clear(Rgb color) {
   // Nothing drawn before a clear can show: drop it unrendered.
   commands_.clear();
+  specks_.clear();
   deferred_.clear();
   command_pixels_ = 0;
   drawn_from_clear_ = true;
@@ -563,7 +581,7 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
 
   const Rect at_origin{0, 0, at.dest.w, at.dest.h};
   const Rect reach = bounds_of(forward_map(src, at_origin, at.pivot_x, at.pivot_y, at.rotation, at.flip_x, at.flip_y), src);
-  Tile tile{reach.x, reach.y, std::max(reach.w, 1), std::max(reach.h, 1), {}};
+  Tile tile{reach.x, reach.y, std::max(reach.w, 1), std::max(reach.h, 1), {}, {}};
   tile.words.assign(static_cast<std::size_t>(tile.width) * tile.height, 0);
   const Rect in_tile{-reach.x, -reach.y, at.dest.w, at.dest.h};
   pixman_f_transform inverse{};
@@ -583,6 +601,7 @@ const PixmanCompositor::Tile* PixmanCompositor::turned_tile(const Words& words, 
   pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, tile.width, tile.height);
   pixman_image_unref(target);
   pixman_image_unref(source);
+  tile.lit = lit_box(tile.words, tile.width, tile.height);
   ++tile_count_;
   if (slot != nullptr) {
     *slot = std::move(tile);
@@ -636,11 +655,11 @@ void PixmanCompositor::record_blend(Picture& p, const Placement& at, Blend blend
 
 void PixmanCompositor::draw(const DrawCall& call, int id) {
   Picture* p = picture(id);
-  if (p == nullptr || defer_if_hidden(call, id)) return;
+  if (p == nullptr || record_speck(*p, call) || defer_if_hidden(call, id)) return;
   record_draw(*p, call);
 }
 
-void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
+PixmanCompositor::Placement PixmanCompositor::placement_of(const Picture& p, const DrawCall& call) const {
   Placement at;
   at.source = call.source;
   at.dest = call.dest;
@@ -653,7 +672,50 @@ void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
   // Masked edges stay hard; a picture drawn at its own size needs no filter.
   const bool resampled = call.rotation != 0 || call.dest.w != call.source.w || call.dest.h != call.source.h;
   at.smooth = p.filtered && call.blend != Blend::Mask && resampled;
-  record_blend(p, at, call.blend, call.color, call.alpha);
+  return at;
+}
+
+void PixmanCompositor::record_draw(Picture& p, const DrawCall& call) {
+  record_blend(p, placement_of(p, call), call.blend, call.color, call.alpha);
+}
+
+// A small untinted fade turned by whole degrees (each of the title's
+// thousand specks) is a few words in the run of such draws at the end of
+// the commands, not a composite of its own: the same tile and alpha as its
+// composite, blended by the same loop. Hidden specks are skipped as
+// the runs are sorted into bands. False: not such a draw.
+bool PixmanCompositor::record_speck(Picture& p, const DrawCall& call) {
+  constexpr int kMaxPixels = 32 * 32;  // what replay_small blends
+  if (replay_ != Replay::Fast || call.blend != Blend::Alpha || call.rotation == 0 || !is_white(call.color))
+    return false;
+  const Placement at = placement_of(p, call);
+  const Tile* tile = turned_tile(p.words(Copy::Over), p.width, p.height, false, at);
+  if (tile == nullptr || tile->width * tile->height > kMaxPixels) return false;
+  const int alpha = alpha_level(call.alpha);
+  // A clear texel blends to the pixel under it: only the lit ones are drawn.
+  const int origin_x = at.dest.x + tile->dx, origin_y = at.dest.y + tile->dy;
+  const Rect& lit = tile->lit;
+  const Rect box = intersect(intersect({origin_x + lit.x, origin_y + lit.y, lit.w, lit.h}, at.clip), {0, 0, width_, height_});
+  if (alpha <= 0 || empty(box)) return true;  // nothing of it shows
+  // A draw deferred after the last command comes after it: a new run.
+  const bool joins = !commands_.empty() && commands_.back().speck_count != 0 &&
+                     (deferred_.empty() || deferred_.back().before < commands_.size());
+  if (!joins) {
+    Command run;
+    run.first_speck = static_cast<std::uint32_t>(specks_.size());
+    run.box = box;
+    commands_.push_back(run);
+  }
+  Command& run = commands_.back();
+  const Rect& b = run.box;
+  const int left = std::min(b.x, box.x), top = std::min(b.y, box.y);
+  run.box = {left, top, std::max(b.x + b.w, box.x + box.w) - left, std::max(b.y + b.h, box.y + box.h) - top};
+  ++run.speck_count;
+  // The alpha a masked composite's solid carries, as replay_small reads it.
+  const unsigned level = alpha < 255 ? solid_alpha(alpha).alpha >> 8U : 255U;
+  specks_.push_back({tile->words.data(), tile->width, origin_x, origin_y, box, level, 0});
+  command_pixels_ += std::int64_t{box.w} * box.h;
+  return true;
 }
 
 namespace {
@@ -847,6 +909,7 @@ void PixmanCompositor::flush() {
     replay(band, &frame_[static_cast<std::size_t>(band_rows(band, bands_, width_, height_).y) * width_], width_);
   });
   commands_.clear();
+  specks_.clear();
   command_pixels_ = 0;
   drawn_from_clear_ = false;
 }
@@ -920,15 +983,27 @@ void PixmanCompositor::sort_into_bands() {
   band_commands_.resize(static_cast<std::size_t>(bands_));
   for (auto& list : band_commands_) list.clear();
   auto top = [this](int band) { return band_rows(band, bands_, width_, height_).y; };
-  for (std::size_t i = 0; i < commands_.size(); ++i) {
-    const Rect& box = commands_[i].box;
-    if (empty(box) || hidden_whole(i)) continue;
-    // The band that holds the box's first row (none before it starts below
-    // it), then each band that starts above the box's end.
+  // The band that holds the box's first row (none before it starts below
+  // it), then each band that starts above the box's end.
+  auto add = [&](const Rect& box, int item) {
     int band = std::clamp(static_cast<int>(static_cast<std::int64_t>(box.y) * bands_ / height_), 0, bands_ - 1);
     while (band + 1 < bands_ && top(band + 1) <= box.y) ++band;
     for (; band < bands_ && top(band) < box.y + box.h; ++band)
-      band_commands_[static_cast<std::size_t>(band)].push_back(static_cast<int>(i));
+      band_commands_[static_cast<std::size_t>(band)].push_back(item);
+  };
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (empty(c.box) || hidden_whole(i)) continue;
+    if (c.speck_count == 0) {
+      add(c.box, static_cast<int>(i));
+      continue;
+    }
+    // A run's specks one by one, as ~index into specks_.
+    for (std::uint32_t k = c.first_speck; k < c.first_speck + c.speck_count; ++k) {
+      Speck& s = specks_[k];
+      s.command = static_cast<std::uint32_t>(i);
+      if (!hidden_box(i, s.box)) add(s.box, ~static_cast<int>(k));
+    }
   }
 }
 
@@ -939,25 +1014,39 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
   const std::vector<int>& mine = band_commands_[static_cast<std::size_t>(band)];
   // Pieces of a draw's box outside the occluder's (top, bottom, left, right).
   std::array<Rect, 4> pieces;
+  auto outside_only_at = [this](std::size_t index) {
+    return occluder_.index != 0 && (index < occluder_.index || keep_occluded_);
+  };
   for (std::size_t k = 0; k < mine.size(); ++k) {
     // A small draw costs little more than fetching it and its picture:
     // fetch the draw a few ahead, and the picture of the one half as far,
     // while this one is drawn.
-    if (k + 2 * kPrefetchAhead < mine.size()) {
+    if (k + 2 * kPrefetchAhead < mine.size() && mine[k + 2 * kPrefetchAhead] >= 0) {
       const auto* further = reinterpret_cast<const char*>(&commands_[static_cast<std::size_t>(mine[k + 2 * kPrefetchAhead])]);
       for (std::size_t line = 0; line < sizeof(Command); line += 64) __builtin_prefetch(further + line);
     }
     if (k + kPrefetchAhead < mine.size()) {
-      const Command& ahead = commands_[static_cast<std::size_t>(mine[k + kPrefetchAhead])];
-      if (ahead.has_view) {
-        for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead.view.bits + line * 16);
+      const int item = mine[k + kPrefetchAhead];
+      const std::uint32_t* bits = nullptr;
+      if (item < 0) {
+        bits = specks_[static_cast<std::size_t>(~item)].bits;
+      } else if (commands_[static_cast<std::size_t>(item)].has_view) {
+        bits = commands_[static_cast<std::size_t>(item)].view.bits;
       }
+      if (bits != nullptr) {
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(bits + line * 16);
+      }
+    }
+    if (mine[k] < 0) {
+      const Speck& s = specks_[static_cast<std::size_t>(~mine[k])];
+      replay_speck(s, outside_only_at(s.command), band_pixels, stride_words, rows);
+      continue;
     }
     const auto index = static_cast<std::size_t>(mine[k]);
     const Command& c = commands_[index];
     const Rect box = intersect(c.box, rows);
     if (empty(box)) continue;
-    const bool outside_only = occluder_.index != 0 && (index < occluder_.index || keep_occluded_);
+    const bool outside_only = outside_only_at(index);
     if (!outside_only) {
       replay_box(c, box, dest, band_pixels, stride_words, rows);
       continue;
@@ -972,9 +1061,28 @@ void PixmanCompositor::replay(int band, std::uint32_t* band_pixels, int stride_w
 // Under the occluder, a draw before it cannot show; a draw from it on is
 // already there when the window keeps that box as it was. Whether all of
 // draw `index` is so.
-bool PixmanCompositor::hidden_whole(std::size_t index) const {
+bool PixmanCompositor::hidden_whole(std::size_t index) const { return hidden_box(index, commands_[index].box); }
+
+// Whether `box` of draw `index` is all so.
+bool PixmanCompositor::hidden_box(std::size_t index, const Rect& box) const {
   if (occluder_.index == 0 || (index >= occluder_.index && !keep_occluded_)) return false;
-  return intersect(commands_[index].box, occluder_.box) == commands_[index].box;
+  return intersect(box, occluder_.box) == box;
+}
+
+// One speck of a run over the band's rows, as replay_small blends its
+// composite: the pieces outside the occluder's box when that hides it.
+void PixmanCompositor::replay_speck(const Speck& s, bool outside_only, std::uint32_t* band_pixels, int stride_words,
+                                    const Rect& rows) {
+  const Rect box = intersect(s.box, rows);
+  if (empty(box)) return;
+  std::array<Rect, 4> pieces;
+  const std::span<const Rect> parts =
+      outside_only ? pieces_outside(box, occluder_.box, pieces) : std::span<const Rect>(&box, 1);
+  for (const Rect& r : parts) {
+    small_over(band_pixels + static_cast<std::ptrdiff_t>(r.y - rows.y) * stride_words + r.x, stride_words,
+               s.bits + static_cast<std::ptrdiff_t>(r.y - s.origin_y) * s.stride_words + (r.x - s.origin_x),
+               s.stride_words, r.w, r.h, s.alpha);
+  }
 }
 
 // The pieces of `box` outside `hole`, into `out`.

@@ -79,6 +79,7 @@ class PixmanCompositor {
   struct Picture;
   struct Command;
   struct Composite;
+  struct Speck;
 
   Picture* picture(int id);
   struct Placement;
@@ -86,6 +87,7 @@ class PixmanCompositor {
   struct Tile {
     int dx = 0, dy = 0, width = 0, height = 0;
     std::vector<std::uint32_t> words;
+    Rect lit;  // the box of its texels that are not clear: beyond it, a fade changes nothing
   };
   struct TileKey {
     const std::uint32_t* words;
@@ -156,7 +158,9 @@ class PixmanCompositor {
              Composite& out) const;
   const Tile* turned_tile(const std::vector<std::uint32_t>& words, int words_w, int words_h, bool alpha_ignored,
                           const Placement& at);
+  Placement placement_of(const Picture& p, const DrawCall& call) const;
   void record_draw(Picture& p, const DrawCall& call);
+  bool record_speck(Picture& p, const DrawCall& call);
   bool defer_if_hidden(const DrawCall& call, int id);
   void resolve_deferred();
   void record_blend(Picture& picture, const Placement& at, Blend blend, Rgb tint, float alpha);
@@ -172,6 +176,9 @@ class PixmanCompositor {
   // (the band's first row), `stride_words` to a row.
   void replay(int band, std::uint32_t* band_pixels, int stride_words);
   bool hidden_whole(std::size_t index) const;
+  bool hidden_box(std::size_t index, const Rect& box) const;
+  void replay_speck(const Speck& s, bool outside_only, std::uint32_t* band_pixels, int stride_words,
+                    const Rect& rows);
   static std::span<const Rect> pieces_outside(const Rect& box, const Rect& hole, std::array<Rect, 4>& out);
   void replay_box(const Command& c, const Rect& box, pixman_image_t* dest, std::uint32_t* band_pixels,
                   int stride_words, const Rect& rows);
@@ -190,6 +197,18 @@ class PixmanCompositor {
   std::vector<std::uint32_t> frame_;
   std::vector<std::unique_ptr<Picture>> pictures_;  // id - 1
   std::vector<Command> commands_;
+  // A small fade drawn flat from a turned tile (each of the specks), one
+  // of a run of them kept as one command: where its tile's first texel
+  // lies in the frame, the pixels it touches, and how much it shows.
+  struct Speck {
+    const std::uint32_t* bits;
+    int stride_words;
+    int origin_x, origin_y;
+    Rect box;
+    unsigned alpha;
+    std::uint32_t command;  // its run's index, set as the runs are sorted into bands
+  };
+  std::vector<Speck> specks_;  // the runs' specks, in order
   bool drawn_from_clear_ = false;  // the commands start with a clear
   // Pixels the commands cover, overlaps counted again; below this a frame
   // is drawn by the calling thread alone (about a millisecond's work).

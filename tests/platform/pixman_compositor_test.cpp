@@ -263,6 +263,75 @@ TEST(PixmanCompositorThreads, SmallDrawsOfEveryKindMatchPixmanToTheBit) {
   }
 }
 
+// Small faded pictures turned by whole degrees are kept as runs: runs that
+// cross band edges, broken by other draws (small unturned ones wait while
+// the last frame's occluder is thought to hide them), partly hidden by an
+// opaque picture drawn between two runs, and runs over it. Frame after
+// frame into one window, as pixman alone draws.
+TEST(PixmanPresent, RunsOfTurnedFadesMatchPixmanAroundTheOccluder) {
+  constexpr int kSide = 256;
+  std::mt19937 random(30);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto picture = [&](int w, int h, bool opaque) {
+    Pixels p{w, h, {}};
+    for (int i = 0; i < w * h; ++i) {
+      const auto a = static_cast<std::uint8_t>(opaque ? 255 : below(256));
+      p.rgba.insert(p.rgba.end(), {static_cast<std::uint8_t>(below(256)), static_cast<std::uint8_t>(below(256)),
+                                   static_cast<std::uint8_t>(below(256)), a});
+    }
+    return p;
+  };
+  const std::vector<Pixels> pictures{picture(9, 7, false), picture(5, 5, false), picture(160, 150, true)};
+  // Over the opaque picture, crowded: each draw lies on the ones before.
+  auto small = [&](int image, float rotation, bool crowded) {
+    DrawCall call;
+    call.image = image;
+    const Pixels& p = pictures[static_cast<std::size_t>(image)];
+    call.blend = Blend::Alpha;
+    call.alpha = static_cast<float>(below(101)) / 100.0F;
+    call.rotation = rotation;
+    call.pivot_x = static_cast<float>(p.width) / 2;
+    call.pivot_y = static_cast<float>(p.height) / 2;
+    call.clip = {0, 0, kSide, kSide};
+    call.source = {0, 0, p.width, p.height};
+    call.dest = crowded ? vaultmire::platform::Rect{60 + below(40), 60 + below(40), p.width, p.height}
+                        : vaultmire::platform::Rect{below(kSide + 16) - 8, below(kSide + 16) - 8, p.width, p.height};
+    return call;
+  };
+  std::vector<DrawCall> calls;
+  for (int i = 0; i < 600; ++i) {
+    if (i == 300) {
+      DrawCall panel;
+      panel.image = 2;
+      panel.blend = Blend::Solid;
+      panel.clip = {0, 0, kSide, kSide};
+      panel.source = {0, 0, 160, 150};
+      panel.dest = {40, 50, 160, 150};
+      calls.push_back(panel);
+    }
+    calls.push_back(small(below(2), below(5) == 0 ? 0.0F : static_cast<float>(1 + below(360)), i > 400));
+  }
+  PixmanCompositor reference(kSide, kSide, 1, Replay::PixmanOnly);
+  PixmanCompositor fast(kSide, kSide, 4);
+  std::vector<int> reference_ids, fast_ids;
+  for (const Pixels& p : pictures) {
+    reference_ids.push_back(reference.add_picture(p, true));
+    fast_ids.push_back(fast.add_picture(p, true));
+  }
+  std::vector<std::uint32_t> window(kSide * kSide, 0);
+  for (int frame = 0; frame < 3; ++frame) {
+    for (auto [c, ids] : {std::pair{&reference, &reference_ids}, {&fast, &fast_ids}}) {
+      c->clear({7, 8, 9});
+      for (const DrawCall& call : calls) c->draw(call, (*ids)[static_cast<std::size_t>(call.image)]);
+    }
+    reference.flush();
+    fast.present_into(window.data(), kSide, kSide, kSide * 4, {0, 0, kSide, kSide});
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < window.size(); ++i) differ += window[i] != reference.frame()[i];
+    EXPECT_EQ(differ, 0U) << "frame " << frame;
+  }
+}
+
 // What reaches the window: the frame itself in a window of its size (rows
 // at any stride and alignment), or scaled into the letterbox with black
 // bars round it.
