@@ -1,5 +1,6 @@
 #include "frontend/backdrop.h"
 
+#include "shell/colours.h"
 #include "shell/game.h"
 
 namespace vaultmire::frontend {
@@ -36,6 +37,25 @@ void draw_logo(Game& game) {
   p.set_alpha(1.0F);
   p.set_blend(Blend::Mask);
   p.draw_image(game.assets.title_png, 512, 80, 0);
+}
+
+void draw_large_panel(Game& game) {
+  constexpr float kBoxScale = 1.5F;  // the menu box, half as large again, under the logo
+  constexpr int kBoxX = 128, kBoxY = 168;
+  platform::Platform& p = game.platform;
+  draw_specks(game);
+  p.set_rotation(0);
+  p.set_blend(Blend::Mask);
+  p.set_alpha(1.0F);
+  p.set_scale(kBoxScale, kBoxScale);
+  p.draw_image(game.assets.minimeny_png, kBoxX, kBoxY, 0);
+  p.set_scale(1, 1);
+  draw_logo(game);
+}
+
+void set_heading_colour(Game& game) {
+  const auto& orange = game.colour_table[7][shell::kBright];
+  game.platform.set_color(orange[0], orange[1], orange[2]);
 }
 
 void draw_centred_text(Game& game, std::string_view text, int y) {

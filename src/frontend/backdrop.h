@@ -23,6 +23,14 @@ void draw_specks(Game& game, int y_max = 768);
 // blending, alpha 1 and scale 1.
 void draw_logo(Game& game);
 
+// The large panel of the screens that stand over the title (the how-to-play
+// card, Settings): the specks, the menu box at one and a half times its size
+// and the logo; ends as draw_logo does.
+void draw_large_panel(Game& game);
+
+// The headings' orange, as the text colour.
+void set_heading_colour(Game& game);
+
 // "Version 1.02" in the bottom-left corner, with masked blending.
 void draw_version(Game& game);
 

@@ -36,21 +36,13 @@ constexpr std::array<DeskKey, 7> kDeskKeys{{
 }};
 constexpr std::string_view kClose = "F1 or Escape closes this card";
 
-// The menu box, half as large again, under the logo.
-constexpr float kBoxScale = 1.5F;
-constexpr int kBoxX = 128, kBoxY = 168;
 constexpr int kKeysY = 300, kDeskY = 500, kCloseY = 700;
 constexpr int kColumnX1 = 248, kColumnX2 = 560;
 constexpr int kDeskX = 272;
 
-void heading_colour(Game& game) {
-  const auto& orange = game.colour_table[7][shell::kBright];
-  game.platform.set_color(orange[0], orange[1], orange[2]);
-}
-
 void draw_keys(Game& game, int player, int x) {
   platform::Platform& p = game.platform;
-  heading_colour(game);
+  set_heading_colour(game);
   p.draw_text(player == 1 ? "-PLAYER 1 KEYS-" : "-PLAYER 2 KEYS-", static_cast<float>(x + 36), kKeysY);
   p.set_color(255, 255, 255);
   for (int action = 1; action <= kBoundActions; ++action) {
@@ -62,21 +54,14 @@ void draw_keys(Game& game, int player, int x) {
 
 void draw_card(Game& game) {
   platform::Platform& p = game.platform;
-  draw_specks(game);
-  p.set_rotation(0);
-  p.set_blend(Blend::Mask);
-  p.set_alpha(1.0F);
-  p.set_scale(kBoxScale, kBoxScale);
-  p.draw_image(game.assets.minimeny_png, kBoxX, kBoxY, 0);
-  p.set_scale(1, 1);
-  draw_logo(game);
-  heading_colour(game);
+  draw_large_panel(game);
+  set_heading_colour(game);
   draw_centred_text(game, kHeading, 190);
   p.set_color(255, 255, 255);
   for (std::size_t i = 0; i < kGoal.size(); ++i) draw_centred_text(game, kGoal[i], 220 + static_cast<int>(i) * 20);
   draw_keys(game, 1, kColumnX1);
   draw_keys(game, 2, kColumnX2);
-  heading_colour(game);
+  set_heading_colour(game);
   draw_centred_text(game, "-OTHER KEYS-", kDeskY);
   p.set_color(255, 255, 255);
   for (std::size_t i = 0; i < kDeskKeys.size(); ++i) {

@@ -19,8 +19,6 @@ using platform::Blend;
 
 // The keyboard menus' id for this screen, apart from every game state.
 constexpr int kMenuScreen = -100;
-constexpr float kBoxScale = 1.5F;
-constexpr int kBoxX = 128, kBoxY = 168;
 constexpr int kLabelX = 300, kValueX = 572;
 constexpr int kHintY = 700;
 constexpr std::string_view kHint = "Up/Down a row, Left/Right a value, Enter presses; F10 or Escape closes";
@@ -288,16 +286,8 @@ std::string hint(const SettingsScreenState& st) {
 
 void draw(Game& game, Settings& set) {
   platform::Platform& p = game.platform;
-  frontend::draw_specks(game);
-  p.set_rotation(0);
-  p.set_blend(Blend::Mask);
-  p.set_alpha(1.0F);
-  p.set_scale(kBoxScale, kBoxScale);
-  p.draw_image(game.assets.minimeny_png, kBoxX, kBoxY, 0);
-  p.set_scale(1, 1);
-  frontend::draw_logo(game);
-  const auto& orange = game.colour_table[7][shell::kBright];
-  p.set_color(orange[0], orange[1], orange[2]);
+  frontend::draw_large_panel(game);
+  frontend::set_heading_colour(game);
   frontend::draw_centred_text(game, kSettingsHeading, 196);
   const int waiting = set.screen.waiting_row;
   const int row = waiting != 0 ? waiting : set.screen.row;
