@@ -159,22 +159,18 @@ void Link::service(int timeout_ms, const Handlers& handlers) {
 }
 
 bool Link::send(const Message& message, std::uint8_t channel) {
-  if (!connected()) return false;
-  const auto bytes = encode(message);
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-  if (enet_peer_send(peer_, channel, packet) != 0) {
-    enet_packet_destroy(packet);
-    return false;
-  }
-  flush();
-  return true;
+  return send_with(message, channel, ENET_PACKET_FLAG_RELIABLE);
 }
 
 bool Link::send_unreliable(const Message& message) {
+  return send_with(message, kGameChannel, ENET_PACKET_FLAG_UNSEQUENCED);
+}
+
+bool Link::send_with(const Message& message, std::uint8_t channel, std::uint32_t flags) {
   if (!connected()) return false;
   const auto bytes = encode(message);
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED);
-  if (enet_peer_send(peer_, kGameChannel, packet) != 0) {
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+  if (enet_peer_send(peer_, channel, packet) != 0) {
     enet_packet_destroy(packet);
     return false;
   }

@@ -55,6 +55,8 @@ class Link {
   bool over_ipv6() const { return bridge_ != nullptr && !hosting_; }
 
  private:
+  // Sends one message on `channel` with ENet's packet `flags`.
+  bool send_with(const Message& message, std::uint8_t channel, std::uint32_t flags);
   Link(ENetHost* host, bool hosting, std::uint16_t port) : host_(host), hosting_(hosting), port_(port) {}
   // ENet's next event, waiting at most `wait_ms` for traffic on ENet's
   // socket or the bridge's, and carrying what the bridge has both ways.

@@ -247,8 +247,9 @@ TEST(NetBridge, WithoutIPv6TheHostGoesOnOverIPv4) {
   const auto host = Link::host(port, why);
   ASSERT_TRUE(host) << why;
   EXPECT_FALSE(host->ipv4_only().empty());
-  if (taken.fd >= 0)
+  if (taken.fd >= 0) {
     EXPECT_NE(host->ipv4_only().find("IPv6 port " + std::to_string(port)), std::string::npos) << host->ipv4_only();
+  }
   const auto joiner = Link::join("127.0.0.1", port, why);
   ASSERT_TRUE(joiner) << why;
   EXPECT_FALSE(joiner->over_ipv6());
