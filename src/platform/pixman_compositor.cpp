@@ -13,6 +13,20 @@ namespace vaultmire::platform {
 
 namespace {
 
+// Drops the cached pictures of `cache` (each with `seen` and its `words`) that
+// the frame just recorded did not use, taking their bytes off `bytes`, and
+// marks the rest unseen for the next frame. True when any was dropped.
+template <typename Cache>
+bool erase_unseen(Cache& cache, std::size_t& bytes) {
+  const bool dropped = std::erase_if(cache, [&](const auto& entry) {
+                         if (entry.second.seen) return false;
+                         bytes -= entry.second.words.size() * 4;
+                         return true;
+                       }) > 0;
+  for (auto& [_, kept] : cache) kept.seen = false;
+  return dropped;
+}
+
 using Words = std::vector<std::uint32_t>;
 
 std::uint8_t byte_of(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
@@ -541,13 +555,7 @@ void PixmanCompositor::drop_resampled() {
 }
 
 void PixmanCompositor::forget_unseen_resampled() {
-  if (std::erase_if(resampled_, [this](const auto& entry) {
-        if (entry.second.seen) return false;
-        resampled_bytes_ -= entry.second.words.size() * 4;
-        return true;
-      }) > 0)
-    forget_window();
-  for (auto& [_, r] : resampled_) r.seen = false;
+  if (erase_unseen(resampled_, resampled_bytes_)) forget_window();
 }
 
 std::size_t PixmanCompositor::TileKeyHash::operator()(const TileKey& k) const {
@@ -885,13 +893,7 @@ bool PixmanCompositor::record_line(Picture& font, const DrawCall& call, int glyp
 }
 
 void PixmanCompositor::forget_unseen_lines() {
-  if (std::erase_if(lines_, [this](const auto& entry) {
-        if (entry.second.seen) return false;
-        lines_bytes_ -= entry.second.words.size() * 4;
-        return true;
-      }) > 0)
-    forget_window();  // the kept draws may read a line
-  for (auto& [_, line] : lines_) line.seen = false;
+  if (erase_unseen(lines_, lines_bytes_)) forget_window();  // the kept draws may read a line
 }
 
 void PixmanCompositor::drop_lines() {
